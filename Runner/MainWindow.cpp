@@ -1,0 +1,33 @@
+#include "MainWindow.h"
+
+#include "GeneratedPluginRegistrant.h"
+
+#include <QQuickItem>
+
+MainWindow::MainWindow()
+{
+    setGeometry(kInitialFrame);
+
+    // The UI engine plays the part of the view controller: it hosts the app's views in this window.
+    const QRect frame = geometry();
+    m_engine = std::make_unique<QQmlEngine>();
+    setGeometry(frame);
+
+    m_registry = std::make_unique<PluginRegistry>();
+    registerGeneratedPlugins(*m_registry, *this);
+    PluginRegistry::setShared(m_registry.get());
+}
+
+MainWindow::~MainWindow()
+{
+    // Views go before the services they call.
+    qDeleteAll(contentItem()->childItems());
+    m_engine.reset();
+    if (PluginRegistry::shared() == m_registry.get())
+        PluginRegistry::setShared(nullptr);
+}
+
+AppHostContext MainWindow::hostContext(std::function<void(const QString&)> fail)
+{
+    return AppHostContext{m_registry.get(), this, m_engine.get(), std::move(fail)};
+}

@@ -1,0 +1,25 @@
+#include "AppLibrary.h"
+#include "MainWindow.h"
+#include "core/logging/Logging.h"
+
+#include <QGuiApplication>
+
+// macOS only: the sandbox entitlements (sandbox on, outgoing network allowed) have no Linux counterpart.
+int main(int argc, char* argv[])
+{
+    installRedactingLogHandler();
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("corvane"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+    // Closing the main window, the only window, quits.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    // macOS only: secure restorable window state; the host stores no state of its own.
+
+    // The video output draws with OpenGL, so the scene graph must use it from the first window on.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    MainWindow window;
+    AppLibrary app(AppLibrary::besideExecutable());
+    if (!app.start(window))
+        return 1;
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class PluginRegistrar;
+
+struct PreferencesStorePlugin {
+    static void registerWith(PluginRegistrar& registrar);
+};

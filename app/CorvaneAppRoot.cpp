@@ -1,0 +1,34 @@
+#include "CorvaneAppRoot.h"
+
+#include "LocaleBinding.h"
+#include "core/logging/Logging.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+void CorvaneAppRoot::install(QQmlEngine& engine, QQuickWindow& window)
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    LocaleBinding::follow(engine);
+
+    if (Navigator::instance().depth() == 0)
+        Navigator::instance().push(Pages::splash());
+
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/App/CorvaneApp.qml")));
+    QObject* created = component.beginCreate(engine.rootContext());
+    auto* root = qobject_cast<QQuickItem*>(created);
+    if (!root) {
+        qCCritical(lcUi).noquote() << "❌ The root view could not be created:" << component.errorString();
+        delete created;
+        return;
+    }
+    root->setParentItem(window.contentItem());
+    root->setParent(window.contentItem());
+    component.completeCreate();
+}

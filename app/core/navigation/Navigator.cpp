@@ -1,0 +1,128 @@
+#include "Navigator.h"
+
+#include <QQmlEngine>
+#include <qcoro/qcorosignal.h>
+
+// Emits once when its page leaves the stack; the awaiting push resumes with the result.
+class Navigator::Departure : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    void departed(const QVariant& result);
+};
+
+Navigator& Navigator::instance()
+{
+    static Navigator* navigator = new Navigator;
+    return *navigator;
+}
+
+Navigator* Navigator::create(QQmlEngine*, QJSEngine*)
+{
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+Navigator::Navigator(QObject* parent)
+    : QObject(parent)
+{
+}
+
+Navigator::~Navigator() = default;
+
+Navigator::Page Navigator::makePage(QUrl url, QVariantMap properties)
+{
+    Page page{m_nextId++, std::move(url), std::move(properties)};
+    page.properties.insert(QStringLiteral("pageId"), page.id);
+    m_departures.append({page.id, new Departure(this)});
+    return page;
+}
+
+QCoro::Task<QVariant> Navigator::awaitDeparture(int pageId)
+{
+    for (const auto& [id, departure] : std::as_const(m_departures)) {
+        if (id == pageId) {
+            const QVariant result = co_await qCoro(departure, &Departure::departed);
+            co_return result;
+        }
+    }
+    co_return QVariant();
+}
+
+void Navigator::depart(int pageId, const QVariant& result)
+{
+    for (qsizetype i = 0; i < m_departures.size(); ++i) {
+        if (m_departures[i].first == pageId) {
+            Departure* departure = m_departures.takeAt(i).second;
+            emit departure->departed(result);
+            departure->deleteLater();
+            return;
+        }
+    }
+}
+
+QCoro::Task<QVariant> Navigator::push(QUrl url, QVariantMap properties)
+{
+    const Page page = makePage(std::move(url), std::move(properties));
+    m_pages.append(page);
+    emit pushed(page.id, page.url, page.properties);
+    emit depthChanged();
+    return awaitDeparture(page.id);
+}
+
+QCoro::Task<QVariant> Navigator::replace(QUrl url, QVariantMap properties)
+{
+    const Page page = makePage(std::move(url), std::move(properties));
+    std::optional<int> leaving;
+    if (!m_pages.isEmpty())
+        leaving = m_pages.takeLast().id;
+    m_pages.append(page);
+    emit replaced(page.id, page.url, page.properties);
+    if (leaving)
+        depart(*leaving, {});
+    emit depthChanged();
+    return awaitDeparture(page.id);
+}
+
+QCoro::Task<QVariant> Navigator::pushAndRemoveAll(QUrl url, QVariantMap properties)
+{
+    const Page page = makePage(std::move(url), std::move(properties));
+    const QList<Page> leaving = std::exchange(m_pages, {page});
+    emit reset(page.id, page.url, page.properties);
+    for (auto it = leaving.crbegin(); it != leaving.crend(); ++it)
+        depart(it->id, {});
+    emit depthChanged();
+    return awaitDeparture(page.id);
+}
+
+QVariantList Navigator::pageList() const
+{
+    QVariantList list;
+    for (const Page& page : m_pages) {
+        list.append(QVariantMap{{QStringLiteral("pageId"), page.id},
+                                {QStringLiteral("url"), page.url},
+                                {QStringLiteral("properties"), page.properties}});
+    }
+    return list;
+}
+
+void Navigator::pop(const QVariant& result)
+{
+    if (m_pages.isEmpty())
+        return;
+    const int leaving = m_pages.takeLast().id;
+    emit popped(leaving);
+    depart(leaving, result);
+    emit depthChanged();
+}
+
+void Navigator::popPage(int pageId, const QVariant& result)
+{
+    if (!m_pages.isEmpty() && m_pages.last().id == pageId)
+        pop(result);
+}
+
+#include "Navigator.moc"

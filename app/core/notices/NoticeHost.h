@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+
+// Transient notices at the bottom of the window. `show` hides the notice on screen first; `enqueue`
+// waits for it to finish (used for the playback access notices).
+class NoticeHost : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString text READ text NOTIFY currentChanged)
+    Q_PROPERTY(bool visible READ isVisible NOTIFY currentChanged)
+
+public:
+    static NoticeHost& instance();
+    static NoticeHost* create(class QQmlEngine*, class QJSEngine*);
+    explicit NoticeHost(QObject* parent = nullptr);
+
+    Q_INVOKABLE void show(const QString& text);
+    Q_INVOKABLE void enqueue(const QString& text);
+    Q_INVOKABLE void hideCurrent();
+
+    QString text() const { return m_text; }
+    bool isVisible() const { return m_visible; }
+    int pendingCount() const { return int(m_queue.size()); }
+
+    void setDisplayDuration(std::chrono::milliseconds duration) { m_timer.setInterval(duration); }
+
+signals:
+    void currentChanged();
+
+private:
+    void showNext();
+
+    QString m_text;
+    bool m_visible = false;
+    QQueue<QString> m_queue;
+    QTimer m_timer;
+};

@@ -1,0 +1,42 @@
+// The app library's entry: start-up in its fixed order, then the root view.
+#include "CorvaneAppRoot.h"
+#include "core/localization/AppLanguageNotifier.h"
+#include "core/logging/Logging.h"
+#include "core/platform/AppHostContext.h"
+#include "core/platform/Platform.h"
+#include "core/platform/WindowManager.h"
+#include "core/player/MediaEngine.h"
+#include "core/startup/StartupWindowOptions.h"
+
+#include <QQuickWindow>
+
+namespace {
+
+QCoro::Task<void> runStartup(AppHostContext context)
+{
+    try {
+        // 1. The scene graph must draw with the API the video output renders with.
+        if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+            qCWarning(lcApp) << "The window does not draw with OpenGL; video cannot be shown";
+        // 2. Synchronous and once per process.
+        initializeMediaEngine();
+        // 3.
+        WindowManager& windowManager = Platform::windowManager();
+        co_await windowManager.ensureInitialized();
+        // 4.
+        co_await applyStartupWindowOptions(windowManager, Platform::screenGeometry());
+        // 5.
+        co_await loadAppLanguage(Platform::preferences());
+        // 6.
+        CorvaneAppRoot::install(*context.engine, *context.window);
+    } catch (const std::exception& error) {
+        context.fail(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT void corvane_app_main(AppHostContext* context)
+{
+    runStartup(*context);
+}

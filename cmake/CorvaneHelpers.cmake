@@ -1,0 +1,53 @@
+# Shared build helpers: one place for how tests, benchmarks and QML feature modules are declared.
+
+# corvane_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [LABELS <labels...>] [TIMEOUT <s>])
+# Builds one QtTest executable and registers it with CTest under <name>, headless.
+function(corvane_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE corvane_test_support Qt6::Test ${ARG_LIBRARIES})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        LABELS "${ARG_LABELS}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LC_ALL=C.UTF-8;${ARG_ENVIRONMENT}")
+endfunction()
+
+# corvane_add_bench(<name> SOURCES <files...> [LIBRARIES <targets...>])
+# Benchmarks print their figures; they are built with the project and run by hand or by scripts/bench.sh.
+function(corvane_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+endfunction()
+
+# corvane_add_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [LIBRARIES ...])
+# One static library per UI area with its C++ types and QML files; the app library links it whole
+# so the module's type and resource registrations are never dropped by the linker.
+function(corvane_add_qml_module target)
+    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBRARIES" ${ARGN})
+    qt_add_library(${target} STATIC)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    corvane_qml_output_dir(${ARG_URI} output_dir)
+    qt_add_qml_module(${target}
+        URI ${ARG_URI}
+        VERSION 1.0
+        RESOURCE_PREFIX /qt/qml
+        OUTPUT_DIRECTORY ${output_dir}
+        NO_PLUGIN
+        SOURCES ${ARG_SOURCES}
+        QML_FILES ${ARG_QML_FILES}
+        RESOURCES ${ARG_RESOURCES})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC corvane_core Qt6::Quick Qt6::QuickControls2 ${ARG_LIBRARIES})
+    set_property(GLOBAL APPEND PROPERTY CORVANE_QML_MODULES ${target})
+endfunction()
+
+# corvane_qml_output_dir(<uri> <out-var>): the build-tree folder of a QML module, named after its URI.
+function(corvane_qml_output_dir uri out_var)
+    string(REPLACE "." "/" path ${uri})
+    set(${out_var} ${CMAKE_BINARY_DIR}/qml/${path} PARENT_SCOPE)
+endfunction()
