@@ -29,24 +29,26 @@ Item {
     StackView {
         id: stack
 
+        objectName: "navigationStack"
         anchors.fill: parent
 
+        // The stack may already hold pages when the view starts; StackView takes addresses as text.
         Component.onCompleted: {
             for (const page of Navigator.pageList())
-                stack.push(page.url, page.properties, StackView.Immediate)
+                stack.push(String(page.url), page.properties, StackView.Immediate)
         }
 
         Connections {
             target: Navigator
 
             function onPushed(pageId, url, properties) {
-                stack.push(url, properties)
+                stack.push(String(url), properties)
             }
             function onReplaced(pageId, url, properties) {
-                stack.replace(url, properties)
+                stack.replace(String(url), properties)
             }
             function onReset(pageId, url, properties) {
-                stack.replace(null, url, properties)
+                stack.replace(null, String(url), properties)
             }
             function onPopped(pageId) {
                 stack.pop()

@@ -16,7 +16,7 @@ signals:
 
 Navigator& Navigator::instance()
 {
-    static Navigator* navigator = new Navigator;
+    static Navigator* navigator = new Navigator(nullptr);
     return *navigator;
 }
 
@@ -43,13 +43,17 @@ Navigator::Page Navigator::makePage(QUrl url, QVariantMap properties)
 
 QCoro::Task<QVariant> Navigator::awaitDeparture(int pageId)
 {
-    for (const auto& [id, departure] : std::as_const(m_departures)) {
-        if (id == pageId) {
-            const QVariant result = co_await qCoro(departure, &Departure::departed);
-            co_return result;
-        }
+    Departure* departure = nullptr;
+    for (const auto& [id, candidate] : std::as_const(m_departures)) {
+        if (id == pageId)
+            departure = candidate;
     }
-    co_return QVariant();
+    if (!departure)
+        co_return QVariant();
+    // The signal reaches us queued; the departure object lives until then.
+    const QVariant result = co_await qCoro(departure, &Departure::departed);
+    departure->deleteLater();
+    co_return result;
 }
 
 void Navigator::depart(int pageId, const QVariant& result)
@@ -58,7 +62,6 @@ void Navigator::depart(int pageId, const QVariant& result)
         if (m_departures[i].first == pageId) {
             Departure* departure = m_departures.takeAt(i).second;
             emit departure->departed(result);
-            departure->deleteLater();
             return;
         }
     }

@@ -27,7 +27,8 @@ public:
 
     static Navigator& instance();
     static Navigator* create(class QQmlEngine*, class QJSEngine*);
-    explicit Navigator(QObject* parent = nullptr);
+    // No default argument: Qt 6.4 would build a second instance for QML from a default constructor.
+    explicit Navigator(QObject* parent);
     ~Navigator() override;
 
     // Completes when the page leaves the stack, with the result it was popped with (or null).

@@ -8,7 +8,7 @@ constexpr std::chrono::milliseconds kDefaultDuration{4000};
 
 NoticeHost& NoticeHost::instance()
 {
-    static NoticeHost* host = new NoticeHost;
+    static NoticeHost* host = new NoticeHost(nullptr);
     return *host;
 }
 

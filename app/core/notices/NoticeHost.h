@@ -20,7 +20,8 @@ class NoticeHost : public QObject {
 public:
     static NoticeHost& instance();
     static NoticeHost* create(class QQmlEngine*, class QJSEngine*);
-    explicit NoticeHost(QObject* parent = nullptr);
+    // No default argument: Qt 6.4 would build a second instance for QML from a default constructor.
+    explicit NoticeHost(QObject* parent);
 
     Q_INVOKABLE void show(const QString& text);
     Q_INVOKABLE void enqueue(const QString& text);
