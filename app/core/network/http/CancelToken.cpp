@@ -1,0 +1,10 @@
+#include "CancelToken.h"
+
+void CancelToken::cancel(const QString& reason)
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_reason = reason;
+    emit cancelled(reason);
+}
