@@ -1,0 +1,159 @@
+#include "CatalogueModels.h"
+
+#include "JsonText.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <deque>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using JsonText::asInt;
+using JsonText::asString;
+using JsonText::member;
+
+// The collector of category ids, without recursion: a deeply nested value cannot exhaust the stack.
+// Work items are handled first in, first out in the order the rule visits them, which a stack gives
+// when each item's parts are pushed in reverse.
+class CategoryIdCollector {
+public:
+    void collect(const Json* value)
+    {
+        if (value)
+            m_pending.push_back(Item{value, {}});
+        while (!m_pending.empty()) {
+            Item item = std::move(m_pending.back());
+            m_pending.pop_back();
+            if (item.value)
+                visitValue(*item.value);
+            else
+                visitText(item.text);
+        }
+    }
+
+    QStringList ids() const { return m_ids; }
+
+private:
+    struct Item {
+        const Json* value; // or, when null, a piece of text
+        QString text;
+    };
+
+    void pushChildren(const Json& container)
+    {
+        for (auto it = container.crbegin(); it != container.crend(); ++it)
+            m_pending.push_back(Item{&*it, {}});
+    }
+
+    void visitValue(const Json& value)
+    {
+        if (value.is_null() || value.is_discarded())
+            return;
+        if (value.is_structured()) {
+            pushChildren(value); // a list's elements or an object's member values, in order
+            return;
+        }
+        visitText(JsonText::text(value));
+    }
+
+    void visitText(const QString& raw)
+    {
+        static const QRegularExpression separators(QStringLiteral("[,|]"));
+        const QString text = raw.trimmed();
+        if (text.isEmpty())
+            return;
+        if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'))) {
+            Json decoded;
+            try {
+                decoded = Json::parse(text.toStdString(), nullptr, false);
+            } catch (const Json::exception&) {
+                decoded = Json(Json::value_t::discarded); // falls back to splitting
+            }
+            if (decoded.is_array()) {
+                m_decoded.push_back(std::move(decoded));
+                pushChildren(m_decoded.back());
+                return;
+            }
+        }
+        if (text.contains(separators)) {
+            const QStringList pieces = text.split(separators);
+            for (auto it = pieces.crbegin(); it != pieces.crend(); ++it)
+                m_pending.push_back(Item{nullptr, *it});
+            return;
+        }
+        if (!m_seen.contains(text)) {
+            m_seen.insert(text);
+            m_ids.append(text);
+        }
+    }
+
+    std::vector<Item> m_pending;
+    std::deque<Json> m_decoded; // keeps decoded arrays in place while their elements are pending
+    QStringList m_ids;
+    QSet<QString> m_seen;
+};
+
+} // namespace
+
+QStringList parseContentCategoryIds(const Json* categoryIds, const Json* categoryId)
+{
+    CategoryIdCollector collector;
+    collector.collect(categoryId);
+    collector.collect(categoryIds);
+    return collector.ids();
+}
+
+ChannelResponseModel ChannelResponseModel::fromJson(const Json& object)
+{
+    ChannelResponseModel model;
+    model.streamId = asString(member(object, "stream_id"));
+    model.name = asString(member(object, "name"));
+    model.streamIcon = asString(member(object, "stream_icon"));
+    model.categoryId = asString(member(object, "category_id"));
+    model.categoryName = asString(member(object, "category_name"));
+    model.directSource = asString(member(object, "direct_source"));
+    model.tvArchive = asInt(member(object, "tv_archive"));
+    model.epgChannelId = asInt(member(object, "epg_channel_id"));
+    return model;
+}
+
+MovieResponseModel MovieResponseModel::fromJson(const Json& object)
+{
+    MovieResponseModel model;
+    model.categoryIds =
+        parseContentCategoryIds(member(object, "category_ids"), member(object, "category_id"));
+    model.categoryId = model.categoryIds.isEmpty() ? QString() : model.categoryIds.constFirst();
+    model.name = asString(member(object, "name"));
+    model.streamId = asString(member(object, "stream_id"));
+    model.streamIcon = asString(member(object, "stream_icon"));
+    model.rating = asString(member(object, "rating"));
+    model.added = asString(member(object, "added"));
+    return model;
+}
+
+SeriesResponseModel SeriesResponseModel::fromJson(const Json& object)
+{
+    SeriesResponseModel model;
+    model.categoryIds =
+        parseContentCategoryIds(member(object, "category_ids"), member(object, "category_id"));
+    model.categoryId = model.categoryIds.isEmpty() ? QString() : model.categoryIds.constFirst();
+    model.seriesId = asString(member(object, "series_id"));
+    model.name = asString(member(object, "name"));
+    model.cover = asString(member(object, "cover"));
+    model.rating = asString(member(object, "rating"));
+    model.lastModified = asString(member(object, "last_modified"));
+    return model;
+}
+
+CategoryResponseModel CategoryResponseModel::fromJson(const Json& object, CategoryType type)
+{
+    CategoryResponseModel model;
+    model.categoryId = asString(member(object, "category_id"));
+    model.categoryName = asString(member(object, "category_name"));
+    model.parentId = asString(member(object, "parent_id"), QStringLiteral("0"));
+    model.type = type;
+    return model;
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "CatalogueTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+// The provider's catalogue records (Xtream get_live_streams, get_vod_streams, get_series and the three
+// category lists), read leniently from one JSON object each into plain fields. No field's type makes
+// reading fail: missing keys and nulls give the defaults, numbers and texts convert both ways.
+
+// The copies of a movie or series model, one per category it belongs to, produced while the caller
+// walks them. Holds its own copy of the model, so it may outlive the model it came from.
+template<class Model> class CategoryExpansion {
+public:
+    class iterator {
+    public:
+        iterator(const Model* model, qsizetype index)
+            : m_model(model)
+            , m_index(index)
+        {
+        }
+        Model operator*() const
+        {
+            Model copy = *m_model;
+            if (!m_model->categoryIds.isEmpty())
+                copy.categoryId = m_model->categoryIds.at(m_index);
+            return copy;
+        }
+        iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return m_index == other.m_index; }
+
+    private:
+        const Model* m_model;
+        qsizetype m_index;
+    };
+
+    explicit CategoryExpansion(Model model)
+        : m_model(std::move(model))
+    {
+    }
+    iterator begin() const { return iterator(&m_model, 0); }
+    // Without category ids the one copy keeps the model's own (empty) category id.
+    iterator end() const { return iterator(&m_model, std::max<qsizetype>(1, m_model.categoryIds.size())); }
+
+private:
+    Model m_model;
+};
+
+// The ordered, distinct category ids of an item from its "category_ids" and "category_id" values
+// (either may be null when missing). The "category_id" value comes first. Lists and objects are walked
+// (member names ignored); a text holding a JSON array is decoded, one holding "," or "|" is split;
+// every id is trimmed and empty ones are dropped.
+QStringList parseContentCategoryIds(const nlohmann::ordered_json* categoryIds,
+                                    const nlohmann::ordered_json* categoryId);
+
+struct ChannelResponseModel {
+    QString streamId;
+    QString name;
+    QString streamIcon;
+    QString categoryId;
+    QString categoryName;
+    QString directSource;
+    qint64 tvArchive = 0;
+    qint64 epgChannelId = 0;
+
+    static ChannelResponseModel fromJson(const nlohmann::ordered_json& object);
+    bool operator==(const ChannelResponseModel&) const = default;
+};
+
+struct MovieResponseModel {
+    QString name;
+    QString streamId;
+    QString streamIcon;
+    QString rating;
+    QString categoryId; // the first of categoryIds, or empty
+    QString added;
+    QStringList categoryIds;
+
+    static MovieResponseModel fromJson(const nlohmann::ordered_json& object);
+    CategoryExpansion<MovieResponseModel> expandCategoryMemberships() const
+    {
+        return CategoryExpansion<MovieResponseModel>(*this);
+    }
+    bool operator==(const MovieResponseModel&) const = default;
+};
+
+struct SeriesResponseModel {
+    QString seriesId;
+    QString name;
+    QString cover;
+    QString rating;
+    QString lastModified;
+    QString categoryId; // the first of categoryIds, or empty
+    QStringList categoryIds;
+
+    static SeriesResponseModel fromJson(const nlohmann::ordered_json& object);
+    CategoryExpansion<SeriesResponseModel> expandCategoryMemberships() const
+    {
+        return CategoryExpansion<SeriesResponseModel>(*this);
+    }
+    bool operator==(const SeriesResponseModel&) const = default;
+};
+
+Q_DECLARE_TYPEINFO(ChannelResponseModel, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(MovieResponseModel, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(SeriesResponseModel, Q_RELOCATABLE_TYPE);
+
+struct CategoryResponseModel {
+    QString categoryId;
+    QString categoryName;
+    QString parentId = QStringLiteral("0");
+    CategoryType type = CategoryType::live;
+
+    // The kind comes from the list the caller reads.
+    static CategoryResponseModel fromJson(const nlohmann::ordered_json& object, CategoryType type);
+    bool operator==(const CategoryResponseModel&) const = default;
+};

@@ -1,0 +1,465 @@
+// The catalogue's reads, marks, bulk inserts and clean-ups: the SQL runs on the worker, together with
+// the in-memory duplicate removal and rating order, so large lists are never walked on the UI thread.
+
+#include "AppDatabase.h"
+
+#include "AppDatabaseRun.h"
+#include "CatalogueCompanions.h"
+#include "CatalogueListRules.h"
+#include "RowFields.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+using namespace CatalogueListRules;
+using RowFields::bind;
+using RowFields::RowReader;
+using RowFields::selectColumnsSql;
+
+namespace {
+
+// How a SELECT of all of a table's columns is read.
+struct ReadOptions {
+    // When set, only the first row of each title in the query's order is kept.
+    std::string_view titleColumn;
+    // The statement's LIMIT, when it has one.
+    std::optional<qsizetype> limit;
+};
+
+// Ids are never reused and rows are only deleted all at once, so the span of ids bounds a table's rows,
+// usually exactly. Reading into a list reserved up front spares a 100,000-row list its regrowth, which
+// costs more than the reading itself.
+template<class Table> qsizetype rowIdSpan(SqliteConnection& connection)
+{
+    constexpr qint64 largestReservation = 4'000'000;
+    SqliteStatement statement = connection.prepare(
+        QStringLiteral("SELECT (SELECT max(\"id\") FROM %1) - (SELECT min(\"id\") FROM %1) + 1;")
+            .arg(quoted(Table::name)));
+    if (!statement.step() || statement.isNull(0))
+        return 0;
+    return qsizetype(std::clamp<qint64>(statement.integer(0), 0, largestReservation));
+}
+
+// The rows of a SELECT of all of a table's columns, the arguments bound in order. With a title column
+// a later row of a title already met is skipped before it is read whole.
+template<class Table, class... Arguments>
+QList<typename Table::Row> readRows(SqliteConnection& connection, const QString& sql,
+                                    const ReadOptions& options, const Arguments&... arguments)
+{
+    QList<typename Table::Row> rows;
+    rows.reserve(options.limit ? *options.limit : rowIdSpan<Table>(connection));
+    SqliteStatement statement = connection.prepare(sql);
+    int index = 0;
+    (bind(statement, ++index, arguments), ...);
+    const RowReader<Table> reader(statement);
+    if (options.titleColumn.empty()) {
+        while (statement.step())
+            rows.append(reader.read(statement));
+    } else {
+        const int titleIndex = reader.resultColumn(columnIndex<Table>(options.titleColumn));
+        const int idIndex = reader.resultColumn(columnIndex<Table>("id"));
+        TitleSet seen;
+        seen.reserve(rows.capacity());
+        while (statement.step()) {
+            if (seen.insert(statement.utf8(titleIndex), statement.integer(idIndex)))
+                rows.append(reader.read(statement));
+        }
+    }
+    if (rows.capacity() - rows.size() > 1024)
+        rows.squeeze();
+    return rows;
+}
+
+template<class Table>
+QString selectSql(const QString& where, const QString& orderBy, const QString& limit = {})
+{
+    QString sql = selectColumnsSql<Table>();
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    if (!limit.isEmpty())
+        sql += QStringLiteral(" LIMIT ") + limit;
+    return sql + QLatin1Char(';');
+}
+
+const QString whereCategory = QStringLiteral("\"category_id\" = ?");
+const QString whereFavourite = QStringLiteral("\"is_favourite\" = 1");
+const QString whereWatched = QStringLiteral("\"is_watched\" = 1");
+const QString idAscending = QStringLiteral("\"id\" ASC");
+const QString lastModifiedDescending = QStringLiteral("\"last_modified\" DESC");
+const QString onePage = QString::number(FirstTitles<Movy>::pageSize) + QStringLiteral(" OFFSET ?");
+
+// A SELECT of all of a table's columns with at most one text argument, as work for the worker.
+template<class Table>
+auto rowsOf(QString sql, ReadOptions options = {}, std::optional<QString> argument = std::nullopt)
+{
+    return [sql = std::move(sql), options, argument = std::move(argument)](SqliteConnection& connection) {
+        return argument ? readRows<Table>(connection, sql, options, *argument)
+                        : readRows<Table>(connection, sql, options);
+    };
+}
+
+// Movies of a selection in a sort's order, one per title.
+auto sortedMovies(const QString& where, std::optional<QString> argument, MovieSortType sort)
+{
+    return
+        [read = rowsOf<MoviesTable>(selectSql<MoviesTable>(where, movieDbSortTerm(sort)), {"stream_id"},
+                                    std::move(argument)),
+         sort](SqliteConnection& connection) { return sortMoviesInMemoryIfNeeded(read(connection), sort); };
+}
+
+// Series of a selection, one per title.
+auto uniqueSeries(const QString& where, std::optional<QString> argument, const QString& orderBy)
+{
+    return rowsOf<SeriesTable>(selectSql<SeriesTable>(where, orderBy), {"series_id"}, std::move(argument));
+}
+
+// The first row of a table whose id column equals the argument, or none.
+template<class Table> auto firstRow(std::string_view column, QString argument)
+{
+    const QString where = quoted(column) + QStringLiteral(" = ?");
+    return [read = rowsOf<Table>(selectSql<Table>(where, QString(), QStringLiteral("1")), {{}, 1},
+                                 std::move(argument))](SqliteConnection& connection) {
+        QList<typename Table::Row> rows = read(connection);
+        return rows.isEmpty() ? std::nullopt : std::optional<typename Table::Row>(std::move(rows.first()));
+    };
+}
+
+// The first 20 titles of an ordered table, one statement per page of 100.
+template<class Table, class RunPage>
+QCoro::Task<QList<typename Table::Row>> firstTitles(std::shared_ptr<DatabaseWorker> worker, quint64 scope,
+                                                    QString orderBy, RunPage runPage)
+{
+    const QString sql = selectSql<Table>(QString(), orderBy, onePage);
+    FirstTitles<typename Table::Row> titles;
+    while (titles.wantsMore())
+        titles.take(co_await runPage(worker, scope, sql, titles.offset()));
+    co_return titles.rows();
+}
+
+// Sets a companion's present slots on every row whose `column` equals the value; no condition updates
+// every row.
+template<class Companion>
+void update(SqliteConnection& connection, const Companion& companion, std::string_view column = {},
+            const QString& value = {})
+{
+    SqliteStatement statement = connection.prepare(RowFields::updateSql(companion, column));
+    const int bound = RowFields::bindPresent(statement, companion);
+    if (!column.empty())
+        statement.bindText(bound + 1, value);
+    statement.execute();
+}
+
+template<class Companion> auto updateWhere(Companion companion, std::string_view column, QString value)
+{
+    return [companion = std::move(companion), column, value = std::move(value)](
+               SqliteConnection& connection) { update(connection, companion, column, value); };
+}
+
+// One prepared statement for the whole list; a companion with other present slots gets its own.
+template<class Model, class Convert>
+void insertEach(SqliteConnection& connection, const QList<Model>& models, Convert convert)
+{
+    std::optional<SqliteStatement> statement;
+    std::uint32_t statementMask = 0;
+    for (const Model& model : models) {
+        const auto companion = convert(model);
+        const std::uint32_t mask = RowFields::presentMask(companion);
+        if (!statement || mask != statementMask) {
+            statement.reset();
+            statement.emplace(connection.prepare(RowFields::insertSql(companion)));
+            statementMask = mask;
+        }
+        RowFields::bindPresent(*statement, companion);
+        statement->execute();
+        statement->reset();
+    }
+}
+
+MoviesCompanion movieToCompanion(const MovieResponseModel& movie)
+{
+    return MoviesCompanion::insert(movie.name, movie.streamId, movie.streamIcon, movie.rating,
+                                   movie.categoryId, movie.added);
+}
+
+SeriesCompanion seriesToCompanion(const SeriesResponseModel& series)
+{
+    return SeriesCompanion::insert(series.seriesId, series.name, series.cover, series.rating,
+                                   series.lastModified, series.categoryId);
+}
+
+ChannelsCompanion channelToCompanion(const ChannelResponseModel& channel)
+{
+    return ChannelsCompanion::insert(channel.streamId, channel.name, channel.streamIcon, channel.categoryId,
+                                     channel.categoryName, channel.directSource, channel.tvArchive,
+                                     channel.epgChannelId);
+}
+
+ChannelCategoriesCompanion categoryToCompanion(const CategoryResponseModel& category)
+{
+    ChannelCategoriesCompanion companion;
+    companion.categoryId = category.categoryId;
+    companion.categoryName = category.categoryName;
+    companion.parentId = category.parentId;
+    companion.type = categoryTypeName(category.type);
+    return companion;
+}
+
+} // namespace
+
+// Movies
+
+QCoro::Task<QList<Movy>> AppDatabase::getAllMovies()
+{
+    return getAllMoviesSorted(MovieSortType::newestFirst);
+}
+
+QCoro::Task<QList<Movy>> AppDatabase::getAllMoviesSorted(MovieSortType sort)
+{
+    return run(sortedMovies(QString(), std::nullopt, sort));
+}
+
+QCoro::Task<QList<Movy>> AppDatabase::getMoviesByCategoryIdSorted(QString categoryId, MovieSortType sort)
+{
+    return run(sortedMovies(whereCategory, std::move(categoryId), sort));
+}
+
+QCoro::Task<QList<Movy>> AppDatabase::getFavouriteMovies()
+{
+    return getFavouriteMoviesSorted(MovieSortType::newestFirst);
+}
+
+QCoro::Task<QList<Movy>> AppDatabase::getFavouriteMoviesSorted(MovieSortType sort)
+{
+    return run(sortedMovies(whereFavourite, std::nullopt, sort));
+}
+
+QCoro::Task<QList<Movy>> AppDatabase::getWatchedMovies()
+{
+    return getWatchedMoviesSorted(MovieSortType::newestFirst);
+}
+
+QCoro::Task<QList<Movy>> AppDatabase::getWatchedMoviesSorted(MovieSortType sort)
+{
+    return run(sortedMovies(whereWatched, std::nullopt, sort));
+}
+
+QCoro::Task<QList<Movy>> AppDatabase::getNewMovies()
+{
+    return firstTitles<MoviesTable>(
+        m_worker, m_scope, movieDbSortTerm(MovieSortType::newestFirst),
+        [](std::shared_ptr<DatabaseWorker> worker, quint64 scope, QString sql, qint64 offset) {
+            return runOn(
+                std::move(worker), scope, [sql = std::move(sql), offset](SqliteConnection& connection) {
+                    return readRows<MoviesTable>(connection, sql, {{}, FirstTitles<Movy>::pageSize}, offset);
+                });
+        });
+}
+
+QCoro::Task<std::optional<Movy>> AppDatabase::getMovieByStreamId(QString streamId)
+{
+    return run(firstRow<MoviesTable>("stream_id", std::move(streamId)));
+}
+
+// Series
+
+QCoro::Task<QList<Sery>> AppDatabase::getAllSeries()
+{
+    return run(uniqueSeries(QString(), std::nullopt, lastModifiedDescending));
+}
+
+QCoro::Task<QList<Sery>> AppDatabase::getSeriesByCategoryId(QString categoryId)
+{
+    return run(uniqueSeries(whereCategory, std::move(categoryId), lastModifiedDescending));
+}
+
+QCoro::Task<QList<Sery>> AppDatabase::getFavouriteSeries()
+{
+    return run(uniqueSeries(whereFavourite, std::nullopt, QString()));
+}
+
+QCoro::Task<QList<Sery>> AppDatabase::getWatchedSeries()
+{
+    return run(uniqueSeries(whereWatched, std::nullopt, QString()));
+}
+
+QCoro::Task<QList<Sery>> AppDatabase::getHomeSeries()
+{
+    return firstTitles<SeriesTable>(
+        m_worker, m_scope, lastModifiedDescending,
+        [](std::shared_ptr<DatabaseWorker> worker, quint64 scope, QString sql, qint64 offset) {
+            return runOn(
+                std::move(worker), scope, [sql = std::move(sql), offset](SqliteConnection& connection) {
+                    return readRows<SeriesTable>(connection, sql, {{}, FirstTitles<Sery>::pageSize}, offset);
+                });
+        });
+}
+
+QCoro::Task<std::optional<Sery>> AppDatabase::getSeriesBySeriesId(QString seriesId)
+{
+    return run(firstRow<SeriesTable>("series_id", std::move(seriesId)));
+}
+
+// Channels
+
+QCoro::Task<QList<Channel>> AppDatabase::getAllChannels()
+{
+    return run(rowsOf<ChannelsTable>(selectSql<ChannelsTable>(QString(), idAscending)));
+}
+
+QCoro::Task<QList<Channel>> AppDatabase::getChannelsByCategoryId(QString categoryId)
+{
+    return run(rowsOf<ChannelsTable>(selectSql<ChannelsTable>(whereCategory, idAscending), {},
+                                     std::move(categoryId)));
+}
+
+QCoro::Task<QList<Channel>> AppDatabase::getFavouriteChannels()
+{
+    return run(rowsOf<ChannelsTable>(selectSql<ChannelsTable>(whereFavourite, QString())));
+}
+
+QCoro::Task<QList<Channel>> AppDatabase::getHomeChannels()
+{
+    return run(rowsOf<ChannelsTable>(selectSql<ChannelsTable>(QString(), idAscending, QStringLiteral("20")),
+                                     {{}, 20}));
+}
+
+QCoro::Task<bool> AppDatabase::isChannelFavourite(QString streamId)
+{
+    return run(
+        [find = firstRow<ChannelsTable>("stream_id", std::move(streamId))](SqliteConnection& connection) {
+            const std::optional<Channel> channel = find(connection);
+            return channel && channel->isFavourite;
+        });
+}
+
+// Categories
+
+QCoro::Task<QList<ChannelCategory>> AppDatabase::getCategoriesByType(CategoryType type)
+{
+    const QString where = QStringLiteral("\"type\" = ? AND \"is_hidden\" = 0");
+    return run(rowsOf<ChannelCategoriesTable>(selectSql<ChannelCategoriesTable>(where, idAscending), {},
+                                              categoryTypeName(type)));
+}
+
+// Marks
+
+QCoro::Task<void> AppDatabase::setMovieFavourite(StreamId streamId, bool favourite)
+{
+    MoviesCompanion companion;
+    companion.isFavourite = favourite;
+    return run(updateWhere(std::move(companion), "stream_id", std::move(streamId.value)));
+}
+
+QCoro::Task<void> AppDatabase::setMovieWatched(StreamId streamId, bool watched)
+{
+    MoviesCompanion companion;
+    companion.isWatched = watched;
+    return run(updateWhere(std::move(companion), "stream_id", std::move(streamId.value)));
+}
+
+QCoro::Task<void> AppDatabase::setMovieWatchProgress(StreamId streamId, qint64 position, qint64 duration,
+                                                     qint64 savedAt)
+{
+    MoviesCompanion companion;
+    companion.isWatched = true;
+    companion.watchProgress = position;
+    companion.watchDuration = duration;
+    companion.lastWatchedAt = savedAt;
+    return run(updateWhere(std::move(companion), "stream_id", std::move(streamId.value)));
+}
+
+QCoro::Task<void> AppDatabase::setSeriesFavourite(SeriesId seriesId, bool favourite)
+{
+    SeriesCompanion companion;
+    companion.isFavourite = favourite;
+    return run(updateWhere(std::move(companion), "series_id", std::move(seriesId.value)));
+}
+
+QCoro::Task<void> AppDatabase::setSeriesWatched(SeriesId seriesId, bool watched)
+{
+    SeriesCompanion companion;
+    companion.isWatched = watched;
+    return run(updateWhere(std::move(companion), "series_id", std::move(seriesId.value)));
+}
+
+QCoro::Task<void> AppDatabase::setChannelFavourite(StreamId streamId, bool favourite)
+{
+    ChannelsCompanion companion;
+    companion.isFavourite = favourite;
+    return run(updateWhere(std::move(companion), "stream_id", std::move(streamId.value)));
+}
+
+// Bulk inserts: the models travel to the worker as they are and become rows there.
+
+QCoro::Task<void> AppDatabase::insertMovies(QList<MovieResponseModel> movies)
+{
+    return runAtomically([movies = std::move(movies)](SqliteConnection& connection) {
+        insertEach(connection, movies, movieToCompanion);
+    });
+}
+
+QCoro::Task<void> AppDatabase::insertSeries(QList<SeriesResponseModel> series)
+{
+    return runAtomically([series = std::move(series)](SqliteConnection& connection) {
+        insertEach(connection, series, seriesToCompanion);
+    });
+}
+
+QCoro::Task<void> AppDatabase::insertChannels(QList<ChannelResponseModel> channels)
+{
+    return runAtomically([channels = std::move(channels)](SqliteConnection& connection) {
+        insertEach(connection, channels, channelToCompanion);
+    });
+}
+
+QCoro::Task<void> AppDatabase::insertCategories(QList<CategoryResponseModel> categories)
+{
+    return runAtomically([categories = std::move(categories)](SqliteConnection& connection) {
+        insertEach(connection, categories, categoryToCompanion);
+    });
+}
+
+QCoro::Task<void> AppDatabase::insertLiveCategories(QList<CategoryResponseModel> categories)
+{
+    return insertCategories(std::move(categories));
+}
+
+QCoro::Task<void> AppDatabase::insertMovieCategories(QList<CategoryResponseModel> categories)
+{
+    return insertCategories(std::move(categories));
+}
+
+QCoro::Task<void> AppDatabase::insertSeriesCategories(QList<CategoryResponseModel> categories)
+{
+    return insertCategories(std::move(categories));
+}
+
+// Clean-up
+
+QCoro::Task<void> AppDatabase::clearAllContent()
+{
+    return runAtomically([](SqliteConnection& connection) {
+        for (const std::string_view table :
+             {MoviesTable::name, SeriesTable::name, ChannelsTable::name, ChannelCategoriesTable::name})
+            connection.execute(QStringLiteral("DELETE FROM ") + quoted(table) + QLatin1Char(';'));
+    });
+}
+
+QCoro::Task<void> AppDatabase::clearWatchHistory()
+{
+    // One unit: a failure of the second statement must not leave the movie marks cleared alone.
+    return runAtomically([](SqliteConnection& connection) {
+        MoviesCompanion movies;
+        movies.isWatched = false;
+        movies.watchProgress = 0;
+        movies.watchDuration = 0;
+        movies.lastWatchedAt = 0;
+        update(connection, movies);
+        SeriesCompanion series;
+        series.isWatched = false;
+        update(connection, series);
+    });
+}
