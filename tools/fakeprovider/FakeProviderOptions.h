@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CatalogueSize.h"
+#include "JsonText.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace fakeprovider {
+
+// One subscription the player API accepts.
+struct FakeAccount {
+    QString username;
+    QString password;
+    QString status = QStringLiteral("Active"); // "Expired", "Disabled", "Banned" are answered with auth 1 too
+    std::optional<qint64> expiresAt;           // epoch seconds; none: unlimited ("exp_date": null)
+    bool trial = false;
+    int maxConnections = 1;
+    int activeConnections = 0;
+    QString message;
+    // Members that replace those of the user_info answer, to script any shape: {"auth": "1"},
+    // {"allowed_output_formats": "m3u8, ts"}, {"exp_date": 1700000000}.
+    Json userInfoOverrides = Json::object();
+
+    static FakeAccount active(const QString& username, const QString& password)
+    {
+        FakeAccount account;
+        account.username = username;
+        account.password = password;
+        return account;
+    }
+};
+
+// A provider code the portal knows.
+struct FakePortalProvider {
+    QString code;
+    // The provider data returned under "data". Null: a branded provider whose "Hosts" are the fake's player
+    // hosts. Texts may use {player} (first player host), {player1}, {player2}..., {images} and {metadata}.
+    Json data;
+};
+
+struct FakeProviderOptions {
+    CatalogueSize catalogueSize = CatalogueSize::Fixture;
+    std::uint64_t seed = 1;
+    QString pathPrefix; // "" or a path such as "/panel"; the player API and the streams live under it
+    std::vector<FakeAccount> accounts;
+    std::vector<FakePortalProvider> portalProviders; // empty: one provider with the code "demo"
+
+    int playerOrigins = 1;      // player API hosts, each its own server so faults can tell them apart
+    int portalOrigins = 2;      // portal origins, likewise
+    bool tlsOrigins = false;    // also one https player host and one https portal origin (self-signed)
+    QList<quint16> playerPorts; // wanted ports, in order; missing or 0: a free port
+    QList<quint16> portalPorts;
+    quint16 metadataPort = 0;
+
+    QByteArray portalSecret;       // required when portalEncrypted; tests generate a throw-away one
+    bool portalEncrypted = false;  // answers as {"encryptedData": ...}
+    QString metadataApiKey;        // the key the metadata service accepts; empty: a random one
+    QString cacheFolder;           // generated clips and images; empty: a shared folder in the user's cache
+    std::function<qint64()> clock; // epoch seconds for guides and "timestamp_now"; empty: the system clock
+};
+
+} // namespace fakeprovider

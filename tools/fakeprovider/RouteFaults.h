@@ -1,0 +1,32 @@
+#pragma once
+
+#include "LoopbackHttpServer.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace fakeprovider {
+
+// Short-hands for the route faults tests script, and the text form the standalone command takes:
+//   status=503 | status=429,retry-after=30 | delay=2000 | hang | close | truncate | html | wrong-json
+//   | redirect=<location> | redirect-loop
+// each optionally followed by ",delay=<ms>" and ",times=<n>" (how many requests it applies to).
+namespace faults {
+
+RouteFault status(int code, std::optional<int> retryAfterSeconds = std::nullopt);
+RouteFault delay(int milliseconds);
+RouteFault hang();
+RouteFault closeConnection();
+RouteFault truncateBody();
+RouteFault htmlPage();
+RouteFault wrongJsonKind();
+RouteFault redirect(const QByteArray& location);
+// A redirect to the requested path itself, for the route at `path`.
+RouteFault redirectLoop(const QByteArray& path);
+
+// Parses the text form; `path` is the route it is meant for (a redirect loop points back at it).
+std::optional<RouteFault> parse(const QString& text, const QByteArray& path, QString* error);
+
+} // namespace faults
+} // namespace fakeprovider

@@ -1,0 +1,101 @@
+#include "XtreamService.h"
+
+#include "GuideBuilder.h"
+
+namespace fakeprovider {
+
+namespace {
+
+constexpr qint64 kAccountsCreatedAt = 1'600'000'000;
+
+QString queryValue(const QUrlQuery& query, const char* key)
+{
+    return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+}
+
+HttpResponse json(const Json& value)
+{
+    return HttpResponse::json(toBody(value));
+}
+
+} // namespace
+
+XtreamService::XtreamService(const Catalogue& catalogue, const std::vector<FakeAccount>& accounts,
+                             std::function<qint64()> clock)
+    : m_catalogue(catalogue)
+    , m_accounts(accounts)
+    , m_clock(std::move(clock))
+{
+}
+
+HttpResponse XtreamService::playerApi(const HttpRequest& request, const PlayerHostInfo& host) const
+{
+    const QUrlQuery query = request.query();
+    const QString username = queryValue(query, "username");
+    const QString password = queryValue(query, "password");
+    const auto account =
+        std::find_if(m_accounts.begin(), m_accounts.end(), [&](const FakeAccount& candidate) {
+            return candidate.username == username && candidate.password == password;
+        });
+    if (account == m_accounts.end())
+        return json({{"user_info", {{"auth", 0}}}});
+    const std::string action = queryValue(query, "action").toStdString();
+    if (action.empty())
+        return json(signInAnswer(*account, host));
+    return this->action(action, query);
+}
+
+Json XtreamService::signInAnswer(const FakeAccount& account, const PlayerHostInfo& host) const
+{
+    const qint64 now = m_clock();
+    Json user = {{"username", account.username.toStdString()},
+                 {"password", account.password.toStdString()},
+                 {"message", account.message.toStdString()},
+                 {"auth", 1},
+                 {"status", account.status.toStdString()},
+                 {"exp_date", account.expiresAt ? Json(std::to_string(*account.expiresAt)) : Json()},
+                 {"is_trial", account.trial ? "1" : "0"},
+                 {"active_cons", std::to_string(account.activeConnections)},
+                 {"created_at", std::to_string(kAccountsCreatedAt)},
+                 {"max_connections", std::to_string(account.maxConnections)},
+                 {"allowed_output_formats", {"m3u8", "ts", "rtmp"}}};
+    for (const auto& [key, value] : account.userInfoOverrides.items())
+        user[key] = value;
+    Json server = {{"url", "127.0.0.1"},
+                   {"port", std::to_string(host.https ? 0 : host.port)},
+                   {"https_port", host.httpsPort ? std::to_string(host.httpsPort) : std::string()},
+                   {"server_protocol", host.https ? "https" : "http"},
+                   {"rtmp_port", "0"},
+                   {"timezone", "UTC"},
+                   {"timestamp_now", now},
+                   {"time_now", localDateTime(now)}};
+    return {{"user_info", std::move(user)}, {"server_info", std::move(server)}};
+}
+
+HttpResponse XtreamService::action(const std::string& action, const QUrlQuery& query) const
+{
+    if (const auto list = xtreamListFromAction(action))
+        return HttpResponse::json(m_catalogue.listBody(*list));
+    const std::string streamId = queryValue(query, "stream_id").trimmed().toStdString();
+    if (action == "get_short_epg") {
+        bool limitGiven = false;
+        const int limit = queryValue(query, "limit").toInt(&limitGiven);
+        const auto plan = m_catalogue.guidePlan(streamId);
+        return json(plan ? guide::shortEpg(*plan, m_clock(), limitGiven ? limit : 4)
+                         : Json{{"epg_listings", Json::array()}});
+    }
+    if (action == "get_simple_data_table") {
+        const auto plan = m_catalogue.guidePlan(streamId);
+        return json(plan ? guide::simpleDataTable(*plan, m_clock()) : Json{{"epg_listings", Json::array()}});
+    }
+    // Panels answer an empty list for an unknown title, and for an action they do not have.
+    if (action == "get_vod_info")
+        return json(
+            m_catalogue.vodInfo(queryValue(query, "vod_id").trimmed().toStdString()).value_or(Json::array()));
+    if (action == "get_series_info")
+        return json(m_catalogue.seriesInfo(queryValue(query, "series_id").trimmed().toStdString())
+                        .value_or(Json::array()));
+    return json(Json::array());
+}
+
+} // namespace fakeprovider
