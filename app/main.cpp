@@ -1,5 +1,6 @@
 // The app library's entry: start-up in its fixed order, then the root view.
 #include "CorvaneAppRoot.h"
+#include "core/accounts/StoredPasswordMigration.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/logging/Logging.h"
 #include "core/platform/AppHostContext.h"
@@ -27,6 +28,9 @@ QCoro::Task<void> runStartup(AppHostContext context)
         co_await applyStartupWindowOptions(windowManager, Platform::screenGeometry());
         // 5.
         co_await loadAppLanguage(Platform::preferences());
+        // Passwords left in older preference records move to the credential store before any screen
+        // reads an account; a failed move is retried at the next start.
+        co_await StoredPasswordMigration::migrateAll();
         // 6.
         CorvaneAppRoot::install(*context.engine, *context.window);
     } catch (const std::exception& error) {
