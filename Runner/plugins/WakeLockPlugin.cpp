@@ -8,6 +8,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include <utility>
+
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
@@ -20,6 +22,8 @@ QDBusMessage screenSaverCall(const QString& method)
 
 ScreenSaverWakeLock::~ScreenSaverWakeLock()
 {
+    // An inhibit still under way is dropped with its watcher; the service ends it when the app leaves the
+    // bus.
     setEnabled(false);
 }
 
@@ -28,39 +32,46 @@ void ScreenSaverWakeLock::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-
-    if (!enabled) {
-        if (m_cookie && bus.isConnected()) {
-            QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
-            call << *m_cookie;
-            bus.asyncCall(call);
-        }
-        m_cookie.reset();
+    if (enabled) {
+        // An inhibit still under way is kept when it answers.
+        if (!m_inhibitPending)
+            inhibit();
         return;
     }
+    if (m_cookie)
+        release(*std::exchange(m_cookie, std::nullopt));
+}
 
+void ScreenSaverWakeLock::inhibit()
+{
+    m_inhibitPending = true;
     QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
     call << QStringLiteral("Corvane") << QStringLiteral("Playing video");
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        const QDBusPendingReply<uint> reply = *finished;
-        if (reply.isError()) {
-            if (!m_reportedMissing)
-                qCInfo(lcPlatform) << "The screen saver service is absent; the display may sleep during playback";
-            m_reportedMissing = true;
-            return;
-        }
-        if (m_enabled) {
-            m_cookie = reply.value();
-            return;
-        }
-        // Disabled while the inhibit was under way: release it at once.
-        QDBusMessage release = screenSaverCall(QStringLiteral("UnInhibit"));
-        release << reply.value();
-        QDBusConnection::sessionBus().asyncCall(release);
-    });
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                m_inhibitPending = false;
+                const QDBusPendingReply<uint> reply = *finished;
+                if (reply.isError()) {
+                    if (!m_reportedMissing)
+                        qCInfo(lcPlatform)
+                            << "The screen saver service is absent; the display may sleep during playback";
+                    m_reportedMissing = true;
+                    return;
+                }
+                if (m_enabled)
+                    m_cookie = reply.value();
+                else
+                    release(reply.value()); // disabled while the inhibit was under way
+            });
+}
+
+void ScreenSaverWakeLock::release(uint cookie)
+{
+    QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
+    call << cookie;
+    QDBusConnection::sessionBus().send(call);
 }
 
 void WakeLockPlugin::registerWith(PluginRegistrar& registrar)

@@ -19,7 +19,12 @@ public:
     bool isEnabled() const override { return m_enabled; }
 
 private:
+    void inhibit();
+    void release(uint cookie);
+
     bool m_enabled = false;
+    // At most one inhibit is asked for at a time, so at most one cookie is ever held.
+    bool m_inhibitPending = false;
     std::optional<uint> m_cookie;
     bool m_reportedMissing = false;
 };

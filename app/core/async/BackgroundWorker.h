@@ -21,7 +21,8 @@ auto runInBackground(Function function, QThreadPool* pool = QThreadPool::globalI
         std::exception_ptr error;
         std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value{};
     };
-    Outcome outcome = co_await QtConcurrent::run(pool, [function = std::move(function)]() mutable {
+    // Named before the co_await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
+    auto job = [function = std::move(function)]() mutable {
         Outcome out;
         try {
             if constexpr (std::is_void_v<Result>) {
@@ -34,7 +35,8 @@ auto runInBackground(Function function, QThreadPool* pool = QThreadPool::globalI
             out.error = std::current_exception();
         }
         return out;
-    });
+    };
+    Outcome outcome = co_await QtConcurrent::run(pool, std::move(job));
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     if constexpr (!std::is_void_v<Result>)

@@ -2,26 +2,39 @@
 
 #include "core/logging/Logging.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace {
 
-// Runs a started job to its end or to the time-out; true when the job finished.
-QCoro::Task<bool> finishedInTime(QKeychain::Job* job, std::chrono::milliseconds timeout)
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+using FinishedJob = std::unique_ptr<QKeychain::Job, DeleteLater>;
+
+[[noreturn]] void fail(const char* operation, const QString& reason)
 {
-    QPointer<QKeychain::Job> guard(job);
-    const auto finished = co_await qCoro(job, &QKeychain::Job::finished, timeout);
-    co_return finished.has_value() && guard;
+    qCWarning(lcCredentials).noquote()
+        << "The credential store could not" << operation << "a secret:" << reason;
+    throw CredentialStoreError(std::string("the credential store could not ") + operation + " a secret");
 }
 
-[[noreturn]] void fail(const char* operation, QKeychain::Job* job)
+// Runs a job to its end. A store that has not answered in time is a failure; the job then stays alive
+// until it ends on its own, because the keychain backend still refers to it. For the same reason jobs have
+// no parent: deleting the store must not delete a job under way.
+QCoro::Task<FinishedJob> run(QKeychain::Job* job, const char* operation, std::chrono::milliseconds timeout)
 {
-    const QString detail = job ? job->errorString() : QStringLiteral("the credential store did not answer");
-    qCWarning(lcCredentials).noquote() << "❌ Credential store" << operation << "failed:" << detail;
-    throw CredentialStoreError(std::string("credential store ") + operation + " failed");
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->start();
+    const auto finished = co_await qCoro(job, &QKeychain::Job::finished, timeout);
+    if (!finished) {
+        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
+        fail(operation, QStringLiteral("no answer within %1 ms").arg(timeout.count()));
+    }
+    co_return FinishedJob(job);
 }
 
 } // namespace
@@ -34,46 +47,31 @@ KeychainCredentialStore::KeychainCredentialStore(QString service, QObject* paren
 
 QCoro::Task<void> KeychainCredentialStore::write(const QString& key, const QString& secret)
 {
-    auto* job = new QKeychain::WritePasswordJob(m_service, this);
-    job->setInsecureFallback(false);
+    auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(secret);
-    job->start();
-    const bool finished = co_await finishedInTime(job, m_answerTimeout);
-    if (!finished)
-        fail("write", nullptr);
-    job->deleteLater();
-    if (job->error() != QKeychain::NoError)
-        fail("write", job);
+    const FinishedJob done = co_await run(job, "write", m_answerTimeout);
+    if (done->error() != QKeychain::NoError)
+        fail("write", done->errorString());
 }
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(const QString& key)
 {
-    auto* job = new QKeychain::ReadPasswordJob(m_service, this);
-    job->setInsecureFallback(false);
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
-    job->start();
-    const bool finished = co_await finishedInTime(job, m_answerTimeout);
-    if (!finished)
-        fail("read", nullptr);
-    job->deleteLater();
-    if (job->error() == QKeychain::EntryNotFound)
+    const FinishedJob done = co_await run(job, "read", m_answerTimeout);
+    if (done->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (job->error() != QKeychain::NoError)
-        fail("read", job);
-    co_return job->textData();
+    if (done->error() != QKeychain::NoError)
+        fail("read", done->errorString());
+    co_return static_cast<QKeychain::ReadPasswordJob*>(done.get())->textData();
 }
 
 QCoro::Task<void> KeychainCredentialStore::remove(const QString& key)
 {
-    auto* job = new QKeychain::DeletePasswordJob(m_service, this);
-    job->setInsecureFallback(false);
+    auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
-    job->start();
-    const bool finished = co_await finishedInTime(job, m_answerTimeout);
-    if (!finished)
-        fail("delete", nullptr);
-    job->deleteLater();
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        fail("delete", job);
+    const FinishedJob done = co_await run(job, "delete", m_answerTimeout);
+    if (done->error() != QKeychain::NoError && done->error() != QKeychain::EntryNotFound)
+        fail("delete", done->errorString());
 }

@@ -1,0 +1,53 @@
+#include "AwaitTask.h"
+#include "core/async/BackgroundWorker.h"
+
+#include <QThread>
+#include <QtTest>
+
+#include <functional>
+#include <stdexcept>
+
+class BackgroundWorkerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runsOffTheCallingThreadAndResumesOnIt();
+    void rethrowsTheFunctionsException();
+    void keepsCapturedStateAliveUntilTheEnd();
+};
+
+void BackgroundWorkerTest::runsOffTheCallingThreadAndResumesOnIt()
+{
+    QThread* const caller = QThread::currentThread();
+    QThread* worker = nullptr;
+    QThread* resumedOn = nullptr;
+    auto run = [&]() -> QCoro::Task<int> {
+        const int sum = co_await runInBackground([&worker] {
+            worker = QThread::currentThread();
+            return 20 + 22;
+        });
+        resumedOn = QThread::currentThread();
+        co_return sum;
+    };
+
+    QCOMPARE(awaitTask(run()), 42);
+    QVERIFY(worker != caller);
+    QCOMPARE(resumedOn, caller);
+}
+
+void BackgroundWorkerTest::rethrowsTheFunctionsException()
+{
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             awaitTask(runInBackground([]() -> int { throw std::invalid_argument("bad list"); })));
+}
+
+void BackgroundWorkerTest::keepsCapturedStateAliveUntilTheEnd()
+{
+    // A function object that owns heap state, as matching jobs do with their lists and maps.
+    std::function<QStringList()> job = [titles = QStringList{"a", "b", "c"}] { return titles; };
+    for (int round = 0; round < 50; ++round)
+        QCOMPARE(awaitTask(runInBackground(job)), (QStringList{"a", "b", "c"}));
+}
+
+QTEST_GUILESS_MAIN(BackgroundWorkerTest)
+#include "tst_background_worker.moc"
