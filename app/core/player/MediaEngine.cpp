@@ -1,9 +1,56 @@
 #include "MediaEngine.h"
 
+#include "MpvLog.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
 #include <mpv/client.h>
 
 #include <clocale>
 #include <mutex>
+
+namespace {
+
+// FFmpeg's log lines are process-wide: libmpv hands them to the first engine core of the process, and
+// while that core is gone FFmpeg prints them raw to stderr, stream URLs with their passwords included.
+// This core is made first and lives as long as the process, so those lines always reach the app's
+// redacting log instead.
+class EngineLogAnchor : public QObject {
+public:
+    explicit EngineLogAnchor(mpv_handle* core)
+        : QObject(QCoreApplication::instance())
+        , m_core(core)
+    {
+        mpv_request_log_messages(m_core, "warn");
+        mpv_set_wakeup_callback(m_core, &EngineLogAnchor::wakeUp, this);
+    }
+
+    ~EngineLogAnchor() override { mpv_set_wakeup_callback(m_core, nullptr, nullptr); }
+
+private:
+    static void wakeUp(void* context)
+    {
+        auto* anchor = static_cast<EngineLogAnchor*>(context);
+        QMetaObject::invokeMethod(
+            anchor, [anchor] { anchor->drain(); }, Qt::QueuedConnection);
+    }
+
+    void drain()
+    {
+        for (;;) {
+            const mpv_event* event = mpv_wait_event(m_core, 0);
+            if (event->event_id == MPV_EVENT_NONE)
+                return;
+            if (event->event_id == MPV_EVENT_LOG_MESSAGE)
+                logEngineLine(*static_cast<const mpv_event_log_message*>(event->data));
+        }
+    }
+
+    mpv_handle* m_core; // never destroyed: see above
+};
+
+} // namespace
 
 void initializeMediaEngine()
 {
@@ -12,15 +59,19 @@ void initializeMediaEngine()
     std::call_once(once, [] {
         // libmpv refuses to run under a locale whose decimal separator is not ".".
         std::setlocale(LC_NUMERIC, "C");
-        mpv_handle* probe = mpv_create();
-        if (!probe)
+        mpv_handle* core = mpv_create();
+        if (!core)
             return;
-        mpv_set_option_string(probe, "config", "no");
-        mpv_set_option_string(probe, "ytdl", "no");
-        mpv_set_option_string(probe, "vo", "null");
-        mpv_set_option_string(probe, "ao", "null");
-        ready = mpv_initialize(probe) >= 0;
-        mpv_terminate_destroy(probe);
+        mpv_set_option_string(core, "config", "no");
+        mpv_set_option_string(core, "ytdl", "no");
+        mpv_set_option_string(core, "vo", "null");
+        mpv_set_option_string(core, "ao", "null");
+        ready = mpv_initialize(core) >= 0;
+        if (!ready) {
+            mpv_terminate_destroy(core);
+            return;
+        }
+        new EngineLogAnchor(core);
     });
     if (!ready)
         throw MediaEngineError("the media engine could not be initialised");

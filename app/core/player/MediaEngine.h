@@ -7,6 +7,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Sets up libmpv once for the process: numeric locale "C" and one handle created and initialised.
-// Throws MediaEngineError when the engine cannot start.
+// Sets up libmpv once for the process, on the UI thread after the application object exists: numeric
+// locale "C", and one engine core that lives as long as the process and carries FFmpeg's log lines to the
+// app's log. Throws MediaEngineError when the engine cannot start.
 void initializeMediaEngine();

@@ -1,0 +1,78 @@
+#include "MediaPlayer.h"
+
+const QList<MediaTrack>& MediaPlayerState::tracks(TrackType type) const
+{
+    switch (type) {
+    case TrackType::audio:
+        return audioTracks;
+    case TrackType::subtitle:
+        return subtitleTracks;
+    case TrackType::video:
+        break;
+    }
+    return videoTracks;
+}
+
+const MediaTrack& MediaPlayerState::currentTrack(TrackType type) const
+{
+    switch (type) {
+    case TrackType::audio:
+        return audioTrack;
+    case TrackType::subtitle:
+        return subtitleTrack;
+    case TrackType::video:
+        break;
+    }
+    return videoTrack;
+}
+
+void MediaPlayer::publishPlaying(bool playing)
+{
+    if (m_state.playing == playing)
+        return;
+    m_state.playing = playing;
+    emit playingChanged(playing);
+}
+
+void MediaPlayer::publishBuffering(bool buffering)
+{
+    if (m_state.buffering == buffering)
+        return;
+    m_state.buffering = buffering;
+    emit bufferingChanged(buffering);
+}
+
+void MediaPlayer::publishPosition(std::chrono::milliseconds position)
+{
+    if (m_state.position == position)
+        return;
+    m_state.position = position;
+    emit positionChanged(position);
+}
+
+void MediaPlayer::publishDuration(std::chrono::milliseconds duration)
+{
+    if (m_state.duration == duration)
+        return;
+    m_state.duration = duration;
+    emit durationChanged(duration);
+}
+
+void MediaPlayer::publishTracks(const QList<MediaTrack>& audio, const QList<MediaTrack>& subtitle,
+                                const QList<MediaTrack>& video, const QString& audioId,
+                                const QString& subtitleId, const QString& videoId)
+{
+    MediaPlayerState next = m_state;
+    next.audioTracks = withTrackChoices(audio);
+    next.subtitleTracks = withTrackChoices(subtitle);
+    next.videoTracks = withTrackChoices(video);
+    next.audioTrack = trackWithId(next.audioTracks, audioId);
+    next.subtitleTrack = trackWithId(next.subtitleTracks, subtitleId);
+    next.videoTrack = trackWithId(next.videoTracks, videoId);
+    if (next.audioTracks == m_state.audioTracks && next.subtitleTracks == m_state.subtitleTracks &&
+        next.videoTracks == m_state.videoTracks && next.audioTrack == m_state.audioTrack &&
+        next.subtitleTrack == m_state.subtitleTrack && next.videoTrack == m_state.videoTrack)
+        return;
+    m_state = next;
+    emit tracksChanged();
+}

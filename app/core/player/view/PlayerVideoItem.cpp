@@ -1,0 +1,156 @@
+#include "PlayerVideoItem.h"
+
+#include "MpvRenderer.h"
+#include "RenderNotifier.h"
+#include "core/logging/Logging.h"
+#include "core/player/MpvPlayer.h"
+#include "core/player/MpvViewProperties.h"
+#include "core/player/VideoWakeLock.h"
+
+#include <QQuickWindow>
+
+namespace {
+
+// The item does not wait for the engine; a refused property only costs the look it asked for.
+QCoro::Task<void> setQuietly(QPointer<MediaPlayer> player, QString name, QString value)
+{
+    if (!player)
+        co_return;
+    try {
+        co_await player->setEngineProperty(name, value);
+    } catch (const std::exception& error) {
+        qCDebug(lcPlayer) << "The engine refused" << name << error.what();
+    }
+}
+
+} // namespace
+
+PlayerVideoItem::PlayerVideoItem(QQuickItem* parent)
+    : QQuickFramebufferObject(parent)
+    , m_notifier(RenderNotifier::create(this))
+{
+    setTextureFollowsItemSize(true);
+    // The base class joined its parent's window before this object was complete: watch from here on.
+    connect(this, &QQuickItem::windowChanged, this, &PlayerVideoItem::watchWindow);
+    connect(this, &QQuickItem::visibleChanged, this, &PlayerVideoItem::updateWakeLock);
+    watchWindow(window());
+}
+
+PlayerVideoItem::~PlayerVideoItem()
+{
+    // The base class still reports leaving its window after this body: nothing here may hear it.
+    disconnect(this, nullptr, this, nullptr);
+    disconnect(m_windowVisibility);
+    m_wakeLock.reset();
+}
+
+void PlayerVideoItem::setPlayer(MediaPlayer* player)
+{
+    if (m_player == player)
+        return;
+    disconnect(m_handleConnection);
+    m_player = player;
+    if (auto* engine = qobject_cast<MpvPlayer*>(player)) {
+        m_handleConnection = connect(engine, &MpvPlayer::renderHandleChanged, this, &QQuickItem::update);
+        m_engines.removeAll(nullptr);
+        if (!m_engines.contains(engine))
+            m_engines.append(engine);
+    }
+    applyLayout();
+    applySubtitleStyle();
+    update();
+    emit playerChanged();
+}
+
+void PlayerVideoItem::setFit(VideoFit::Fit fit)
+{
+    if (m_fit == fit)
+        return;
+    m_fit = fit;
+    applyLayout();
+    emit fitChanged();
+}
+
+void PlayerVideoItem::setAspectRatio(qreal ratio)
+{
+    if (qFuzzyCompare(m_aspectRatio, ratio))
+        return;
+    m_aspectRatio = ratio;
+    applyLayout();
+    emit aspectRatioChanged();
+}
+
+void PlayerVideoItem::setSubtitleStyle(const SubtitleViewConfiguration& style)
+{
+    if (m_subtitleStyle == style)
+        return;
+    m_subtitleStyle = style;
+    applySubtitleStyle();
+    emit subtitleStyleChanged();
+}
+
+QQuickFramebufferObject::Renderer* PlayerVideoItem::createRenderer() const
+{
+    return new MpvRenderer(m_notifier);
+}
+
+std::shared_ptr<MpvHandle> PlayerVideoItem::renderHandle() const
+{
+    auto* engine = qobject_cast<MpvPlayer*>(m_player.data());
+    return engine ? engine->renderHandle() : nullptr;
+}
+
+void PlayerVideoItem::renderContextChanged(const std::weak_ptr<MpvHandle>& handle, bool ready)
+{
+    const std::shared_ptr<MpvHandle> core = handle.lock();
+    if (!core)
+        return;
+    // The word may concern a player this item showed before: each player takes only its own core's.
+    for (const QPointer<MpvPlayer>& engine : std::as_const(m_engines)) {
+        if (engine)
+            engine->setRenderContextReady(core.get(), ready);
+    }
+}
+
+void PlayerVideoItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickFramebufferObject::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.height() != oldGeometry.height())
+        applySubtitleStyle(); // subtitle sizes are given in view pixels
+}
+
+void PlayerVideoItem::watchWindow(QQuickWindow* window)
+{
+    disconnect(m_windowVisibility);
+    if (window)
+        m_windowVisibility =
+            connect(window, &QWindow::visibleChanged, this, &PlayerVideoItem::updateWakeLock);
+    updateWakeLock();
+}
+
+void PlayerVideoItem::applyLayout()
+{
+    applyProperties(mpvLayoutProperties(m_fit, m_aspectRatio));
+}
+
+void PlayerVideoItem::applySubtitleStyle()
+{
+    applyProperties(mpvSubtitleProperties(m_subtitleStyle, height()));
+}
+
+void PlayerVideoItem::applyProperties(const QList<QPair<QString, QString>>& properties)
+{
+    if (!m_player)
+        return;
+    for (const auto& [name, value] : properties)
+        setQuietly(m_player, name, value);
+}
+
+void PlayerVideoItem::updateWakeLock()
+{
+    const bool shown = isVisible() && window() && window()->isVisible();
+    if (shown && !m_wakeLock)
+        m_wakeLock = std::make_unique<VideoWakeLock>();
+    else if (!shown)
+        m_wakeLock.reset();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/player/MediaPlayer.h"
+#include "core/player/PlayerAspectMode.h"
+#include "core/player/SubtitleAppearance.h"
+
+#include <QPointer>
+#include <QQuickFramebufferObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class MpvHandle;
+class MpvPlayer;
+class RenderNotifier;
+class VideoWakeLock;
+
+// Draws a player's video, centred on black, with no controls of its own: the fit, an optional forced
+// aspect ratio and the subtitle style are the engine's to apply. Keeps the display awake while shown.
+//
+//   PlayerVideo { anchors.fill: parent; player: controller.player; fit: VideoFit.Contain
+//                 aspectRatio: 16 / 9; subtitleStyle: controller.subtitleStyle }
+class PlayerVideoItem : public QQuickFramebufferObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PlayerVideo)
+    Q_PROPERTY(MediaPlayer* player READ player WRITE setPlayer NOTIFY playerChanged)
+    Q_PROPERTY(VideoFit::Fit fit READ fit WRITE setFit NOTIFY fitChanged)
+    // 0: the picture's own aspect ratio.
+    Q_PROPERTY(qreal aspectRatio READ aspectRatio WRITE setAspectRatio NOTIFY aspectRatioChanged)
+    Q_PROPERTY(SubtitleViewConfiguration subtitleStyle READ subtitleStyle WRITE setSubtitleStyle NOTIFY
+                   subtitleStyleChanged)
+
+public:
+    explicit PlayerVideoItem(QQuickItem* parent = nullptr);
+    ~PlayerVideoItem() override;
+
+    MediaPlayer* player() const { return m_player; }
+    void setPlayer(MediaPlayer* player);
+    VideoFit::Fit fit() const { return m_fit; }
+    void setFit(VideoFit::Fit fit);
+    qreal aspectRatio() const { return m_aspectRatio; }
+    void setAspectRatio(qreal ratio);
+    const SubtitleViewConfiguration& subtitleStyle() const { return m_subtitleStyle; }
+    void setSubtitleStyle(const SubtitleViewConfiguration& style);
+
+    Renderer* createRenderer() const override;
+
+    // For the renderer, while the UI thread waits for it: the core to draw.
+    std::shared_ptr<MpvHandle> renderHandle() const;
+    // From the renderer, on the UI thread.
+    void renderContextChanged(const std::weak_ptr<MpvHandle>& handle, bool ready);
+
+signals:
+    void playerChanged();
+    void fitChanged();
+    void aspectRatioChanged();
+    void subtitleStyleChanged();
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void applyLayout();
+    void applySubtitleStyle();
+    void applyProperties(const QList<QPair<QString, QString>>& properties);
+    void watchWindow(QQuickWindow* window);
+    void updateWakeLock();
+
+    QPointer<MediaPlayer> m_player;
+    QMetaObject::Connection m_handleConnection;
+    QList<QPointer<MpvPlayer>> m_engines; // every engine player shown here, for the render context's word
+    VideoFit::Fit m_fit = VideoFit::Contain;
+    qreal m_aspectRatio = 0;
+    SubtitleViewConfiguration m_subtitleStyle;
+    std::shared_ptr<RenderNotifier> m_notifier;
+    std::unique_ptr<VideoWakeLock> m_wakeLock;
+    QMetaObject::Connection m_windowVisibility;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FakeProvider.h"
+#include "core/player/MpvPlayer.h"
+#include "core/player/PlayerUrlBuilder.h"
+
+#include <memory>
+
+// Real libmpv players without video or audio devices, against the fake provider on 127.0.0.1.
+namespace MpvTestSupport {
+
+inline const QString kUser = QStringLiteral("alice");
+inline const QString kPassword = QStringLiteral("s3cret");
+
+inline std::unique_ptr<fakeprovider::FakeProvider> startProvider()
+{
+    fakeprovider::FakeProviderOptions options;
+    options.accounts = {fakeprovider::FakeAccount::active(kUser, kPassword)};
+    auto provider = std::make_unique<fakeprovider::FakeProvider>(options);
+    if (!provider->start() || !provider->prepareMedia())
+        return nullptr;
+    return provider;
+}
+
+inline std::unique_ptr<MpvPlayer> headlessPlayer()
+{
+    return std::make_unique<MpvPlayer>(MpvPlayerOptions{QStringLiteral("null"), QStringLiteral("null")});
+}
+
+inline QString movieUrl(const fakeprovider::FakeProvider& provider, const QString& id,
+                        const QString& extension)
+{
+    return PlayerUrlBuilder::buildMovieUrl(extension, provider.playerHost(), kUser, kPassword, id);
+}
+
+} // namespace MpvTestSupport

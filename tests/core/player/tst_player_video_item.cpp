@@ -1,0 +1,168 @@
+#include "AwaitTask.h"
+#include "FakePlatform.h"
+#include "PlayerVideoItem.h"
+#include "core/platform/Platform.h"
+#include "core/platform/WakeLock.h"
+#include "core/player/MpvPlayer.h"
+
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Runs under a real X server (xvfb-run) with the OpenGL scene graph: the item must put the engine's
+// picture on screen, not only decode it.
+class PlayerVideoItemTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showsTheTestPattern();
+    void holdsTheWakeLockWhileShown();
+    void isDeclaredInQml();
+
+private:
+    QTemporaryDir m_folder;
+    QString m_clip;
+};
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+// The seven bars across the upper part of SMPTE colour bars, at 75 %.
+const QList<QColor> kBars{QColor(191, 191, 191), QColor(191, 191, 0), QColor(0, 191, 191), QColor(0, 191, 0),
+                          QColor(191, 0, 191),   QColor(191, 0, 0),   QColor(0, 0, 191)};
+
+bool near(QColor actual, QColor expected)
+{
+    const int tolerance = 48;
+    return qAbs(actual.red() - expected.red()) <= tolerance &&
+           qAbs(actual.green() - expected.green()) <= tolerance &&
+           qAbs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+// Empty when every bar shows its colour near the top of the picture (upside down, the top rows hold
+// the bottom strip of the pattern instead).
+QString barMismatch(const QImage& image)
+{
+    if (image.isNull())
+        return QStringLiteral("no image");
+    const int y = image.height() * 15 / 100;
+    for (int bar = 0; bar < kBars.size(); ++bar) {
+        const int x = (2 * bar + 1) * image.width() / (2 * kBars.size());
+        const QColor actual = image.pixelColor(x, y);
+        if (!near(actual, kBars[bar]))
+            return QStringLiteral("bar %1 at (%2, %3) is %4, expected %5")
+                .arg(bar)
+                .arg(x)
+                .arg(y)
+                .arg(actual.name(), kBars[bar].name());
+    }
+    return {};
+}
+
+} // namespace
+
+void PlayerVideoItemTest::initTestCase()
+{
+    QVERIFY2(QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL,
+             "the scene graph must draw with OpenGL");
+    QVERIFY(m_folder.isValid());
+    m_clip = m_folder.filePath("bars.mp4");
+    const int made = QProcess::execute(
+        "ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                   QStringLiteral("smptebars=size=%1x%2:rate=25:duration=6").arg(kWidth).arg(kHeight), "-c:v",
+                   "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", m_clip});
+    QCOMPARE(made, 0);
+}
+
+void PlayerVideoItemTest::showsTheTestPattern()
+{
+    MpvPlayer player(MpvPlayerOptions{QStringLiteral("libmpv"), QStringLiteral("null")});
+    QQuickWindow window;
+    window.resize(kWidth, kHeight);
+    auto* video = new PlayerVideoItem(window.contentItem());
+    video->setSize(QSizeF(kWidth, kHeight));
+    video->setPlayer(&player);
+
+    // Opened before the view's render context exists: the engine loads it once it does.
+    awaitTask(player.open(m_clip, {}));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(player.state().playing, 20000);
+
+    QString mismatch;
+    QImage shown;
+    QTRY_VERIFY2_WITH_TIMEOUT((mismatch = barMismatch(shown = window.grabWindow())).isEmpty(),
+                              qPrintable(mismatch), 10000);
+    if (!qEnvironmentVariableIsEmpty("CORVANE_KEEP_GRAB"))
+        shown.save(qEnvironmentVariable("CORVANE_KEEP_GRAB"));
+
+    // A disposed player's core is let go by the view (its render context first): the view turns black.
+    awaitTask(player.dispose());
+    QTRY_COMPARE_WITH_TIMEOUT(window.grabWindow().pixelColor(kWidth / 2, kHeight / 2), QColor(Qt::black),
+                              10000);
+}
+
+void PlayerVideoItemTest::holdsTheWakeLockWhileShown()
+{
+    FakePlatform platform;
+    QQuickWindow window;
+    window.resize(200, 100);
+    auto* video = new PlayerVideoItem(window.contentItem());
+    QVERIFY(!Platform::wakeLock().isEnabled());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(Platform::wakeLock().isEnabled());
+
+    auto* second = new PlayerVideoItem(window.contentItem()); // a preview beside the player
+    video->setVisible(false);
+    QVERIFY(Platform::wakeLock().isEnabled());
+    delete second;
+    QVERIFY(!Platform::wakeLock().isEnabled());
+
+    video->setVisible(true);
+    QVERIFY(Platform::wakeLock().isEnabled());
+    window.hide();
+    QVERIFY(!Platform::wakeLock().isEnabled());
+}
+
+void PlayerVideoItemTest::isDeclaredInQml()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Corvane.Core
+        import Corvane.Player
+        PlayerVideo {
+            fit: VideoFit.Cover
+            aspectRatio: 4 / 3
+            subtitleStyle.fontSize: 40
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* video = qobject_cast<PlayerVideoItem*>(object.get());
+    QVERIFY(video);
+    QCOMPARE(video->fit(), VideoFit::Cover);
+    QCOMPARE(video->aspectRatio(), 4.0 / 3.0);
+    QCOMPARE(video->subtitleStyle().fontSize, 40.0);
+}
+
+int main(int argc, char* argv[])
+{
+    // Before any window exists, as the host does.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication application(argc, argv);
+    PlayerVideoItemTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_player_video_item.moc"
