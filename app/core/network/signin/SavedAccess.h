@@ -1,0 +1,10 @@
+#pragma once
+
+// The outcome of validating a saved account again.
+enum class SavedAccess {
+    allowed,            // signed in again; the records are stored
+    blocked,            // the provider refused the account
+    backendUnavailable, // the provider code did not resolve at the portal
+    unavailable,        // stopped without a verdict: overtaken, or an unexpected error
+    invalid,            // cannot sign in: missing fields, or no host accepted and none refused
+};
