@@ -41,7 +41,7 @@ QCoro::Task<void> awaitSwallowing(QCoro::Task<void> stopping)
 
 AccountAccess& AccountAccess::instance()
 {
-    static AccountAccess* access = new AccountAccess;
+    static AccountAccess* access = new AccountAccess(nullptr);
     return *access;
 }
 

@@ -33,8 +33,9 @@ class AccountAccess : public QObject {
 public:
     static AccountAccess& instance();
     static AccountAccess* create(class QQmlEngine*, class QJSEngine*);
-    // Tests make their own; the app uses instance().
-    explicit AccountAccess(QObject* parent = nullptr);
+    // Tests make their own; the app uses instance(). No default argument: Qt 6.4 would build a second
+    // instance for QML from a default constructor.
+    explicit AccountAccess(QObject* parent);
 
     AccountAccessState state() const { return m_state; }
     QString identity() const { return m_state.identity(); }

@@ -101,7 +101,7 @@ private:
 void AccountAccessTest::init()
 {
     m_platform = std::make_unique<FakePlatform>();
-    m_access = std::make_unique<AccountAccess>();
+    m_access = std::make_unique<AccountAccess>(nullptr);
     clearNotices();
     appLanguageNotifier().setCode(QStringLiteral("en"));
 }
@@ -249,7 +249,7 @@ void AccountAccessTest::blockedAccountStaysBlockedAcrossRestartUntilApproved()
     awaitTask(m_access->bind(a));
     awaitTask(m_access->deny(a));
 
-    AccountAccess restarted;
+    AccountAccess restarted(nullptr);
     awaitTask(restarted.bind(a));
     QVERIFY(restarted.blocked());
     awaitTask(restarted.approve(a, false));
