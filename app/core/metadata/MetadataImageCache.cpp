@@ -1,0 +1,182 @@
+#include "MetadataImageCache.h"
+
+#include "core/async/RequestGuard.h"
+#include "core/logging/Logging.h"
+#include "core/network/http/HttpClient.h"
+#include "core/platform/PlatformFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+struct MetadataImageCache::PendingFile {
+    explicit PendingFile(QObject* context)
+        : waiters(context)
+    {
+    }
+    CoroutineWaitQueue waiters;
+    QString path;
+};
+
+MetadataImageCacheOptions MetadataImageCacheOptions::defaults()
+{
+    MetadataImageCacheOptions options;
+    const QString name = QString::fromLatin1(MetadataImageCache::storeName);
+    options.folder = QDir(PlatformFolders::temporary()).filePath(name);
+    options.indexFile = QDir(PlatformFolders::applicationSupport()).filePath(name + QStringLiteral(".json"));
+    return options;
+}
+
+MetadataImageCache::MetadataImageCache(MetadataImageCacheOptions options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_http(m_options.httpClient ? m_options.httpClient : new HttpClient({}, this))
+    , m_slots(m_options.maxDownloads, this)
+{
+    QFile file(m_options.indexFile);
+    if (file.open(QIODevice::ReadOnly))
+        m_index = ImageCacheIndex::fromJson(file.readAll());
+
+    m_indexTimer.setSingleShot(true);
+    m_indexTimer.setInterval(m_options.indexWriteDelay);
+    connect(&m_indexTimer, &QTimer::timeout, this, &MetadataImageCache::writeIndex);
+}
+
+MetadataImageCache::~MetadataImageCache()
+{
+    if (m_indexTimer.isActive())
+        writeIndex();
+}
+
+MetadataImageCache& MetadataImageCache::shared()
+{
+    static QPointer<MetadataImageCache> instance;
+    if (!instance)
+        instance =
+            new MetadataImageCache(MetadataImageCacheOptions::defaults(), QCoreApplication::instance());
+    return *instance;
+}
+
+QCoro::Task<QString> MetadataImageCache::fileFor(QUrl url)
+{
+    if (!url.isValid() || url.isRelative())
+        co_return QString();
+    const QString key = ImageCacheIndex::keyFor(url);
+    const QString path = pathFor(key);
+    if (QFileInfo::exists(path)) {
+        touch(key);
+        co_return path;
+    }
+
+    const RequestGuard guard(this);
+    if (const auto pending = m_pending.value(key)) {
+        co_await pending->waiters.wait();
+        co_return guard ? pending->path : QString();
+    }
+
+    const auto pending = std::make_shared<PendingFile>(this);
+    m_pending.insert(key, pending);
+    const QString stored = co_await download(url, key);
+    if (!guard)
+        co_return QString();
+    m_pending.remove(key);
+    pending->path = stored;
+    pending->waiters.wakeAll();
+    if (!stored.isEmpty()) {
+        touch(key);
+        cleanUp();
+    }
+    co_return stored;
+}
+
+QCoro::Task<QString> MetadataImageCache::download(QUrl url, QString key)
+{
+    const RequestGuard guard(this);
+    co_await m_slots.acquire();
+    if (!guard)
+        co_return QString();
+
+    QString stored;
+    try {
+        HttpRequestOptions request;
+        request.url = url.toString(QUrl::FullyEncoded);
+        request.maxBodyBytes = m_options.maxImageBytes;
+        const HttpReply reply = co_await m_http->send(std::move(request));
+        if (!guard)
+            co_return QString();
+        stored = store(key, reply.body);
+    } catch (const HttpError& error) {
+        if (!guard)
+            co_return QString();
+        // The error's text never holds the URL; the key identifies the image without its secrets.
+        qCWarning(lcMetadata) << "image download failed:" << error.message() << key.left(12);
+    } catch (const std::exception& error) {
+        if (!guard)
+            co_return QString();
+        qCWarning(lcMetadata) << "image download failed:" << error.what() << key.left(12);
+    }
+    m_slots.release();
+    co_return stored;
+}
+
+QString MetadataImageCache::store(const QString& key, const QByteArray& body)
+{
+    if (body.isEmpty() || !ensureFolder())
+        return QString();
+    const QString path = pathFor(key);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
+        qCWarning(lcMetadata) << "cannot write a cached image:" << file.errorString();
+        return QString();
+    }
+    return path;
+}
+
+bool MetadataImageCache::ensureFolder()
+{
+    if (!QDir().mkpath(m_options.folder))
+        return false;
+    // Cached images reveal what the user watches: only the user may read them.
+    return QFile::setPermissions(m_options.folder,
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString MetadataImageCache::pathFor(const QString& key) const
+{
+    return QDir(m_options.folder).filePath(key);
+}
+
+void MetadataImageCache::touch(const QString& key)
+{
+    m_index.touch(key, m_options.clock());
+    scheduleIndexWrite();
+}
+
+void MetadataImageCache::cleanUp()
+{
+    const QStringList expired = m_index.expired(m_options.clock(), m_options.stalePeriod, m_options.maxFiles);
+    for (const QString& key : expired) {
+        QFile::remove(pathFor(key));
+        m_index.remove(key);
+    }
+    if (!expired.isEmpty())
+        scheduleIndexWrite();
+}
+
+void MetadataImageCache::scheduleIndexWrite()
+{
+    m_indexTimer.start(); // restarts a running delay
+}
+
+void MetadataImageCache::writeIndex()
+{
+    m_indexTimer.stop();
+    QDir().mkpath(QFileInfo(m_options.indexFile).absolutePath());
+    QSaveFile file(m_options.indexFile);
+    const QByteArray json = m_index.toJson();
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        qCWarning(lcMetadata) << "cannot write the image cache index:" << file.errorString();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DownloadSlots.h"
+#include "ImageCacheIndex.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class HttpClient;
+
+struct MetadataImageCacheOptions {
+    QString folder;    // the cached image files
+    QString indexFile; // the JSON index
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
+    std::chrono::seconds stalePeriod = std::chrono::days(30);
+    int maxFiles = 1000;
+    int maxDownloads = 10;
+    std::chrono::milliseconds indexWriteDelay = std::chrono::seconds(3);
+    qint64 maxImageBytes = 32 * 1024 * 1024;
+    HttpClient* httpClient = nullptr; // not owned; when null the cache makes its own
+
+    // Store corvane_artwork_v1: files in the temporary folder, the index in application support.
+    static MetadataImageCacheOptions defaults();
+};
+
+// The one on-disk cache behind every network image. Files are named only by a hash of their URL, each
+// URL is downloaded once however many views ask at the same time, and clean-up drops stale files and
+// then the least recently used beyond the limit.
+class MetadataImageCache : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* storeName = "corvane_artwork_v1";
+
+    explicit MetadataImageCache(MetadataImageCacheOptions options = MetadataImageCacheOptions::defaults(),
+                                QObject* parent = nullptr);
+    // Writes a pending index change at once.
+    ~MetadataImageCache() override;
+
+    // Created on first use with the defaults; it lives as long as the application object.
+    static MetadataImageCache& shared();
+
+    // The local path of the cached image, downloaded first when needed. Never throws: a download or
+    // disk failure gives an empty string, and the view shows its own fallback.
+    QCoro::Task<QString> fileFor(QUrl url);
+
+    // Removes stale files, then the least recently used beyond the limit. Runs after every download.
+    void cleanUp();
+
+    QString folder() const { return m_options.folder; }
+    int downloadsRunning() const { return m_slots.used(); }
+
+private:
+    struct PendingFile;
+
+    QCoro::Task<QString> download(QUrl url, QString key);
+    QString store(const QString& key, const QByteArray& body);
+    bool ensureFolder();
+    QString pathFor(const QString& key) const;
+    void touch(const QString& key);
+    void scheduleIndexWrite();
+    void writeIndex();
+
+    MetadataImageCacheOptions m_options;
+    HttpClient* m_http;
+    ImageCacheIndex m_index;
+    DownloadSlots m_slots;
+    QHash<QString, std::shared_ptr<PendingFile>> m_pending;
+    QTimer m_indexTimer;
+};
