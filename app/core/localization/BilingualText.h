@@ -1,0 +1,11 @@
+#pragma once
+
+#include "AppLanguageNotifier.h"
+
+#include <QString>
+
+// A few texts exist only in English and Arabic; they follow the interface language alone.
+inline QString englishOrArabic(const QString& english, const QString& arabic)
+{
+    return appLanguageNotifier().code() == QLatin1String("ar") ? arabic : english;
+}
