@@ -1,3 +1,4 @@
+#include "AwaitTask.h"
 #include "preferences/SqlitePreferencesStore.h"
 
 #include <QDir>
@@ -42,28 +43,12 @@ namespace {
 
 const QString kFileName = QStringLiteral("preferences.sqlite");
 
-struct Settled {
-    std::exception_ptr error;
-};
-
-QCoro::Task<Settled> settle(QCoro::Task<void> write)
-{
-    try {
-        co_await std::move(write);
-    } catch (...) {
-        co_return Settled{std::current_exception()};
-    }
-    co_return Settled{};
-}
-
 // Runs a write to its end: the PreferencesError it failed with, none when it succeeded.
 std::optional<QString> failureOf(QCoro::Task<void> write)
 {
-    const std::exception_ptr error = QCoro::waitFor(settle(std::move(write))).error;
-    if (!error)
-        return std::nullopt;
     try {
-        std::rethrow_exception(error);
+        awaitTask(std::move(write));
+        return std::nullopt;
     } catch (const PreferencesError& failure) {
         return QString::fromUtf8(failure.what());
     }

@@ -1,5 +1,7 @@
 #include "HttpTestSupport.h"
 
+#include "AwaitTask.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -22,7 +24,7 @@ QCoro::Task<void> collectOutcome(QCoro::Task<HttpReply> call, HttpOutcome& outco
 HttpOutcome runCall(QCoro::Task<HttpReply> call)
 {
     HttpOutcome outcome;
-    QCoro::waitFor(collectOutcome(std::move(call), outcome));
+    awaitTask(collectOutcome(std::move(call), outcome));
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 // What reaches the caller: statuses checked or not, the body whole or in chunks under its cap,
 // cancellation with its reason, a closing client, and failures classified with texts free of the URL.
+#include "AwaitTask.h"
 #include "HttpTestSupport.h"
 #include "LoopbackHttpServer.h"
 
@@ -204,7 +205,7 @@ void HttpResponsesTest::throwFromTheChunkSinkReachesTheCaller()
     int calls = 0;
 
     QByteArray caught;
-    QCoro::waitFor([&]() -> QCoro::Task<void> {
+    awaitTask([&]() -> QCoro::Task<void> {
         try {
             co_await client.stream(request, [&](const QByteArray&) {
                 ++calls;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AwaitTask.h"
 #include "core/platform/CredentialStore.h"
 
 #include <QDirIterator>
@@ -45,7 +46,7 @@ template<class T> QCoro::Task<CallEnd<CallValue<T>>> settleCall(QCoro::Task<T> c
 // Runs a call to its end in a nested event loop.
 template<class T> CallEnd<CallValue<T>> finish(QCoro::Task<T> call)
 {
-    return QCoro::waitFor(settleCall(std::move(call)));
+    return awaitTask(settleCall(std::move(call)));
 }
 
 // True when some file under the folder holds the text as plain bytes, as an insecure fallback would leave it.
