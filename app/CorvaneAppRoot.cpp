@@ -2,6 +2,7 @@
 
 #include "LocaleBinding.h"
 #include "core/logging/Logging.h"
+#include "core/metadata/view/NetworkImages.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 
@@ -16,6 +17,7 @@ void CorvaneAppRoot::install(QQmlEngine& engine, QQuickWindow& window)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     LocaleBinding::follow(engine);
+    installNetworkImages(engine);
 
     if (Navigator::instance().depth() == 0)
         Navigator::instance().push(Pages::splash());

@@ -13,6 +13,8 @@ inline constexpr QLatin1String kPlayerApiUrl{"player_api_url"};
 inline constexpr QLatin1String kSavedUsers{"saved_users"};
 inline constexpr QLatin1String kCatalogAccountKey{"catalog_account_key"};
 inline constexpr QLatin1String kInitialDataLoaded{"initial_data_loaded"};
+// When the catalogue was last downloaded: epoch microseconds as decimal text (readers notice a reload).
+inline constexpr QLatin1String kContentCatalogRevision{"content_catalog_revision"};
 
 // Per-account content state: the prefix followed by the account identity.
 inline constexpr QLatin1String kContentStatePrefix{"account_content_state_v1_"};

@@ -70,27 +70,35 @@ QCoro::Task<void> writeTexts(QStringList texts, StoredForm form)
 
 QCoro::Task<void> store(QList<SavedPlaylistUser> entries, StoredForm form)
 {
+    QStringList texts;
+    for (const SavedPlaylistUser& entry : entries)
+        texts.append(entry.toJsonString());
+    co_await storeTexts(std::move(texts), form, std::move(entries));
+}
+
+QCoro::Task<void> storeTexts(QStringList texts, StoredForm form, QList<SavedPlaylistUser> written)
+{
     CredentialStore& credentials = CredentialStore::shared();
 
-    QSet<QString> previousKeys;
-    for (const QString& text : readTexts(Platform::preferences())) {
-        if (const auto entry = SavedPlaylistUser::fromJsonString(text))
-            previousKeys.insert(entry->userKey());
-    }
+    const auto keysOf = [](const QStringList& list) {
+        QSet<QString> keys;
+        for (const QString& text : list) {
+            if (const auto entry = SavedPlaylistUser::fromJsonString(text))
+                keys.insert(entry->userKey());
+        }
+        return keys;
+    };
+    const QSet<QString> previousKeys = keysOf(readTexts(Platform::preferences()));
 
-    QStringList texts;
-    QSet<QString> keptKeys;
-    for (const SavedPlaylistUser& entry : entries) {
+    for (const SavedPlaylistUser& entry : written) {
         // An entry whose password is unknown keeps whatever the store holds for it.
         if (!entry.password.isEmpty())
             co_await credentials.write(entry.userKey(), entry.password);
-        texts.append(entry.toJsonString());
-        keptKeys.insert(entry.userKey());
     }
 
     co_await writeTexts(texts, form);
 
-    const QSet<QString> staleKeys = previousKeys - keptKeys;
+    const QSet<QString> staleKeys = previousKeys - keysOf(texts);
     for (const QString& stale : staleKeys)
         co_await credentials.remove(stale);
 }

@@ -41,4 +41,9 @@ QCoro::Task<void> writeTexts(QStringList texts, StoredForm form);
 // credentials of keys that the previous list held and this one lacks are deleted afterwards.
 QCoro::Task<void> store(QList<SavedPlaylistUser> entries, StoredForm form);
 
+// Stores entry texts as they are (texts that hold no entry included), in the given form. The passwords
+// of `written` (entries among the texts) go to the credential store first; the credentials of keys that
+// the previous list held and this one lacks are deleted afterwards.
+QCoro::Task<void> storeTexts(QStringList texts, StoredForm form, QList<SavedPlaylistUser> written);
+
 } // namespace SavedPlaylistUsers

@@ -157,6 +157,10 @@ void MetadataImageCache::touch(const QString& key)
 
 void MetadataImageCache::cleanUp()
 {
+    if (!m_unindexedRemoved) {
+        m_unindexedRemoved = true;
+        removeUnindexedFiles();
+    }
     const QStringList expired = m_index.expired(m_options.clock(), m_options.stalePeriod, m_options.maxFiles);
     for (const QString& key : expired) {
         QFile::remove(pathFor(key));
@@ -164,6 +168,16 @@ void MetadataImageCache::cleanUp()
     }
     if (!expired.isEmpty())
         scheduleIndexWrite();
+}
+
+void MetadataImageCache::removeUnindexedFiles()
+{
+    // Every file this instance writes is indexed at once, so unknown ones predate it: one pass suffices.
+    const QStringList names = QDir(m_options.folder).entryList(QDir::Files);
+    for (const QString& name : names) {
+        if (ImageCacheIndex::isKey(name) && !m_index.contains(name) && !m_pending.contains(name))
+            QFile::remove(pathFor(name));
+    }
 }
 
 void MetadataImageCache::scheduleIndexWrite()

@@ -53,6 +53,8 @@ public:
     QCoro::Task<QString> fileFor(QUrl url);
 
     // Removes stale files, then the least recently used beyond the limit. Runs after every download.
+    // The first clean-up of an instance also removes cache files the index does not know (left by a
+    // lost or unsaved index); files named otherwise are never touched.
     void cleanUp();
 
     QString folder() const { return m_options.folder; }
@@ -66,6 +68,7 @@ private:
     bool ensureFolder();
     QString pathFor(const QString& key) const;
     void touch(const QString& key);
+    void removeUnindexedFiles();
     void scheduleIndexWrite();
     void writeIndex();
 
@@ -75,4 +78,5 @@ private:
     DownloadSlots m_slots;
     QHash<QString, std::shared_ptr<PendingFile>> m_pending;
     QTimer m_indexTimer;
+    bool m_unindexedRemoved = false;
 };

@@ -1,6 +1,9 @@
 import QtQuick
+import Corvane.Widgets
 
-// A network image: the caller's placeholder while it loads, the caller's fallback when it fails.
+// A network image through the shared image cache, decoded at the size it is shown: the caller's
+// placeholder while it loads, the caller's fallback (or nothing) when it fails. An empty or unusable
+// address counts as failed at once, without a request. qrc: and file: addresses load directly.
 Item {
     id: root
 
@@ -8,22 +11,26 @@ Item {
     property int fillMode: Image.PreserveAspectFit
     property Component placeholder: null
     property Component fallback: null
-    readonly property int status: image.status
+    readonly property int status: imageSource.toString() === "" ? Image.Error : image.status
+
+    readonly property url imageSource: NetworkImageSource.sourceFor(url, fillMode === Image.PreserveAspectCrop)
+    readonly property bool failed: status === Image.Error
 
     Image {
         id: image
 
         anchors.fill: parent
-        source: root.url
         fillMode: root.fillMode
         asynchronous: true
-        sourceSize.width: width
-        sourceSize.height: height
+        // Nothing is shown at no size; loading then would only decode at the wrong size.
+        source: root.width > 0 && root.height > 0 ? root.imageSource : ""
+        // In points: Image asks for the window's device pixels itself.
+        sourceSize.width: Math.ceil(root.width)
+        sourceSize.height: Math.ceil(root.height)
     }
 
     Loader {
         anchors.fill: parent
-        sourceComponent: image.status === Image.Error || root.url === "" ? root.fallback
-                       : image.status !== Image.Ready ? root.placeholder : null
+        sourceComponent: root.failed ? root.fallback : image.status !== Image.Ready ? root.placeholder : null
     }
 }

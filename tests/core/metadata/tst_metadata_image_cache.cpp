@@ -153,6 +153,40 @@ private slots:
         QCOMPARE(requestsFor("/logo.png"), 2);
     }
 
+    void filesTheIndexLostAreRemovedAtTheNextCleanUp()
+    {
+        auto opts = options();
+        QString shownAgain;
+        QString forgotten;
+        {
+            MetadataImageCache cache(opts);
+            shownAgain = awaitTask(cache.fileFor(url("/again.jpg")));
+            forgotten = awaitTask(cache.fileFor(url("/forgotten.jpg")));
+        }
+        QVERIFY(QFile::remove(opts.indexFile)); // the index is lost; the files stay
+        // Files the cache could not have written are never touched, whatever their name.
+        const QDir folder(opts.folder);
+        const QString hashUpperCase = ImageCacheIndex::keyFor(url("/other.jpg")).toUpper();
+        const QStringList foreign = {"notes.txt", hashUpperCase,
+                                     ImageCacheIndex::keyFor(url("/x")) + ".part"};
+        for (const QString& name : foreign) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString hashFolder = folder.filePath(ImageCacheIndex::keyFor(url("/folder")));
+        QVERIFY(QDir().mkpath(hashFolder));
+
+        MetadataImageCache cache(opts);
+        QCOMPARE(awaitTask(cache.fileFor(url("/again.jpg"))), shownAgain); // read from disk, known again
+        QVERIFY(!awaitTask(cache.fileFor(url("/new.jpg"))).isEmpty());     // a download runs the clean-up
+        QVERIFY(QFileInfo::exists(shownAgain));
+        QVERIFY(!QFileInfo::exists(forgotten));
+        for (const QString& name : foreign)
+            QVERIFY2(QFileInfo::exists(folder.filePath(name)), qPrintable(name));
+        QVERIFY(QFileInfo(hashFolder).isDir());
+        QCOMPARE(requestsFor("/again.jpg"), 1);
+    }
+
     void hostileUrlStaysInFolder_data()
     {
         QTest::addColumn<QString>("path");

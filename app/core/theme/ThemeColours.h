@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+
+#include <nlohmann/json.hpp>
+
+// The provider's accent colour and the text colour that stays readable on it.
+namespace ThemeColours {
+
+inline constexpr QRgb kDefaultAccent = 0xFF6D0B07;
+
+// "Colors" (else "colors") → "Theme" (else "theme") of a provider's server details, read as text with
+// every "#" removed and trimmed; six digits are made opaque. Anything else gives kDefaultAccent.
+QColor extractThemeColor(const nlohmann::ordered_json& serverDetails);
+
+// Black on a light colour, white on a dark one, by the colour's estimated brightness (alpha ignored).
+QColor textColorOn(const QColor& background);
+
+} // namespace ThemeColours

@@ -1,0 +1,72 @@
+#include "AccountValueRules.h"
+
+#include "core/database/JsonText.h"
+#include "core/localization/AppStrings.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The widest instant a date can hold: 100,000,000 days either side of the epoch.
+constexpr qint64 kMaxDateSeconds = 8'640'000'000'000LL;
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
+namespace AccountValueRules {
+
+QString _formatUnixDate(const QString& value)
+{
+    const auto seconds = JsonText::parseInteger(value);
+    if (!seconds || *seconds <= 0)
+        return value.isEmpty() ? QStringLiteral("Unknown") : value;
+    if (*seconds > kMaxDateSeconds)
+        throw std::out_of_range("date beyond the range of dates");
+    const QDate date = QDateTime::fromSecsSinceEpoch(*seconds).date();
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year());
+}
+
+QString _formatTrial(const QString& value)
+{
+    const QString lower = value.toLower();
+    if (lower == QLatin1String("1") || lower == QLatin1String("true"))
+        return QStringLiteral("yes");
+    if (lower == QLatin1String("0") || lower == QLatin1String("false"))
+        return QStringLiteral("no");
+    return value.isEmpty() ? QStringLiteral("unknown") : value;
+}
+
+std::optional<QRgb> parseColor(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('#'));
+    digits = digits.trimmed();
+    if (digits.size() == 6)
+        digits.prepend(QLatin1String("FF"));
+    // Only plain digits: a "0x" or a sign must not read as a transparent colour.
+    if (digits.isEmpty() || digits.size() > 8 || !std::all_of(digits.cbegin(), digits.cend(), isHexDigit))
+        return std::nullopt;
+    return static_cast<QRgb>(digits.toUInt(nullptr, 16));
+}
+
+QString displayValue(const AppStrings& strings, const QString& value)
+{
+    return value.isEmpty() ? strings.unknown() : strings.localizedAccountValue(value);
+}
+
+bool isActiveStatus(const QString& status)
+{
+    return status.compare(QLatin1String("active"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace AccountValueRules

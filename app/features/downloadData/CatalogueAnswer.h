@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/network/portal/ProviderFormatError.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <utility>
+
+// Reading a catalogue answer, which must be a JSON array. The array's elements are located first without
+// decoding them, then decoded one by one, large answers in parallel parts, so no answer is ever held
+// decoded as a whole. Only the array's objects become rows.
+
+struct ElementSpan {
+    qsizetype begin = 0;
+    qsizetype end = 0; // one past the element's last byte (white space around it included)
+};
+
+// Where the elements of a JSON array text lie; none when the text is not one bracketed array (white
+// space around it aside). The elements themselves are not checked here: decoding them does that.
+std::optional<QList<ElementSpan>> arrayElementSpans(const QByteArray& text);
+
+// The element decoded; none when it is not valid JSON.
+std::optional<nlohmann::ordered_json> decodeElement(const QByteArray& text, ElementSpan span);
+
+// The parts a list of elements is decoded in: a single part for small answers.
+struct ElementRange {
+    qsizetype first = 0;
+    qsizetype last = 0; // one past
+};
+QList<ElementRange> decodingParts(qsizetype elements);
+
+// "Invalid catalogue response for " followed by the action.
+ProviderFormatError invalidCatalogueAnswer(const QString& action);
+
+template<class Row> struct CatalogueList {
+    QList<Row> rows;
+    qsizetype count = 0; // elements of the answer, objects or not
+};
+
+// The rows a collector forms from an answer body. Takes the body so that it is freed before the rows
+// are formed. Meant to run off the UI thread; it may use further worker threads for the decoding.
+template<class Collector>
+CatalogueList<typename Collector::Row> formCatalogueList(QByteArray body, const QString& action,
+                                                         Collector collector)
+{
+    using Row = typename Collector::Row;
+    struct Part {
+        typename Collector::Part decoded;
+        bool invalid = false;
+    };
+    const std::optional<QList<ElementSpan>> spans = arrayElementSpans(body);
+    if (!spans)
+        throw invalidCatalogueAnswer(action);
+    // Decoding is the collector's const part, safe to run in several parts at once; adding keeps the
+    // answer's order.
+    const auto decodePart = [&body, &spans, &collector](const ElementRange& range) {
+        Part part;
+        for (qsizetype i = range.first; i < range.last; ++i) {
+            const std::optional<nlohmann::ordered_json> element = decodeElement(body, spans->at(i));
+            if (!element) {
+                part.invalid = true;
+                break;
+            }
+            if (element->is_object())
+                collector.decode(*element, part.decoded);
+        }
+        return part;
+    };
+    const QList<ElementRange> ranges = decodingParts(spans->size());
+    QList<Part> parts;
+    if (ranges.size() == 1)
+        parts.append(decodePart(ranges.constFirst()));
+    else
+        parts = QtConcurrent::blockingMapped<QList<Part>>(ranges, decodePart);
+    body = QByteArray();
+
+    for (const Part& part : std::as_const(parts)) {
+        if (part.invalid)
+            throw invalidCatalogueAnswer(action);
+    }
+    CatalogueList<Row> list;
+    list.count = spans->size();
+    for (Part& part : parts)
+        collector.add(std::exchange(part.decoded, {}));
+    list.rows = collector.take();
+    return list;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+
+// The exit button was pressed: the download stops at its next check and its transaction rolls back.
+class CatalogueCancelledError : public std::runtime_error {
+public:
+    CatalogueCancelledError()
+        : std::runtime_error("Catalogue refresh cancelled")
+    {
+    }
+};
+
+// The name of a download failure's type for the log: the portal's names, plus the download's own
+// errors and those of the catalogue database and the content state.
+QString catalogueErrorTypeName(const std::exception_ptr& error);

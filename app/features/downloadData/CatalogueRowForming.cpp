@@ -1,0 +1,79 @@
+#include "CatalogueRowForming.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString& titleId(const MovieResponseModel& movie)
+{
+    return movie.streamId;
+}
+
+const QString& titleId(const SeriesResponseModel& series)
+{
+    return series.seriesId;
+}
+
+template<class Collector> QList<typename Collector::Row> formRows(const Json& answer, Collector collector)
+{
+    typename Collector::Part part;
+    if (answer.is_array()) {
+        for (const Json& element : answer) {
+            if (element.is_object())
+                collector.decode(element, part);
+        }
+    }
+    collector.add(std::move(part));
+    return collector.take();
+}
+
+} // namespace
+
+template<class Model> void MembershipRows<Model>::decode(const Json& object, Part& part) const
+{
+    const Model model = Model::fromJson(object);
+    if (titleId(model).isEmpty())
+        return;
+    const QString prefix = titleId(model) + QLatin1String("::");
+    for (Model row : model.expandCategoryMemberships()) {
+        QString key = prefix + row.categoryId;
+        part.append({std::move(key), std::move(row)});
+    }
+}
+
+template<class Model> void MembershipRows<Model>::add(Part part)
+{
+    m_places.reserve(m_places.size() + part.size());
+    for (KeyedRow& keyed : part) {
+        const auto place = m_places.constFind(keyed.key);
+        if (place != m_places.cend()) {
+            m_rows[*place] = std::move(keyed.row);
+        } else {
+            m_places.insert(std::move(keyed.key), m_rows.size());
+            m_rows.append(std::move(keyed.row));
+        }
+    }
+}
+
+template class MembershipRows<MovieResponseModel>;
+template class MembershipRows<SeriesResponseModel>;
+
+QList<ChannelResponseModel> formChannelRows(const Json& answer)
+{
+    return formRows(answer, ChannelRows());
+}
+
+QList<CategoryResponseModel> formCategoryRows(const Json& answer, CategoryType type)
+{
+    return formRows(answer, CategoryRows(type));
+}
+
+QList<MovieResponseModel> formMovieRows(const Json& answer)
+{
+    return formRows(answer, MovieRows());
+}
+
+QList<SeriesResponseModel> formSeriesRows(const Json& answer)
+{
+    return formRows(answer, SeriesRows());
+}

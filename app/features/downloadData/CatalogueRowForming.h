@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/database/CatalogueModels.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+// The table rows of one catalogue answer. A collector decodes JSON objects into a part (`decode`, const
+// and safe to call from several threads at once, each with its own part) and then takes the parts in
+// answer order (`add`). Callers hand over only the answer's objects; anything else in it is skipped.
+
+class ChannelRows {
+public:
+    using Row = ChannelResponseModel;
+    using Part = QList<Row>;
+    void decode(const nlohmann::ordered_json& object, Part& part) const
+    {
+        part.append(ChannelResponseModel::fromJson(object));
+    }
+    // Every channel is kept as it comes, duplicates included.
+    void add(Part part) { m_rows.append(std::move(part)); }
+    QList<Row> take() { return std::move(m_rows); }
+
+private:
+    QList<Row> m_rows;
+};
+
+class CategoryRows {
+public:
+    using Row = CategoryResponseModel;
+    using Part = QList<Row>;
+    explicit CategoryRows(CategoryType type)
+        : m_type(type)
+    {
+    }
+    void decode(const nlohmann::ordered_json& object, Part& part) const
+    {
+        part.append(CategoryResponseModel::fromJson(object, m_type));
+    }
+    void add(Part part) { m_rows.append(std::move(part)); }
+    QList<Row> take() { return std::move(m_rows); }
+
+private:
+    CategoryType m_type;
+    QList<Row> m_rows;
+};
+
+// Movies and series: one row per title and category. A title without an id is not stored. A title listed
+// again in a category it already has replaces that row's content and keeps its place.
+template<class Model> class MembershipRows {
+public:
+    using Row = Model;
+    struct KeyedRow {
+        QString key; // "id::categoryId"
+        Model row;
+    };
+    using Part = QList<KeyedRow>;
+
+    // The title's rows, one per category, each with its key; none without an id.
+    void decode(const nlohmann::ordered_json& object, Part& part) const;
+    void add(Part part);
+    QList<Row> take()
+    {
+        m_places.clear();
+        return std::move(m_rows);
+    }
+
+private:
+    QList<Row> m_rows;
+    QHash<QString, qsizetype> m_places; // key → index in m_rows
+};
+
+using MovieRows = MembershipRows<MovieResponseModel>;
+using SeriesRows = MembershipRows<SeriesResponseModel>;
+
+// The same rules over a whole decoded answer (anything but an array gives no rows).
+QList<ChannelResponseModel> formChannelRows(const nlohmann::ordered_json& answer);
+QList<CategoryResponseModel> formCategoryRows(const nlohmann::ordered_json& answer, CategoryType type);
+QList<MovieResponseModel> formMovieRows(const nlohmann::ordered_json& answer);
+QList<SeriesResponseModel> formSeriesRows(const nlohmann::ordered_json& answer);

@@ -1,0 +1,309 @@
+#include "DownloadDataController.h"
+
+#include "CatalogueDownloadErrors.h"
+#include "core/accounts/AccountContentState.h"
+#include "core/accounts/AccountIdentity.h"
+#include "core/accounts/AccountPreferenceKeys.h"
+#include "core/accounts/JsonValues.h"
+#include "core/accounts/LocalStorageService.h"
+#include "core/accounts/PlaylistBranding.h"
+#include "core/database/AppDatabase.h"
+#include "core/database/JsonText.h"
+#include "core/localization/AppStrings.h"
+#include "core/localization/BilingualText.h"
+#include "core/logging/Logging.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+#include "core/notices/NoticeHost.h"
+#include "core/platform/Platform.h"
+#include "core/platform/PreferencesStore.h"
+#include "core/theme/ThemeColours.h"
+
+#include <QPointer>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace Keys = AccountPreferenceKeys;
+
+QCoro::Task<void> finishedPause()
+{
+    co_return;
+}
+
+QString revisionNow()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return QString::number(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+void showMessage(const QString& text)
+{
+    NoticeHost::instance().show(text);
+}
+
+} // namespace
+
+DownloadDataController::Services DownloadDataController::Services::defaults()
+{
+    Services services;
+    services.openDatabase = [] { return std::make_shared<AppDatabase>(); };
+    services.pause = [] { return QCoro::sleepFor(std::chrono::seconds(1)); };
+    return services;
+}
+
+DownloadDataController::Pause DownloadDataController::Services::noPause()
+{
+    return [] { return finishedPause(); };
+}
+
+DownloadDataController::DownloadDataController(QObject* parent)
+    : DownloadDataController(Services::defaults(), parent)
+{
+}
+
+DownloadDataController::DownloadDataController(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_resources(std::make_shared<DownloadResources>(m_services.openDatabase))
+    , m_accentColor(QColor::fromRgba(ThemeColours::kDefaultAccent))
+{
+    resetSections();
+    connect(&appLanguageNotifier(), &AppLanguageNotifier::codeChanged, this,
+            &DownloadDataController::retryTextChanged);
+}
+
+DownloadDataController::~DownloadDataController()
+{
+    m_loads.invalidate();
+    m_resources->closeScreen();
+}
+
+void DownloadDataController::start()
+{
+    startFullLoadIfNeeded();
+}
+
+QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
+{
+    if (m_running)
+        co_return;
+    setRunning(true);
+    setFailed(false);
+    resetSections();
+
+    // Kept by this run: the screen may close while it goes on.
+    const RequestGuard screen = RequestGuard::next(this, m_loads);
+    const QPointer<DownloadDataController> self(this);
+    const std::shared_ptr<DownloadResources> resources = m_resources;
+    const bool captureUnowned = m_captureUnowned;
+    const CatalogueLoadHooks hooks = loadHooks();
+    const LocalStorageService storage;
+    const AccountContentState contentState;
+
+    const std::optional<SaveUserItem> account = co_await storage.getCurrentUser();
+    const std::optional<QString> apiAddress = co_await storage.getPlayerApiUrl();
+    if (!screen || resources->isCancelled())
+        co_return;
+    if (!account || !apiAddress || apiAddress->isEmpty()) {
+        showMessage(AppStrings::of().missingSavedUserData());
+        // Without an exit button nothing would be left to press: the login screen takes over.
+        if (self->m_hideExit)
+            Navigator::instance().pushAndRemoveAll(Pages::login());
+        co_return;
+    }
+    self->applyBranding(*account);
+
+    try {
+        PreferencesStore& preferences = Platform::preferences();
+        const std::shared_ptr<AppDatabase> database = resources->database();
+        const std::optional<QString> owner = preferences.getString(Keys::kCatalogAccountKey);
+        if (owner && !owner->isEmpty())
+            co_await contentState.capture(*database, *owner);
+        else if (captureUnowned)
+            co_await contentState.capture(*database, accountIdentity(*account));
+
+        XtreamCatalogueClient client(resources, *apiAddress, account->userName, account->password);
+        const auto load = std::make_shared<CatalogueLoad>(resources, std::move(client), hooks);
+        const SaveUserItem current = *account;
+        AppDatabase::TransactionAction body = [load, current](AppDatabase& transaction) {
+            return load->run(transaction, current);
+        };
+        co_await database->transaction(std::move(body));
+
+        co_await contentState.activate(*account);
+        const QString revision = revisionNow();
+        co_await preferences.setString(Keys::kContentCatalogRevision, revision);
+        co_await storage.markInitialDataLoaded();
+        if (!screen || resources->isCancelled())
+            co_return;
+        self->navigateHome();
+    } catch (...) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Catalogue refresh failed: ") +
+                                         catalogueErrorTypeName(std::current_exception());
+        if (!screen)
+            co_return;
+        self->setFailed(true);
+        self->setRunning(false);
+        if (!resources->isCancelled())
+            showMessage(AppStrings::of().failedToLoadData());
+    }
+}
+
+CatalogueLoadHooks DownloadDataController::loadHooks()
+{
+    CatalogueLoadHooks hooks;
+    const QPointer<DownloadDataController> self(this);
+    hooks.updateSection = [self](LoadSectionType section, int progress, std::optional<bool> done) {
+        if (self)
+            self->updateSection(int(section), progress, done);
+    };
+    hooks.pause = m_services.pause;
+    hooks.onGroupTimed = m_services.onGroupTimed;
+    return hooks;
+}
+
+void DownloadDataController::applyBranding(const SaveUserItem& account)
+{
+    const Json details = account.serverDetails.value_or(Json::object());
+    m_directAccount = PlaylistBranding::isDirect(account.providerCode.value_or(QString()));
+    m_providerIcon =
+        details.is_object() ? JsonText::asString(JsonValues::eitherCase(details, "Icon", "icon")) : QString();
+    m_accentColor = ThemeColours::extractThemeColor(details);
+    emit brandingChanged();
+}
+
+void DownloadDataController::navigateHome()
+{
+    Navigator& navigator = Navigator::instance();
+    if (!m_keepAccount)
+        navigator.replace(Pages::home());
+    else if (m_resetToHome)
+        navigator.pushAndRemoveAll(Pages::home());
+    else
+        navigator.popPage(m_pageId, true);
+}
+
+void DownloadDataController::onCancelPressed()
+{
+    leaveByExitButton();
+}
+
+QCoro::Task<void> DownloadDataController::leaveByExitButton()
+{
+    m_resources->setCancelled();
+    emit cancelledChanged();
+    const QPointer<DownloadDataController> self(this);
+    if (!m_keepAccount) {
+        try {
+            const LocalStorageService storage;
+            co_await storage.clearCurrentUser();
+        } catch (...) {
+            qCWarning(lcUi).noquote()
+                << QStringLiteral("Sign-out failed: ") + catalogueErrorTypeName(std::current_exception());
+        }
+    }
+    if (self)
+        self->leave(false);
+}
+
+bool DownloadDataController::navigateBack()
+{
+    if (m_hideExit || !Navigator::instance().canPop())
+        return false;
+    Navigator::instance().popPage(m_pageId);
+    return true;
+}
+
+void DownloadDataController::leave(const QVariant& result)
+{
+    Navigator& navigator = Navigator::instance();
+    if (navigator.canPop())
+        navigator.popPage(m_pageId, result);
+    else
+        navigator.pushAndRemoveAll(Pages::login());
+}
+
+void DownloadDataController::updateSection(int index, int progress, std::optional<bool> done)
+{
+    if (index < 0 || index >= int(m_sections.size()))
+        return;
+    LoadSectionData next = m_sections.at(std::size_t(index));
+    next.progress = progress;
+    if (done)
+        next.done = *done;
+    m_sections[std::size_t(index)] = next;
+    emit sectionsChanged();
+}
+
+void DownloadDataController::resetSections()
+{
+    for (const LoadSectionType type :
+         {LoadSectionType::movies, LoadSectionType::series, LoadSectionType::live})
+        m_sections[std::size_t(type)] = LoadSectionData{type, 0, false};
+    emit sectionsChanged();
+}
+
+void DownloadDataController::setRunning(bool value)
+{
+    if (m_running == value)
+        return;
+    m_running = value;
+    emit runningChanged();
+}
+
+void DownloadDataController::setFailed(bool value)
+{
+    if (m_failed == value)
+        return;
+    m_failed = value;
+    emit failedChanged();
+}
+
+QString DownloadDataController::providerLogoUrl() const
+{
+    return m_directAccount ? QString() : m_providerIcon;
+}
+
+QColor DownloadDataController::accentTextColor() const
+{
+    return ThemeColours::textColorOn(m_accentColor);
+}
+
+QString DownloadDataController::retryText() const
+{
+    return englishOrArabic(QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة"));
+}
+
+void DownloadDataController::setHideExit(bool value)
+{
+    m_hideExit = value;
+    emit flagsChanged();
+}
+
+void DownloadDataController::setKeepAccount(bool value)
+{
+    m_keepAccount = value;
+    emit flagsChanged();
+}
+
+void DownloadDataController::setCaptureUnowned(bool value)
+{
+    m_captureUnowned = value;
+    emit flagsChanged();
+}
+
+void DownloadDataController::setResetToHome(bool value)
+{
+    m_resetToHome = value;
+    emit flagsChanged();
+}
+
+void DownloadDataController::setPageId(int value)
+{
+    m_pageId = value;
+    emit flagsChanged();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CatalogueAnswer.h"
+#include "DownloadResources.h"
+#include "core/async/BackgroundWorker.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+// The catalogue lists of the player API, asked over the download screen's own HTTP client. Each answer
+// is decoded and turned into rows off the UI thread.
+class XtreamCatalogueClient {
+public:
+    template<class Row> struct Fetched {
+        QList<Row> rows;
+        qint64 requestNs = 0;
+        qint64 parseNs = 0;
+    };
+
+    XtreamCatalogueClient(std::shared_ptr<DownloadResources> resources, const QString& apiAddress,
+                          QString userName, QString password);
+
+    // The rows the collector forms from the answer to one action (`_getXtreamList`). Fails with
+    // CatalogueCancelledError once the exit button was pressed, with HttpError when the request fails,
+    // and with ProviderFormatError when the answer is not a JSON array.
+    template<class Collector>
+    QCoro::Task<Fetched<typename Collector::Row>> getXtreamList(QString action, Collector collector) const;
+
+private:
+    QCoro::Task<QByteArray> fetch(QString action) const;
+    static void logCount(const QString& action, qsizetype count);
+
+    std::shared_ptr<DownloadResources> m_resources;
+    QString m_apiUrl;
+    QString m_userName;
+    QString m_password;
+};
+
+template<class Collector>
+QCoro::Task<XtreamCatalogueClient::Fetched<typename Collector::Row>>
+XtreamCatalogueClient::getXtreamList(QString action, Collector collector) const
+{
+    using Row = typename Collector::Row;
+    Fetched<Row> fetched;
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray body = co_await fetch(action);
+    fetched.requestNs = clock.nsecsElapsed();
+
+    clock.restart();
+    auto form = [body = std::move(body), action, collector = std::move(collector)]() mutable {
+        return formCatalogueList(std::move(body), action, std::move(collector));
+    };
+    CatalogueList<Row> list = co_await runInBackground(std::move(form));
+    fetched.parseNs = clock.nsecsElapsed();
+    logCount(action, list.count);
+    fetched.rows = std::move(list.rows);
+    co_return fetched;
+}

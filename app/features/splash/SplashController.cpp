@@ -1,0 +1,170 @@
+#include "SplashController.h"
+
+#include "core/accounts/AccountIdentity.h"
+#include "core/accounts/AccountPreferenceKeys.h"
+#include "core/localization/AppLanguageNotifier.h"
+#include "core/localization/BilingualText.h"
+#include "core/logging/Logging.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+#include "core/network/backend/BackendDomainService.h"
+#include "core/network/portal/ErrorTypeName.h"
+#include "core/platform/Platform.h"
+#include "core/platform/PreferencesStore.h"
+#include "core/session/AccountAccess.h"
+#include "core/session/DenyPlayback.h"
+
+namespace {
+
+QString failureMessage(SavedAccess access)
+{
+    switch (access) {
+    case SavedAccess::blocked:
+        return englishOrArabic(QStringLiteral("Your subscription is not active. Please renew it."),
+                               QStringLiteral("الاشتراك غير نشط. يرجى تجديده."));
+    case SavedAccess::invalid:
+        return englishOrArabic(
+            QStringLiteral("Unable to sign in to any available server. Your account is saved; please retry."),
+            QStringLiteral("تعذّر الاتصال بجميع السيرفرات المتاحة. بيانات حسابك محفوظة؛ أعد المحاولة."));
+    default:
+        return englishOrArabic(
+            QStringLiteral("Unable to verify your subscription. Check your connection and retry."),
+            QStringLiteral("تعذّر التحقق من الاشتراك. تأكد من الاتصال وأعد المحاولة."));
+    }
+}
+
+// The catalogue in the database belongs to the account, or no owner was ever recorded.
+bool ownsCatalogue(const SaveUserItem& user)
+{
+    const auto owner = Platform::preferences().getString(AccountPreferenceKeys::kCatalogAccountKey);
+    return !owner || *owner == accountIdentity(user);
+}
+
+} // namespace
+
+SplashController::SplashController(QObject* parent)
+    : QObject(parent)
+    , m_makeValidator(&AccountValidator::makeDefault)
+    , m_beginStartup([] { return BackendDomainService::instance().beginStartup(); })
+{
+    connect(&appLanguageNotifier(), &AppLanguageNotifier::codeChanged, this, &SplashController::changed);
+}
+
+SplashController::~SplashController() = default;
+
+QString SplashController::message() const
+{
+    if (m_loading)
+        return englishOrArabic(QStringLiteral("Checking account and subscription…"),
+                               QStringLiteral("جاري التحقق من الحساب والاشتراك…"));
+    return failureMessage(m_lastAccess.value_or(SavedAccess::unavailable));
+}
+
+QString SplashController::retryText() const
+{
+    return englishOrArabic(QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة"));
+}
+
+std::shared_ptr<AccountValidator> SplashController::validator()
+{
+    if (!m_validator)
+        m_validator = m_makeValidator();
+    return m_validator;
+}
+
+void SplashController::start()
+{
+    if (std::exchange(m_started, true))
+        return;
+    startup();
+}
+
+void SplashController::retry()
+{
+    if (m_loading)
+        return;
+    checkUserAndNavigate();
+}
+
+QCoro::Task<void> SplashController::startup()
+{
+    const RequestGuard guard(this);
+    try {
+        const BeginStartup beginStartup = m_beginStartup;
+        co_await beginStartup();
+    } catch (...) {
+        // A pause left in place only makes the first portal request fail at once; the check still runs.
+        qCWarning(lcUi).noquote() << "Clearing the portal's retry pause failed:"
+                                  << errorTypeName(std::current_exception());
+    }
+    if (!guard)
+        co_return;
+    co_await checkUserAndNavigate();
+}
+
+QCoro::Task<void> SplashController::checkUserAndNavigate()
+{
+    const RequestGuard guard = RequestGuard::next(this, m_checks);
+    m_loading = true;
+    m_lastAccess.reset();
+    emit changed();
+
+    const std::optional<SaveUserItem> user = co_await m_store.getCurrentUser();
+    if (!guard)
+        co_return;
+    if (!user) {
+        Navigator::instance().replace(Pages::login());
+        co_return;
+    }
+
+    co_await AccountAccess::instance().bind(*user);
+    const bool sameOwner = ownsCatalogue(*user);
+    const bool loaded = co_await m_store.isInitialDataLoaded();
+    // Only the first check of a start may refresh the portal's domain list.
+    const bool allowConfigRefresh = std::exchange(m_firstCheck, false);
+    if (!guard)
+        co_return;
+
+    if (loaded && sameOwner) {
+        // The library opens at once; the saved home validates it in the background.
+        openSavedHome(*user, allowConfigRefresh, true);
+        co_return;
+    }
+
+    m_panelShown = true;
+    emit changed();
+    const std::shared_ptr<AccountValidator> validator = this->validator();
+    ValidateOptions options;
+    options.allowConfigRefresh = allowConfigRefresh;
+    options.recoverLegacyCode = true;
+    const SavedAccess access = co_await validator->validate(*user, std::move(options));
+    if (!guard)
+        co_return;
+
+    if (access == SavedAccess::backendUnavailable && sameOwner) {
+        AccountAccess::instance().offline(*user);
+        openSavedHome(*user, false, false);
+        co_return;
+    }
+    if (access == SavedAccess::allowed) {
+        Navigator::instance().replace(Pages::downloadData(), Pages::downloadStartupMode());
+        co_return;
+    }
+    if (access == SavedAccess::blocked) {
+        co_await denyPlaybackQuietly(*user);
+        if (!guard)
+            co_return;
+    }
+    m_loading = false;
+    m_lastAccess = access;
+    emit changed();
+}
+
+void SplashController::openSavedHome(const SaveUserItem& user, bool allowConfigRefresh, bool checkOnOpen)
+{
+    Navigator::instance().replace(Pages::savedHome(),
+                                  {{QStringLiteral("user"), QVariant::fromValue(user)},
+                                   {QStringLiteral("validator"), QVariant::fromValue(validator())},
+                                   {QStringLiteral("allowConfigRefresh"), allowConfigRefresh},
+                                   {QStringLiteral("checkOnOpen"), checkOnOpen}});
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+// A shown Qt Quick window with an engine that imports the app's modules, for loading small QML
+// snippets. Warnings raised while loading are kept so a test can require there were none.
+class QmlTestScene {
+public:
+    QmlTestScene()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_window.resize(800, 600);
+    }
+
+    QQmlEngine& engine() { return m_engine; }
+    QQuickWindow& window() { return m_window; }
+
+    // Creates the snippet's root item in the window and waits until the window is on screen.
+    QQuickItem* load(const QByteArray& qml)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tests/Snippet.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        if (!object) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        auto* item = qobject_cast<QQuickItem*>(object.get());
+        if (!item)
+            return nullptr;
+        item->setParentItem(m_window.contentItem());
+        m_root.reset(static_cast<QQuickItem*>(object.release()));
+        if (!m_window.isVisible()) {
+            m_window.show();
+            if (!QTest::qWaitForWindowExposed(&m_window))
+                return nullptr;
+        }
+        return m_root.get();
+    }
+
+    template<class T = QQuickItem> T* find(const QString& objectName) const
+    {
+        return m_root ? m_root->findChild<T*>(objectName) : nullptr;
+    }
+
+private:
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+};

@@ -1,0 +1,279 @@
+// The small shared components in a shown window: what EpisodeArtwork falls back to, CatalogBackground's
+// logo layer, GlassSurface's fill and animated changes, and DetailInfoChip's tap target.
+#include "LoopbackHttpServer.h"
+#include "NetworkImages.h"
+#include "QmlTestScene.h"
+#include "core/metadata/MetadataImageCache.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+enum ImageStatus { Ready = 1, Error = 3 };
+
+QByteArray pngImage()
+{
+    QImage image(192, 108, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool near(qreal a, qreal b)
+{
+    return qAbs(a - b) < 0.01;
+}
+
+} // namespace
+
+class TestSharedComponents : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::unique_ptr<MetadataImageCache> m_cache;
+    std::unique_ptr<QmlTestScene> m_scene;
+
+    QString address(const QString& path) const
+    {
+        return path.isEmpty() ? QString() : QString::fromLatin1(m_server->origin()) + path;
+    }
+    int requestsFor(const QByteArray& path) const
+    {
+        int count = 0;
+        for (const HttpRequest& request : m_server->requestLog())
+            count += request.path == path ? 1 : 0;
+        return count;
+    }
+    QQuickItem* load(const QByteArray& body)
+    {
+        m_scene = std::make_unique<QmlTestScene>();
+        installNetworkImages(m_scene->engine(), *m_cache);
+        return m_scene->load("import QtQuick\nimport Corvane.Widgets\nItem {\n width: 800; height: 600\n" +
+                             body + "\n}\n");
+    }
+    QQuickItem* item(const char* name) const { return m_scene->find(QString::fromLatin1(name)); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_server = std::make_unique<LoopbackHttpServer>();
+        QVERIFY(m_server->listen() != 0);
+        const QByteArray png = pngImage();
+        m_server->route("/img/", [png](const HttpRequest&) {
+            HttpResponse response;
+            response.body = png;
+            response.withHeader("Content-Type", "image/png");
+            return response;
+        });
+        m_server->route("/missing/", [](const HttpRequest&) { return HttpResponse::text("gone", 404); });
+        MetadataImageCacheOptions options;
+        options.folder = m_dir->filePath("cache");
+        options.indexFile = m_dir->filePath("index.json");
+        m_cache = std::make_unique<MetadataImageCache>(options);
+    }
+    void cleanup()
+    {
+        m_scene.reset();
+        m_cache.reset();
+        m_server.reset();
+        m_dir.reset();
+    }
+
+    void episodeArtworkEmptyShowsThePlaceholderAtOnce()
+    {
+        QVERIFY(load("EpisodeArtwork { objectName: \"artwork\" }"));
+        QVERIFY(item("artworkPlaceholder"));
+        QCOMPARE(item("artwork")->width(), 96.0);
+        QCOMPARE(item("artwork")->height(), 54.0);
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestLog().size(), 0);
+    }
+
+    void episodeArtworkFallsBack_data()
+    {
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("shown"); // the image that ends up Ready, or the placeholder
+        QTest::addColumn<int>("requests");
+        QTest::newRow("primary loads") << "/img/still.png"
+                                       << "/img/other.png"
+                                       << "primaryImage" << 1;
+        QTest::newRow("empty primary: the fallback") << ""
+                                                     << "/img/other.png"
+                                                     << "fallbackImage" << 1;
+        QTest::newRow("failed primary: the fallback") << "/missing/still.png"
+                                                      << "/img/other.png"
+                                                      << "fallbackImage" << 2;
+        QTest::newRow("failed primary equal to the fallback: the placeholder, no second try")
+            << "/missing/still.png"
+            << "/missing/still.png"
+            << "artworkPlaceholder" << 1;
+        QTest::newRow("failed primary, empty fallback: the placeholder") << "/missing/still.png"
+                                                                         << ""
+                                                                         << "artworkPlaceholder" << 1;
+        QTest::newRow("both fail: the placeholder") << "/missing/still.png"
+                                                    << "/missing/other.png"
+                                                    << "artworkPlaceholder" << 2;
+    }
+    void episodeArtworkFallsBack()
+    {
+        QFETCH(QString, primary);
+        QFETCH(QString, fallback);
+        QFETCH(QString, shown);
+        QFETCH(int, requests);
+        QVERIFY(load("EpisodeArtwork { primaryUrl: \"" + address(primary).toUtf8() + "\"; fallbackUrl: \"" +
+                     address(fallback).toUtf8() + "\" }"));
+        QTRY_COMPARE(m_server->requestLog().size(), requests);
+        if (shown == u"artworkPlaceholder") {
+            // Settled on the placeholder: every image it tried failed.
+            QTRY_COMPARE(item("primaryImage")->property("status").toInt(), int(Error));
+            if (QQuickItem* fallbackImage = item("fallbackImage"))
+                QTRY_COMPARE(fallbackImage->property("status").toInt(), int(Error));
+            QVERIFY(item("artworkPlaceholder"));
+        } else {
+            QTRY_VERIFY(item(qPrintable(shown)));
+            QTRY_COMPARE(item(qPrintable(shown))->property("status").toInt(), int(Ready));
+            QTRY_VERIFY(!item("artworkPlaceholder"));
+        }
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestLog().size(), requests);
+    }
+
+    void catalogBackgroundLogoLayer_data()
+    {
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<bool>("layer");
+        QTest::addColumn<int>("status");
+        QTest::newRow("empty address: no layer") << "" << false << 0;
+        QTest::newRow("logo shown") << "/img/logo.png" << true << int(Ready);
+        QTest::newRow("failed logo: nothing in its place") << "/missing/logo.png" << true << int(Error);
+    }
+    void catalogBackgroundLogoLayer()
+    {
+        QFETCH(QString, logo);
+        QFETCH(bool, layer);
+        QFETCH(int, status);
+        QVERIFY(load("CatalogBackground { anchors.fill: parent; brandColor: \"#336699\"; logoUrl: \"" +
+                     address(logo).toUtf8() + "\"\n Item { objectName: \"child\"; anchors.fill: parent } }"));
+        QQuickItem* logoLayer = item("logoLayer");
+        QVERIFY(logoLayer);
+        // The child view fills the backdrop, above every layer.
+        QCOMPARE(item("child")->width(), 800.0);
+        auto* logoView = logoLayer->property("item").value<QQuickItem*>();
+        QCOMPARE(logoView != nullptr, layer);
+        if (!layer) {
+            QTest::qWait(50);
+            QCOMPARE(m_server->requestLog().size(), 0);
+            return;
+        }
+        QTRY_COMPARE(logoView->property("status").toInt(), status);
+        QCOMPARE(logoView->width(), 520.0);
+        QCOMPARE(logoView->opacity(), 0.08);
+        QCOMPARE(logoView->mapToScene(QPointF(260, 260)), QPointF(400, 300));
+        // Neither a placeholder nor a fallback stands in for the logo.
+        const auto loaders = logoView->findChildren<QQuickItem*>();
+        for (QQuickItem* child : loaders) {
+            if (qstrcmp(child->metaObject()->className(), "QQuickLoader") == 0)
+                QVERIFY(!child->property("item").value<QQuickItem*>());
+        }
+    }
+
+    void glassSurfaceFill_data()
+    {
+        QTest::addColumn<QByteArray>("properties");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("border");
+        const QColor accent(0x6D, 0x0B, 0x07);
+        auto withAlpha = [](QColor color, qreal alpha) {
+            color.setAlphaF(alpha);
+            return color;
+        };
+        QTest::newRow("plain: white 8 %, border white 10 %")
+            << QByteArray() << withAlpha(Qt::white, 0.08) << withAlpha(Qt::white, 0.10);
+        QTest::newRow("selected: accent 28 %, border accent 75 %")
+            << QByteArray("selected: true") << withAlpha(accent, 0.28) << withAlpha(accent, 0.75);
+        QTest::newRow("a given fill wins over selected")
+            << QByteArray("selected: true; hasFill: true; fillColor: \"#80102030\"")
+            << QColor(0x10, 0x20, 0x30, 0x80) << withAlpha(accent, 0.75);
+    }
+    void glassSurfaceFill()
+    {
+        QFETCH(QByteArray, properties);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, border);
+        QVERIFY(load("GlassSurface { objectName: \"glass\"; width: 100; height: 50; " + properties + " }"));
+        QQuickItem* glass = item("glass");
+        const auto color = glass->property("color").value<QColor>();
+        const auto borderColor =
+            glass->property("border").value<QObject*>()->property("color").value<QColor>();
+        QVERIFY2(near(color.redF(), fill.redF()) && near(color.greenF(), fill.greenF()) &&
+                     near(color.blueF(), fill.blueF()) && near(color.alphaF(), fill.alphaF()),
+                 qPrintable(color.name(QColor::HexArgb)));
+        QVERIFY2(near(borderColor.redF(), border.redF()) && near(borderColor.alphaF(), border.alphaF()),
+                 qPrintable(borderColor.name(QColor::HexArgb)));
+    }
+
+    void glassSurfaceShapeChangesAnimate()
+    {
+        QVERIFY(load("GlassSurface { objectName: \"glass\"; width: 100; height: 50; cornerRadius: 16 }"));
+        QQuickItem* glass = item("glass");
+        QCOMPARE(glass->property("radius").toReal(), 16.0);
+        QElapsedTimer timer;
+        timer.start();
+        glass->setProperty("cornerRadius", 8);
+        glass->setProperty("selected", true);
+        QCOMPARE(glass->property("radius").toReal(), 16.0); // not a jump
+        QTRY_COMPARE(glass->property("radius").toReal(), 8.0);
+        QVERIFY(timer.elapsed() >= 150);
+        QTRY_VERIFY(near(glass->property("color").value<QColor>().alphaF(), 0.28));
+    }
+
+    void chipTapsOnlyWithAnAction_data()
+    {
+        QTest::addColumn<bool>("withAction");
+        QTest::newRow("with an action the pill is its target") << true;
+        QTest::newRow("without one it ignores taps") << false;
+    }
+    void chipTapsOnlyWithAnAction()
+    {
+        QFETCH(bool, withAction);
+        const QByteArray action = withAction ? "tapAction: function() { taps += 1 }" : "";
+        QQuickItem* root = load("property int taps: 0\n"
+                                "DetailInfoChip { objectName: \"chip\"; icon: \"\u2605\"; label: \"8.1\"; " +
+                                action + " }");
+        QVERIFY(root);
+        QQuickItem* chip = item("chip");
+        QVERIFY(chip->width() > 0);
+        // Near the pill's end, away from the label: the whole pill is the target.
+        const QPointF edge = chip->mapToScene(QPointF(chip->width() - 4, chip->height() / 2));
+        QTest::mouseClick(&m_scene->window(), Qt::LeftButton, {}, edge.toPoint());
+        QTRY_COMPARE(root->property("taps").toInt(), withAction ? 1 : 0);
+    }
+
+    void chipLabelStopsAtTwoLines()
+    {
+        QVERIFY(load("DetailInfoChip { objectName: \"chip\"; width: 120; compact: true; icon: \"i\"; label: "
+                     "\"Drama, Crime, Thriller, Mystery, Documentary, Animation\" }"));
+        QQuickItem* chip = item("chip");
+        QQuickItem* label = nullptr;
+        for (QQuickItem* text : chip->findChildren<QQuickItem*>()) {
+            if (text->property("text").toString().startsWith(QLatin1String("Drama")))
+                label = text;
+        }
+        QVERIFY(label);
+        QCOMPARE(label->property("lineCount").toInt(), 2);
+        QVERIFY(label->property("truncated").toBool());
+        QVERIFY(label->mapToItem(chip, QPointF(label->width(), 0)).x() <= chip->width());
+    }
+};
+
+QTEST_MAIN(TestSharedComponents)
+#include "tst_shared_components.moc"
