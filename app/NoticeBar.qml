@@ -12,7 +12,11 @@ Pane {
     width: Math.min(label.implicitWidth + 48, parent ? parent.width - 48 : 600)
     padding: 14
     Material.elevation: 6
-    Material.background: "#323232"
+
+    background: Rectangle {
+        radius: 12
+        color: NoticeHost.background
+    }
 
     Behavior on opacity {
         NumberAnimation { duration: 150 }
@@ -24,6 +28,8 @@ Pane {
         anchors.fill: parent
         text: NoticeHost.text
         color: "white"
+        font.pixelSize: 14
+        font.weight: Font.DemiBold
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
     }

@@ -26,10 +26,10 @@ NoticeHost::NoticeHost(QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &NoticeHost::hideCurrent);
 }
 
-void NoticeHost::show(const QString& text)
+void NoticeHost::show(const QString& text, const QColor& background)
 {
     // The new notice replaces what is on screen but not what others queued behind it.
-    m_queue.prepend(text);
+    m_queue.prepend(Notice{text, background});
     if (m_visible) {
         m_timer.stop();
         m_visible = false;
@@ -37,9 +37,9 @@ void NoticeHost::show(const QString& text)
     showNext();
 }
 
-void NoticeHost::enqueue(const QString& text)
+void NoticeHost::enqueue(const QString& text, const QColor& background)
 {
-    m_queue.enqueue(text);
+    m_queue.enqueue(Notice{text, background});
     if (!m_visible)
         showNext();
 }
@@ -60,7 +60,7 @@ void NoticeHost::showNext()
         emit currentChanged();
         return;
     }
-    m_text = m_queue.dequeue();
+    m_current = m_queue.dequeue();
     m_visible = true;
     m_timer.start();
     emit currentChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QQueue>
 #include <QString>
@@ -16,6 +17,8 @@ class NoticeHost : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString text READ text NOTIFY currentChanged)
     Q_PROPERTY(bool visible READ isVisible NOTIFY currentChanged)
+    // The background the screen asked for, else the default one.
+    Q_PROPERTY(QColor background READ background NOTIFY currentChanged)
 
 public:
     static NoticeHost& instance();
@@ -23,11 +26,15 @@ public:
     // No default argument: Qt 6.4 would build a second instance for QML from a default constructor.
     explicit NoticeHost(QObject* parent);
 
-    Q_INVOKABLE void show(const QString& text);
-    Q_INVOKABLE void enqueue(const QString& text);
+    Q_INVOKABLE void show(const QString& text, const QColor& background = QColor());
+    Q_INVOKABLE void enqueue(const QString& text, const QColor& background = QColor());
     Q_INVOKABLE void hideCurrent();
 
-    QString text() const { return m_text; }
+    QString text() const { return m_current.text; }
+    QColor background() const
+    {
+        return m_current.background.isValid() ? m_current.background : QColor(QRgb(0xFF323232));
+    }
     bool isVisible() const { return m_visible; }
     int pendingCount() const { return int(m_queue.size()); }
 
@@ -39,8 +46,12 @@ signals:
 private:
     void showNext();
 
-    QString m_text;
+    struct Notice {
+        QString text;
+        QColor background;
+    };
+    Notice m_current;
     bool m_visible = false;
-    QQueue<QString> m_queue;
+    QQueue<Notice> m_queue;
     QTimer m_timer;
 };

@@ -29,6 +29,14 @@ double linear(double channel)
 
 } // namespace
 
+std::optional<QRgb> ThemeColours::parseColourText(QString text)
+{
+    text = text.remove(QLatin1Char('#')).trimmed();
+    if (text.size() == 6)
+        text.prepend(QLatin1String("FF"));
+    return hexColour(text);
+}
+
 QColor ThemeColours::extractThemeColor(const nlohmann::ordered_json& serverDetails)
 {
     const QColor fallback = QColor::fromRgba(kDefaultAccent);
@@ -37,11 +45,8 @@ QColor ThemeColours::extractThemeColor(const nlohmann::ordered_json& serverDetai
     const nlohmann::ordered_json* colours = JsonValues::eitherCase(serverDetails, "Colors", "colors");
     if (!colours || !colours->is_object())
         return fallback;
-    QString theme = JsonText::asString(JsonValues::eitherCase(*colours, "Theme", "theme"));
-    theme = theme.remove(QLatin1Char('#')).trimmed();
-    if (theme.size() == 6)
-        theme.prepend(QLatin1String("FF"));
-    const std::optional<QRgb> colour = hexColour(theme);
+    const std::optional<QRgb> colour =
+        parseColourText(JsonText::asString(JsonValues::eitherCase(*colours, "Theme", "theme")));
     return colour ? QColor::fromRgba(*colour) : fallback;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/database/JsonText.h"
 #include "core/localization/AppStrings.h"
+#include "core/theme/ThemeColours.h"
 
 #include <QDateTime>
 
@@ -12,11 +13,6 @@ namespace {
 
 // The widest instant a date can hold: 100,000,000 days either side of the epoch.
 constexpr qint64 kMaxDateSeconds = 8'640'000'000'000LL;
-
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
 
 } // namespace
 
@@ -48,15 +44,7 @@ QString _formatTrial(const QString& value)
 
 std::optional<QRgb> parseColor(const QString& text)
 {
-    QString digits = text;
-    digits.remove(QLatin1Char('#'));
-    digits = digits.trimmed();
-    if (digits.size() == 6)
-        digits.prepend(QLatin1String("FF"));
-    // Only plain digits: a "0x" or a sign must not read as a transparent colour.
-    if (digits.isEmpty() || digits.size() > 8 || !std::all_of(digits.cbegin(), digits.cend(), isHexDigit))
-        return std::nullopt;
-    return static_cast<QRgb>(digits.toUInt(nullptr, 16));
+    return ThemeColours::parseColourText(text);
 }
 
 QString displayValue(const AppStrings& strings, const QString& value)

@@ -319,5 +319,5 @@ void LoginController::setLoading(bool loading)
 void LoginController::showMessage(const QString& text) const
 {
     // `show` hides the notice on screen first.
-    NoticeHost::instance().show(text);
+    NoticeHost::instance().show(text, QColor(QRgb(0xFF151515)));
 }

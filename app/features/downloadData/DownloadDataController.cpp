@@ -42,7 +42,7 @@ QString revisionNow()
 
 void showMessage(const QString& text)
 {
-    NoticeHost::instance().show(text);
+    NoticeHost::instance().show(text, QColor(QRgb(0xFF2B2B2B)));
 }
 
 } // namespace

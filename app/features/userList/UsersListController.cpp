@@ -162,7 +162,7 @@ QCoro::Task<void> UsersListController::switchTo(SavedPlaylistUser entry)
     setSwitchingKey(QString());
 
     if (access != SavedAccess::allowed) {
-        NoticeHost::instance().show(noticeFor(access));
+        NoticeHost::instance().show(noticeFor(access), QColor(QRgb(0xFF2B2B2B)));
         co_return;
     }
     co_await loadUsers();
