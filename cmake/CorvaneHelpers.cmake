@@ -6,6 +6,9 @@ function(corvane_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE corvane_test_support Qt6::Test ${ARG_LIBRARIES})
+    # Tests are compiled without optimisation: the code under test keeps the project's flags, and the
+    # optimiser would otherwise take a third of the whole build.
+    target_compile_options(${name} PRIVATE -O0)
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
@@ -41,6 +44,7 @@ function(corvane_add_qml_module target)
         SOURCES ${ARG_SOURCES}
         QML_FILES ${ARG_QML_FILES}
         RESOURCES ${ARG_RESOURCES})
+    corvane_qml_bytecode_only(${target})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC corvane_core Qt6::Quick Qt6::QuickControls2 ${ARG_LIBRARIES})
     set_property(GLOBAL APPEND PROPERTY CORVANE_QML_MODULES ${target})
@@ -50,4 +54,10 @@ endfunction()
 function(corvane_qml_output_dir uri out_var)
     string(REPLACE "." "/" path ${uri})
     set(${out_var} ${CMAKE_BINARY_DIR}/qml/${path} PARENT_SCOPE)
+endfunction()
+
+# corvane_qml_bytecode_only(<target>): QML is compiled to byte code only. Translating bindings to C++ and
+# compiling that costs minutes of build time for views whose bindings are cheap.
+function(corvane_qml_bytecode_only target)
+    set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
 endfunction()
