@@ -51,14 +51,16 @@ int SignInRoadTest::runApp(const QTemporaryDir& home, const QStringList& argumen
 
 void SignInRoadTest::signsInDownloadsAndStartsAgainWithoutDownloading()
 {
-    FakeProvider provider({.catalogueSize = CatalogueSize::S, .accounts = {FakeAccount::active("road", "r0ad pass")}});
+    FakeProvider provider(
+        {.catalogueSize = CatalogueSize::S, .accounts = {FakeAccount::active("road", "r0ad pass")}});
     QVERIFY2(provider.start(), qPrintable(provider.error()));
     QTemporaryDir home;
     QVERIFY(home.isValid());
 
     QString output;
-    const int first = runApp(home, {QStringLiteral("sign-in"), provider.playerHost(), QStringLiteral("road"),
-                                    QStringLiteral("r0ad pass")},
+    const int first = runApp(home,
+                             {QStringLiteral("sign-in"), provider.playerHost(), QStringLiteral("road"),
+                              QStringLiteral("r0ad pass")},
                              &output);
     qInfo().noquote() << output;
     QVERIFY2(first == 0, qPrintable(output));

@@ -11,15 +11,36 @@ inline QUrl screen(const char* module, const char* file)
                     .arg(QString::fromLatin1(module), QString::fromLatin1(file)));
 }
 
-inline QUrl splash() { return screen("Splash", "SplashScreen"); }
-inline QUrl login() { return screen("Auth", "LoginScreen"); }
+inline QUrl splash()
+{
+    return screen("Splash", "SplashScreen");
+}
+inline QUrl login()
+{
+    return screen("Auth", "LoginScreen");
+}
 // Page properties: user (a SaveUserItem), validator (a shared SavedAccountValidator),
 // allowConfigRefresh, checkOnOpen.
-inline QUrl savedHome() { return screen("Home", "SavedHomeScreen"); }
-inline QUrl home() { return screen("Home", "HomeScreen"); }
-inline QUrl usersList() { return screen("UserList", "UsersListScreen"); }
-inline QUrl account() { return screen("Account", "AccountScreen"); }
-inline QUrl downloadData() { return screen("DownloadData", "DownloadDataScreen"); }
+inline QUrl savedHome()
+{
+    return screen("Home", "SavedHomeScreen");
+}
+inline QUrl home()
+{
+    return screen("Home", "HomeScreen");
+}
+inline QUrl usersList()
+{
+    return screen("UserList", "UsersListScreen");
+}
+inline QUrl account()
+{
+    return screen("Account", "AccountScreen");
+}
+inline QUrl downloadData()
+{
+    return screen("DownloadData", "DownloadDataScreen");
+}
 
 // The catalogue download's three modes, as page properties.
 inline QVariantMap downloadFlags(bool hideExit, bool keepAccount, bool captureUnowned, bool resetToHome)
@@ -30,9 +51,18 @@ inline QVariantMap downloadFlags(bool hideExit, bool keepAccount, bool captureUn
             {QStringLiteral("resetToHome"), resetToHome}};
 }
 // After a fresh sign-in, in place of the login screen.
-inline QVariantMap downloadSignInMode() { return downloadFlags(false, false, false, true); }
+inline QVariantMap downloadSignInMode()
+{
+    return downloadFlags(false, false, false, true);
+}
 // At start-up, after a switch of playlist or a change of host.
-inline QVariantMap downloadStartupMode() { return downloadFlags(true, true, true, true); }
+inline QVariantMap downloadStartupMode()
+{
+    return downloadFlags(true, true, true, true);
+}
 // From the home screen, on top of it, awaiting true after a completed download.
-inline QVariantMap downloadRefreshMode() { return downloadFlags(false, true, true, false); }
+inline QVariantMap downloadRefreshMode()
+{
+    return downloadFlags(false, true, true, false);
+}
 } // namespace Pages

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/network/signin/AccountValidator.h"
 #include "core/accounts/LocalStorageService.h"
+#include "core/network/signin/AccountValidator.h"
 
 #include <QObject>
 #include <QString>
