@@ -20,7 +20,7 @@ function(corvane_add_test name)
 endfunction()
 
 # corvane_add_bench(<name> SOURCES <files...> [LIBRARIES <targets...>])
-# Benchmarks print their figures; they are built with the project and run by hand or by scripts/bench.sh.
+# Benchmarks print their figures; they are built with the project and run by hand.
 function(corvane_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})

@@ -29,12 +29,6 @@ QString randomKey()
     return QString::fromLatin1(bytes.toHex());
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 } // namespace
 
 FakeProvider::FakeProvider(FakeProviderOptions options)
@@ -262,16 +256,7 @@ Json FakeProvider::resolveProviderData(const Json& data) const
     for (int i = playerCount() - 1; i >= 0; --i)
         names.emplace_back("{player" + std::to_string(i + 1) + '}', playerHost(i).toStdString());
     names.emplace_back("{player}", playerHost().toStdString());
-    const std::function<void(Json&)> fill = [&](Json& value) {
-        if (value.is_string()) {
-            for (const auto& [from, to] : names)
-                replaceAll(value.get_ref<std::string&>(), from, to);
-        } else if (value.is_structured()) {
-            for (Json& child : value)
-                fill(child);
-        }
-    };
-    fill(resolved);
+    replaceInStrings(resolved, names);
     return resolved;
 }
 

@@ -13,25 +13,6 @@ namespace {
 
 constexpr std::int64_t kFirstEpisodeId = 600'000;
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-void fillOrigins(Json& value, const ArtworkOrigins& artwork, const std::string& xtreamHost)
-{
-    if (value.is_string()) {
-        auto& text = value.get_ref<std::string&>();
-        replaceAll(text, "{provider}", artwork.provider);
-        replaceAll(text, "{metadata}", artwork.metadata);
-        replaceAll(text, "{xtream}", xtreamHost);
-    } else if (value.is_structured()) {
-        for (Json& child : value)
-            fillOrigins(child, artwork, xtreamHost);
-    }
-}
-
 std::string trimmed(std::string text)
 {
     return QString::fromStdString(text).trimmed().toStdString();
@@ -130,7 +111,9 @@ FixtureCatalogue::FixtureCatalogue(ArtworkOrigins artwork, std::string xtreamHos
     , m_xtreamHost(std::move(xtreamHost))
     , m_document(Json::parse(sourceText()))
 {
-    fillOrigins(m_document, m_artwork, m_xtreamHost);
+    replaceInStrings(
+        m_document,
+        {{"{provider}", m_artwork.provider}, {"{metadata}", m_artwork.metadata}, {"{xtream}", m_xtreamHost}});
 }
 
 std::string FixtureCatalogue::cacheKey() const

@@ -28,6 +28,28 @@ std::string textOf(const Json& object, std::string_view key)
     return it == object.end() ? std::string() : textOf(*it);
 }
 
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+void replaceInStrings(Json& value, const std::vector<std::pair<std::string, std::string>>& replacements)
+{
+    if (value.is_string()) {
+        auto& text = value.get_ref<std::string&>();
+        for (const auto& [from, to] : replacements)
+            replaceAll(text, from, to);
+    } else if (value.is_structured()) {
+        for (Json& child : value)
+            replaceInStrings(child, replacements);
+    }
+}
+
 std::string toBase64(std::string_view text)
 {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size())).toBase64().toStdString();

@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fakeprovider {
 
@@ -19,6 +21,8 @@ std::string toBase64(std::string_view text);
 // "2014-05-12 20:00:00" style local time of an epoch second.
 std::string localDateTime(qint64 epochSeconds);
 std::string isoDate(qint64 epochSeconds); // "2014-05-12"
+// In every string of `value`, at any depth, each `from` replaced by its `to`, the pairs in the order given.
+void replaceInStrings(Json& value, const std::vector<std::pair<std::string, std::string>>& replacements);
 
 } // namespace fakeprovider
 

@@ -143,6 +143,22 @@ Json page(Json results, int page, std::size_t total)
             {"total_results", total}};
 }
 
+// The asked page of titles found with their ranks, highest rank first and ties in the order found.
+Json rankedPage(const Catalogue& catalogue, MetadataKind kind, std::vector<std::pair<double, int>> found,
+                const QUrlQuery& query)
+{
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    const int pageNumber = pageOf(query);
+    Json results = Json::array();
+    const bool arabic = isArabic(query);
+    for (std::size_t i = static_cast<std::size_t>(pageNumber - 1) * kPageSize;
+         i < found.size() && results.size() < kPageSize; ++i)
+        results.push_back(
+            listItem(catalogue.metadataTitle(kind, found[i].second), catalogue.seed(), arabic, false));
+    return page(std::move(results), pageNumber, found.size());
+}
+
 Json personSummary(std::uint64_t seed, int person, bool acting)
 {
     const std::int64_t id = metadata::personId(person);
@@ -337,9 +353,8 @@ HttpResponse MetadataService::api(const HttpRequest& request)
 Json MetadataService::search(MetadataKind kind, const QUrlQuery& query)
 {
     const std::string wanted = searchForm(query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded));
-    const int pageNumber = pageOf(query);
     if (wanted.empty())
-        return page(Json::array(), pageNumber, 0);
+        return page(Json::array(), pageOf(query), 0);
     const QString yearKey =
         kind == MetadataKind::Movie ? QStringLiteral("year") : QStringLiteral("first_air_date_year");
     const int year = query.queryItemValue(yearKey).toInt();
@@ -362,15 +377,7 @@ Json MetadataService::search(MetadataKind kind, const QUrlQuery& query)
         const bool exact = ('\n' + names + '\n').find('\n' + wanted + '\n') != std::string::npos;
         found.emplace_back((exact ? 1e9 : 0) + titles.facts[i].popularity, static_cast<int>(i));
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    Json results = Json::array();
-    const bool arabic = isArabic(query);
-    for (std::size_t i = static_cast<std::size_t>(pageNumber - 1) * kPageSize;
-         i < found.size() && results.size() < kPageSize; ++i)
-        results.push_back(
-            listItem(m_catalogue.metadataTitle(kind, found[i].second), m_catalogue.seed(), arabic, false));
-    return page(std::move(results), pageNumber, found.size());
+    return rankedPage(m_catalogue, kind, std::move(found), query);
 }
 
 std::optional<Json> MetadataService::details(MetadataKind kind, std::int64_t id, const QUrlQuery& query)
@@ -563,16 +570,7 @@ Json MetadataService::discover(MetadataKind kind, const QUrlQuery& query)
         if (keep)
             found.emplace_back(titles.facts[i].popularity, static_cast<int>(i));
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    const int pageNumber = pageOf(query);
-    Json results = Json::array();
-    const bool arabic = isArabic(query);
-    for (std::size_t i = static_cast<std::size_t>(pageNumber - 1) * kPageSize;
-         i < found.size() && results.size() < kPageSize; ++i)
-        results.push_back(
-            listItem(m_catalogue.metadataTitle(kind, found[i].second), m_catalogue.seed(), arabic, false));
-    return page(std::move(results), pageNumber, found.size());
+    return rankedPage(m_catalogue, kind, std::move(found), query);
 }
 
 Json MetadataService::trending(const QByteArray& media, const QUrlQuery& query)

@@ -4,6 +4,7 @@
 #include "AccountPreferenceKeys.h"
 #include "JsonValues.h"
 #include "SaveUserItem.h"
+#include "core/async/BackgroundWorker.h"
 #include "core/database/AppDatabase.h"
 #include "core/database/JsonText.h"
 #include "core/platform/Platform.h"
@@ -109,6 +110,36 @@ QCoro::Task<void> writeRecord(QString identity, Json record)
                                                JsonValues::compact(record));
 }
 
+// The catalogue's current marks into the stored sections: marked titles replace their entries, unmarked
+// ones drop them, titles missing from the catalogue keep theirs.
+void mergeMarks(Json& movies, Json& series, Json& channels, const QList<Movy>& allMovies,
+                const QList<Sery>& allSeries, const QList<Channel>& allChannels)
+{
+    for (const Movy& movie : allMovies) {
+        const std::string id = utf8(movie.streamId);
+        if (movie.isFavourite || movie.isWatched || movie.watchProgress != 0 || movie.watchDuration != 0 ||
+            movie.lastWatchedAt != 0) {
+            movies[id] = movieEntry(movie);
+        } else {
+            movies.erase(id);
+        }
+    }
+    for (const Sery& show : allSeries) {
+        const std::string id = utf8(show.seriesId);
+        if (show.isFavourite || show.isWatched)
+            series[id] = seriesEntry(show);
+        else
+            series.erase(id);
+    }
+    for (const Channel& channel : allChannels) {
+        const std::string id = utf8(channel.streamId);
+        if (channel.isFavourite)
+            channels[id] = channelEntry();
+        else
+            channels.erase(id);
+    }
+}
+
 } // namespace
 
 QString AccountContentState::key(const QString& identity)
@@ -135,33 +166,17 @@ QCoro::Task<void> AccountContentState::capture(AppDatabase& database, QString id
     Json series = section(record, "series");
     Json channels = section(record, "channels");
 
-    const QList<Movy> allMovies = co_await database.getAllMovies();
-    const QList<Sery> allSeries = co_await database.getAllSeries();
-    const QList<Channel> allChannels = co_await database.getAllChannels();
+    QList<Movy> allMovies = co_await database.getAllMovies();
+    QList<Sery> allSeries = co_await database.getAllSeries();
+    QList<Channel> allChannels = co_await database.getAllChannels();
 
-    for (const Movy& movie : allMovies) {
-        const std::string id = utf8(movie.streamId);
-        if (movie.isFavourite || movie.isWatched || movie.watchProgress != 0 || movie.watchDuration != 0 ||
-            movie.lastWatchedAt != 0) {
-            movies[id] = movieEntry(movie);
-        } else {
-            movies.erase(id);
-        }
-    }
-    for (const Sery& show : allSeries) {
-        const std::string id = utf8(show.seriesId);
-        if (show.isFavourite || show.isWatched)
-            series[id] = seriesEntry(show);
-        else
-            series.erase(id);
-    }
-    for (const Channel& channel : allChannels) {
-        const std::string id = utf8(channel.streamId);
-        if (channel.isFavourite)
-            channels[id] = channelEntry();
-        else
-            channels.erase(id);
-    }
+    // A whole catalogue's rows: merged off the UI thread.
+    auto merge = [&movies, &series, &channels, allMovies = std::move(allMovies),
+                  allSeries = std::move(allSeries), allChannels = std::move(allChannels)] {
+        mergeMarks(movies, series, channels, allMovies, allSeries, allChannels);
+    };
+    QCoro::Task<void> merging = runInBackground(std::move(merge));
+    co_await merging;
 
     const PreferencesStore& preferences = Platform::preferences();
     Json episodes = Json::object();

@@ -60,10 +60,7 @@ std::optional<QString> optionalText(const Json& object, const char* key)
 
 const Json* eitherCase(const Json& object, const char* capitalised, const char* lowerCase)
 {
-    const Json* value = JsonText::member(object, capitalised);
-    if (value && !value->is_null())
-        return value;
-    return JsonText::member(object, lowerCase);
+    return JsonText::preferredMember(object, capitalised, lowerCase);
 }
 
 } // namespace JsonValues

@@ -136,6 +136,10 @@ private:
     template<class Work> QCoro::Task<ResultOf<Work>> run(Work work);
     // As one unit: a transaction of its own, or a savepoint inside the running one.
     template<class Work> QCoro::Task<void> runAtomically(Work work);
+    // The first 20 titles of an ordered table, one statement per page of 100.
+    template<class Table>
+    static QCoro::Task<QList<typename Table::Row>> firstTitles(std::shared_ptr<DatabaseWorker> worker,
+                                                               quint64 scope, QString orderBy);
     QCoro::Task<void> insertCategories(QList<CategoryResponseModel> categories);
 
     std::shared_ptr<DatabaseWorker> m_worker;

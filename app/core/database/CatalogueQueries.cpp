@@ -127,18 +127,6 @@ template<class Table> auto firstRow(std::string_view column, QString argument)
     };
 }
 
-// The first 20 titles of an ordered table, one statement per page of 100.
-template<class Table, class RunPage>
-QCoro::Task<QList<typename Table::Row>> firstTitles(std::shared_ptr<DatabaseWorker> worker, quint64 scope,
-                                                    QString orderBy, RunPage runPage)
-{
-    const QString sql = selectSql<Table>(QString(), orderBy, onePage);
-    FirstTitles<typename Table::Row> titles;
-    while (titles.wantsMore())
-        titles.take(co_await runPage(worker, scope, sql, titles.offset()));
-    co_return titles.rows();
-}
-
 // Sets a companion's present slots on every row whose `column` equals the value; no condition updates
 // every row.
 template<class Companion>
@@ -209,6 +197,22 @@ ChannelCategoriesCompanion categoryToCompanion(const CategoryResponseModel& cate
 
 } // namespace
 
+template<class Table>
+QCoro::Task<QList<typename Table::Row>> AppDatabase::firstTitles(std::shared_ptr<DatabaseWorker> worker,
+                                                                 quint64 scope, QString orderBy)
+{
+    using Row = typename Table::Row;
+    const QString sql = selectSql<Table>(QString(), orderBy, onePage);
+    FirstTitles<Row> titles;
+    while (titles.wantsMore()) {
+        auto readPage = [sql, offset = titles.offset()](SqliteConnection& connection) {
+            return readRows<Table>(connection, sql, {{}, FirstTitles<Row>::pageSize}, offset);
+        };
+        titles.take(co_await runOn(worker, scope, std::move(readPage)));
+    }
+    co_return titles.rows();
+}
+
 // Movies
 
 QCoro::Task<QList<Movy>> AppDatabase::getAllMovies()
@@ -248,14 +252,7 @@ QCoro::Task<QList<Movy>> AppDatabase::getWatchedMoviesSorted(MovieSortType sort)
 
 QCoro::Task<QList<Movy>> AppDatabase::getNewMovies()
 {
-    return firstTitles<MoviesTable>(
-        m_worker, m_scope, movieDbSortTerm(MovieSortType::newestFirst),
-        [](std::shared_ptr<DatabaseWorker> worker, quint64 scope, QString sql, qint64 offset) {
-            return runOn(
-                std::move(worker), scope, [sql = std::move(sql), offset](SqliteConnection& connection) {
-                    return readRows<MoviesTable>(connection, sql, {{}, FirstTitles<Movy>::pageSize}, offset);
-                });
-        });
+    return firstTitles<MoviesTable>(m_worker, m_scope, movieDbSortTerm(MovieSortType::newestFirst));
 }
 
 QCoro::Task<std::optional<Movy>> AppDatabase::getMovieByStreamId(QString streamId)
@@ -287,14 +284,7 @@ QCoro::Task<QList<Sery>> AppDatabase::getWatchedSeries()
 
 QCoro::Task<QList<Sery>> AppDatabase::getHomeSeries()
 {
-    return firstTitles<SeriesTable>(
-        m_worker, m_scope, lastModifiedDescending,
-        [](std::shared_ptr<DatabaseWorker> worker, quint64 scope, QString sql, qint64 offset) {
-            return runOn(
-                std::move(worker), scope, [sql = std::move(sql), offset](SqliteConnection& connection) {
-                    return readRows<SeriesTable>(connection, sql, {{}, FirstTitles<Sery>::pageSize}, offset);
-                });
-        });
+    return firstTitles<SeriesTable>(m_worker, m_scope, lastModifiedDescending);
 }
 
 QCoro::Task<std::optional<Sery>> AppDatabase::getSeriesBySeriesId(QString seriesId)

@@ -1,5 +1,7 @@
 #include "JsonText.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -129,6 +131,12 @@ const Json* JsonText::member(const Json& object, const char* key)
     return it == object.end() ? nullptr : &*it;
 }
 
+const Json* JsonText::preferredMember(const Json& object, const char* preferred, const char* fallback)
+{
+    const Json* value = member(object, preferred);
+    return value && !value->is_null() ? value : member(object, fallback);
+}
+
 QString JsonText::asString(const Json* value, const QString& fallback)
 {
     if (!value || value->is_null())
@@ -200,4 +208,13 @@ qint64 JsonText::asInt(const Json* value)
     default:
         return parseInteger(text(*value)).value_or(0);
     }
+}
+
+std::optional<QString> JsonText::strictUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }

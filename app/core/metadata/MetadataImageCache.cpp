@@ -1,5 +1,6 @@
 #include "MetadataImageCache.h"
 
+#include "core/async/BackgroundWorker.h"
 #include "core/async/RequestGuard.h"
 #include "core/logging/Logging.h"
 #include "core/network/http/HttpClient.h"
@@ -20,6 +21,33 @@ struct MetadataImageCache::PendingFile {
     CoroutineWaitQueue waiters;
     QString path;
 };
+
+namespace {
+
+bool ensureFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    // Cached images reveal what the user watches: only the user may read them.
+    return QFile::setPermissions(folder,
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Plain file work (up to maxImageBytes written and synced), run off the UI thread.
+QString storeFile(const QString& folder, const QString& key, const QByteArray& body)
+{
+    if (body.isEmpty() || !ensureFolder(folder))
+        return QString();
+    const QString path = QDir(folder).filePath(key);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
+        qCWarning(lcMetadata) << "cannot write a cached image:" << file.errorString();
+        return QString();
+    }
+    return path;
+}
+
+} // namespace
 
 MetadataImageCacheOptions MetadataImageCacheOptions::defaults()
 {
@@ -107,7 +135,12 @@ QCoro::Task<QString> MetadataImageCache::download(QUrl url, QString key)
         const HttpReply reply = co_await m_http->send(std::move(request));
         if (!guard)
             co_return QString();
-        stored = store(key, reply.body);
+        // The file is written off the UI thread; the key stays pending meanwhile, so no one else stores it.
+        QCoro::Task<QString> storing = runInBackground(
+            [folder = m_options.folder, key, body = reply.body] { return storeFile(folder, key, body); });
+        stored = co_await std::move(storing);
+        if (!guard)
+            co_return QString();
     } catch (const HttpError& error) {
         if (!guard)
             co_return QString();
@@ -120,28 +153,6 @@ QCoro::Task<QString> MetadataImageCache::download(QUrl url, QString key)
     }
     m_slots.release();
     co_return stored;
-}
-
-QString MetadataImageCache::store(const QString& key, const QByteArray& body)
-{
-    if (body.isEmpty() || !ensureFolder())
-        return QString();
-    const QString path = pathFor(key);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        qCWarning(lcMetadata) << "cannot write a cached image:" << file.errorString();
-        return QString();
-    }
-    return path;
-}
-
-bool MetadataImageCache::ensureFolder()
-{
-    if (!QDir().mkpath(m_options.folder))
-        return false;
-    // Cached images reveal what the user watches: only the user may read them.
-    return QFile::setPermissions(m_options.folder,
-                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString MetadataImageCache::pathFor(const QString& key) const

@@ -64,8 +64,6 @@ private:
     struct PendingFile;
 
     QCoro::Task<QString> download(QUrl url, QString key);
-    QString store(const QString& key, const QByteArray& body);
-    bool ensureFolder();
     QString pathFor(const QString& key) const;
     void touch(const QString& key);
     void removeUnindexedFiles();

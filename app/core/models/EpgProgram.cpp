@@ -3,7 +3,6 @@
 #include "core/database/JsonText.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTimeZone>
 
 namespace {
@@ -67,15 +66,6 @@ bool isStrictBase64(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
-std::optional<QString> strictUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 QString decodeMaybeBase64(const Json* value)
 {
     if (!value || value->is_null())
@@ -89,13 +79,7 @@ QString decodeMaybeBase64(const Json* value)
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return text;
-    return strictUtf8(*decoded).value_or(text);
-}
-
-const Json* eitherMember(const Json& listing, const char* preferred, const char* fallback)
-{
-    const Json* value = JsonText::member(listing, preferred);
-    return value && !value->is_null() ? value : JsonText::member(listing, fallback);
+    return JsonText::strictUtf8(*decoded).value_or(text);
 }
 
 } // namespace
@@ -116,6 +100,6 @@ EpgProgram::EpgProgram(QString title, QDateTime start, QDateTime end)
 EpgProgram EpgProgram::fromJson(const Json& listing)
 {
     return EpgProgram(decodeMaybeBase64(JsonText::member(listing, "title")),
-                      parseDate(eitherMember(listing, "start_timestamp", "start")),
-                      parseDate(eitherMember(listing, "stop_timestamp", "end")));
+                      parseDate(JsonText::preferredMember(listing, "start_timestamp", "start")),
+                      parseDate(JsonText::preferredMember(listing, "stop_timestamp", "end")));
 }

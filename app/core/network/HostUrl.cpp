@@ -47,7 +47,8 @@ QString HostUrl::normalize(const QString& address)
             return {};
         text.prepend(QLatin1String("http://"));
     }
-    const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
+    const qsizetype cut = text.indexOf(queryOrFragment);
     if (cut >= 0)
         text.truncate(cut);
 
@@ -79,9 +80,7 @@ QString HostUrl::stream(const QString& host, const QString& kind, const QString&
         return {};
 
     const QUrl url(normalized, QUrl::StrictMode);
-    QStringList segments;
-    for (const QString& segment : url.path(QUrl::FullyEncoded).split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        segments.append(segment);
+    QStringList segments = url.path(QUrl::FullyEncoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& added : {kind, user, secret, file})
         segments.append(QString::fromLatin1(encodedSegment(added)));
 

@@ -24,12 +24,6 @@ double clampedVolume(double volume, double low)
     return std::isnan(volume) ? low : std::clamp(volume, low, 100.0);
 }
 
-QString liveTypeOrTs(const QString& type)
-{
-    const QString normalized = PlayerUrlBuilder::normalizeLiveStreamType(type);
-    return normalized == QLatin1String("auto") ? QString::fromLatin1(Defaults::liveStreamType) : normalized;
-}
-
 } // namespace
 
 const QStringList& PlayerSettingsService::playerTypes()
@@ -78,7 +72,8 @@ QCoro::Task<MediaHttpHeaders> PlayerSettingsService::getPlayerHttpHeaders() cons
 QCoro::Task<QString> PlayerSettingsService::getLiveStreamType(std::optional<QStringList> allowedFormats) const
 {
     const std::optional<QString> stored = Platform::preferences().getString(key(Keys::liveStreamType));
-    const QString type = liveTypeOrTs(stored.value_or(QString::fromLatin1(Defaults::liveStreamType)));
+    const QString type =
+        PlayerUrlBuilder::preferredType(stored.value_or(QString::fromLatin1(Defaults::liveStreamType)));
     if (!allowedFormats || PlayerUrlBuilder::availableLiveStreamTypes(*allowedFormats).contains(type))
         co_return type;
     co_return QString::fromLatin1(Defaults::liveStreamType);
@@ -86,7 +81,8 @@ QCoro::Task<QString> PlayerSettingsService::getLiveStreamType(std::optional<QStr
 
 QCoro::Task<void> PlayerSettingsService::saveLiveStreamType(QString type) const
 {
-    co_await Platform::preferences().setString(key(Keys::liveStreamType), liveTypeOrTs(type));
+    co_await Platform::preferences().setString(key(Keys::liveStreamType),
+                                               PlayerUrlBuilder::preferredType(type));
 }
 
 QCoro::Task<QString> PlayerSettingsService::getSelectedPlayerType() const

@@ -33,11 +33,12 @@ public:
                                   const QString& userName, const QString& password);
 
     static QString normalizeLiveStreamType(const QString& type);
+    // The normalised type, with "auto" read as "ts".
+    static QString preferredType(const QString& type);
     static QString inferLiveStreamType(const QString& url);
     // "ts" first, then the account's formats normalised, without "auto" and without repeats.
     static const QStringList availableLiveStreamTypes(const QStringList& formats);
 
 private:
     static QString _resolveDirectSource(const QString& directSource, const QString& host);
-    static QString preferredType(const QString& type);
 };

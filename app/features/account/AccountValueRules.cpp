@@ -2,6 +2,7 @@
 
 #include "core/database/JsonText.h"
 #include "core/localization/AppStrings.h"
+#include "core/localization/DateText.h"
 #include "core/theme/ThemeColours.h"
 
 #include <QDateTime>
@@ -25,11 +26,7 @@ QString _formatUnixDate(const QString& value)
         return value.isEmpty() ? QStringLiteral("Unknown") : value;
     if (*seconds > kMaxDateSeconds)
         throw std::out_of_range("date beyond the range of dates");
-    const QDate date = QDateTime::fromSecsSinceEpoch(*seconds).date();
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year());
+    return dayMonthYearText(QDateTime::fromSecsSinceEpoch(*seconds).date());
 }
 
 QString _formatTrial(const QString& value)

@@ -14,6 +14,5 @@ public:
     }
 };
 
-// The name of a download failure's type for the log: the portal's names, plus the download's own
-// errors and those of the catalogue database and the content state.
+// The name of a download failure's type for the log: errorTypeName's names, plus the cancel.
 QString catalogueErrorTypeName(const std::exception_ptr& error);

@@ -275,7 +275,7 @@ QColor DownloadDataController::accentTextColor() const
 
 QString DownloadDataController::retryText() const
 {
-    return englishOrArabic(QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة"));
+    return ::retryText();
 }
 
 void DownloadDataController::setHideExit(bool value)

@@ -2,7 +2,6 @@
 
 #include "CatalogueDownloadErrors.h"
 #include "core/logging/Logging.h"
-#include "core/network/HostUrl.h"
 #include "core/network/http/HttpClient.h"
 
 #include <chrono>
@@ -10,7 +9,7 @@
 XtreamCatalogueClient::XtreamCatalogueClient(std::shared_ptr<DownloadResources> resources,
                                              const QString& apiAddress, QString userName, QString password)
     : m_resources(std::move(resources))
-    , m_apiUrl(HostUrl::api(apiAddress))
+    , m_apiUrl(apiAddress)
     , m_userName(std::move(userName))
     , m_password(std::move(password))
 {

@@ -22,6 +22,8 @@ public:
         qint64 parseNs = 0;
     };
 
+    // `apiAddress` is the player API endpoint as LocalStorageService::getPlayerApiUrl gives it, already
+    // normalised.
     XtreamCatalogueClient(std::shared_ptr<DownloadResources> resources, const QString& apiAddress,
                           QString userName, QString password);
 

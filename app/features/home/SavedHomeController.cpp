@@ -102,7 +102,7 @@ QString SavedHomeController::bannerText() const
 
 QString SavedHomeController::retryText() const
 {
-    return englishOrArabic(QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة"));
+    return ::retryText();
 }
 
 void SavedHomeController::start()

@@ -62,7 +62,7 @@ QString SplashController::message() const
 
 QString SplashController::retryText() const
 {
-    return englishOrArabic(QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة"));
+    return ::retryText();
 }
 
 std::shared_ptr<AccountValidator> SplashController::validator()

@@ -5,6 +5,7 @@
 #include "core/accounts/SavedPlaylistUsers.h"
 #include "core/localization/AppStrings.h"
 #include "core/localization/BilingualText.h"
+#include "core/localization/DateText.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
@@ -18,6 +19,8 @@
 
 #include <QDateTime>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -345,5 +348,5 @@ QString UsersListController::_formatExpireDate(const QString& text)
     const QDateTime local = instant.toLocalTime();
     if (!local.isValid())
         return trimmed;
-    return local.toString(QStringLiteral("dd/MM/yyyy"));
+    return dayMonthYearText(local.date());
 }

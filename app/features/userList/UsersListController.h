@@ -5,6 +5,7 @@
 #include "core/async/RequestGuard.h"
 #include "core/network/signin/SavedAccess.h"
 #include "core/network/signin/SavedAccountValidator.h"
+#include "core/theme/ThemeColours.h"
 
 #include <QColor>
 #include <QObject>
@@ -35,7 +36,7 @@ class UsersListController : public QObject {
     Q_PROPERTY(QColor accentTextColor READ accentTextColor NOTIFY colorsChanged)
 
 public:
-    static constexpr QRgb kDefaultAccent = 0xFF6D0B07;
+    static constexpr QRgb kDefaultAccent = ThemeColours::kDefaultAccent;
     static constexpr QRgb kDefaultBackground = 0xFF0C0C0C;
 
     // Validates a saved account again; the real one signs in through the provider.

@@ -4,26 +4,15 @@
 #include "BackendOrigin.h"
 #include "core/database/JsonText.h"
 
-#include <QStringDecoder>
-
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::optional<QString> strictUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 } // namespace
 
 std::optional<BackendConfiguration> BackendConfiguration::parse(const QByteArray& document)
 {
-    const auto text = strictUtf8(document);
+    const auto text = JsonText::strictUtf8(document);
     if (!text)
         return std::nullopt;
     const Json object = Json::parse(text->toStdString(), nullptr, false);

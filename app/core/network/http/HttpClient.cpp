@@ -5,7 +5,6 @@
 
 #include <QNetworkAccessManager>
 #include <QScopeGuard>
-#include <QSslConfiguration>
 #include <qcoro/qcorosignal.h>
 
 namespace {
@@ -40,6 +39,11 @@ HttpClient::HttpClient(HttpClientOptions options, QObject* parent)
 {
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_network->setAutoDeleteReplies(false);
+    // Loading the system's authorities reads their files from disk: done once, not per request.
+    if (!m_options.extraCaCertificates.isEmpty()) {
+        m_tls = QSslConfiguration::defaultConfiguration();
+        m_tls->setCaCertificates(QSslConfiguration::systemCaCertificates() + m_options.extraCaCertificates);
+    }
 }
 
 HttpClient::~HttpClient()
@@ -145,11 +149,8 @@ QNetworkReply* HttpClient::startReply(const QByteArray& method, const QUrl& url,
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (!m_options.extraCaCertificates.isEmpty() && url.scheme() == QLatin1String("https")) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + m_options.extraCaCertificates);
-        request.setSslConfiguration(tls);
-    }
+    if (m_tls && url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(*m_tls);
     if (method == "GET" && body.isEmpty())
         return m_network->get(request);
     if (method == "HEAD")

@@ -9,7 +9,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <qcoro/qcorotask.h>
+
+#include <optional>
 
 class HttpCall;
 class QNetworkAccessManager;
@@ -48,6 +51,7 @@ private:
 
     HttpClientOptions m_options;
     QNetworkAccessManager* m_network;
+    std::optional<QSslConfiguration> m_tls; // set when the options add authorities
     QList<QPointer<HttpCall>> m_calls;
     bool m_closed = false;
 };

@@ -1,6 +1,8 @@
 #include "ErrorTypeName.h"
 
 #include "ProviderFormatError.h"
+#include "core/accounts/AccountContentState.h"
+#include "core/database/DatabaseError.h"
 #include "core/network/backend/BackendDomainException.h"
 #include "core/network/http/HttpError.h"
 #include "core/platform/CredentialStore.h"
@@ -26,6 +28,10 @@ QString errorTypeName(const std::exception_ptr& error)
         return QStringLiteral("PreferencesError");
     } catch (const CredentialStoreError&) {
         return QStringLiteral("CredentialStoreError");
+    } catch (const DatabaseError&) {
+        return QStringLiteral("DatabaseError");
+    } catch (const ContentStateFormatError&) {
+        return QStringLiteral("ContentStateFormatError");
     } catch (const std::invalid_argument&) {
         return QStringLiteral("InvalidArgument");
     } catch (const std::exception&) {

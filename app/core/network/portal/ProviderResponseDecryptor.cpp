@@ -1,9 +1,9 @@
 #include "ProviderResponseDecryptor.h"
 
 #include "ProviderFormatError.h"
+#include "core/database/JsonText.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
 
 #include <openssl/evp.h>
 
@@ -79,11 +79,10 @@ QString decrypt(const QString& base64, const QString& secret)
         throw ProviderFormatError(QStringLiteral("Provider ciphertext has an invalid size"));
 
     const QByteArray plain = decryptBlocks(keyFrom(secret), sealed.left(kIvBytes), cipherText);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(plain);
-    if (decoder.hasError())
+    std::optional<QString> text = JsonText::strictUtf8(plain);
+    if (!text)
         throw ProviderFormatError(QStringLiteral("Decrypted provider data is not UTF-8"));
-    return text;
+    return *text;
 }
 
 } // namespace ProviderResponseDecryptor
