@@ -2,7 +2,7 @@
 
 #include "LocaleBinding.h"
 #include "core/logging/Logging.h"
-#include "core/metadata/view/NetworkImages.h"
+#include "ui/images/NetworkImages.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 

@@ -10,7 +10,7 @@
 #include "FakePlatform.h"
 #include "FakeProvider.h"
 #include "core/accounts/AuthResult.h"
-#include "core/accounts/LocalStorageService.h"
+#include "core/session/LocalStorageService.h"
 #include "core/database/AppDatabase.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"

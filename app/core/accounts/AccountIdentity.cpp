@@ -2,7 +2,7 @@
 
 #include "PlaylistBranding.h"
 #include "SaveUserItem.h"
-#include "core/network/HostUrl.h"
+#include "core/identity/HostUrl.h"
 
 #include <QCryptographicHash>
 

@@ -1,7 +1,7 @@
 #include "PlaylistBranding.h"
 
-#include "JsonValues.h"
-#include "core/database/JsonText.h"
+#include "core/json/JsonValues.h"
+#include "core/json/JsonText.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -1,9 +1,9 @@
 #include "SaveUserItem.h"
 
-#include "JsonValues.h"
+#include "core/json/JsonValues.h"
 #include "PlaylistBranding.h"
-#include "core/database/JsonText.h"
-#include "core/network/HostUrl.h"
+#include "core/json/JsonText.h"
+#include "core/identity/HostUrl.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "SavedPlaylistUser.h"
 
-#include "JsonValues.h"
+#include "core/json/JsonValues.h"
 #include "PlaylistBranding.h"
-#include "core/database/JsonText.h"
+#include "core/json/JsonText.h"
 
 namespace {
 using Json = nlohmann::ordered_json;

@@ -1,6 +1,6 @@
 #include "StoredAccountRecords.h"
 
-#include "JsonValues.h"
+#include "core/json/JsonValues.h"
 #include "StoredRecordNormalization.h"
 #include "core/platform/PreferencesStore.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CatalogueMigration.h"
-#include "CatalogueModels.h"
+#include "core/xtream/CatalogueModels.h"
 #include "CatalogueRows.h"
-#include "CatalogueTypes.h"
+#include "core/xtream/CatalogueTypes.h"
 #include "DatabaseError.h"
 
 #include <QList>

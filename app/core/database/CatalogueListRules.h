@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CatalogueRows.h"
-#include "CatalogueTypes.h"
+#include "core/xtream/CatalogueTypes.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "EpgProgram.h"
 
-#include "core/database/JsonText.h"
+#include "core/json/JsonText.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
 #include "PlayerUrlBuilder.h"
 
-#include "core/network/HostUrl.h"
+#include "core/identity/HostUrl.h"
 
 #include <QRegularExpression>
 #include <QUrl>

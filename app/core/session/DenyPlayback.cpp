@@ -2,7 +2,7 @@
 
 #include "AccountAccess.h"
 #include "core/logging/Logging.h"
-#include "core/network/portal/ErrorTypeName.h"
+#include "core/errors/ErrorTypeName.h"
 
 QCoro::Task<void> denyPlaybackQuietly(SaveUserItem user)
 {

@@ -4,9 +4,9 @@
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
-#include "core/network/HostUrl.h"
+#include "core/identity/HostUrl.h"
 #include "core/network/http/HttpClient.h"
-#include "core/network/portal/ErrorTypeName.h"
+#include "core/errors/ErrorTypeName.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AccountData.h"
-#include "core/accounts/LocalStorageService.h"
+#include "core/session/LocalStorageService.h"
 #include "core/async/RequestGuard.h"
 
 #include <QColor>

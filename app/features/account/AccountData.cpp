@@ -1,8 +1,8 @@
 #include "AccountData.h"
 
 #include "AccountValueRules.h"
-#include "core/accounts/JsonValues.h"
-#include "core/database/JsonText.h"
+#include "core/json/JsonValues.h"
+#include "core/json/JsonText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "AccountValueRules.h"
 
-#include "core/database/JsonText.h"
+#include "core/json/JsonText.h"
 #include "core/localization/AppStrings.h"
 #include "core/localization/DateText.h"
 #include "core/theme/ThemeColours.h"

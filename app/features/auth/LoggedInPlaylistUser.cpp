@@ -2,10 +2,10 @@
 
 #include "LoginServerDetails.h"
 #include "core/accounts/AccountPreferenceKeys.h"
-#include "core/accounts/JsonValues.h"
+#include "core/json/JsonValues.h"
 #include "core/accounts/PlaylistBranding.h"
 #include "core/accounts/SavedPlaylistUsers.h"
-#include "core/network/HostUrl.h"
+#include "core/identity/HostUrl.h"
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
 

@@ -9,7 +9,7 @@
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
-#include "core/network/portal/ErrorTypeName.h"
+#include "core/errors/ErrorTypeName.h"
 #include "core/network/portal/ProviderPortalService.h"
 #include "core/network/signin/AuthService.h"
 #include "core/notices/NoticeHost.h"

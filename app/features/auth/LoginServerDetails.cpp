@@ -1,7 +1,7 @@
 #include "LoginServerDetails.h"
 
-#include "core/accounts/JsonValues.h"
-#include "core/database/JsonText.h"
+#include "core/json/JsonValues.h"
+#include "core/json/JsonText.h"
 #include "core/logging/Logging.h"
 
 namespace LoginServerDetails {

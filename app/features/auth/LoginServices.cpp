@@ -1,6 +1,6 @@
 #include "LoginServices.h"
 
-#include "core/accounts/LocalStorageService.h"
+#include "core/session/LocalStorageService.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CatalogueLoad.h"
-#include "DownloadResources.h"
+#include "core/catalogue/CatalogueLoad.h"
+#include "core/catalogue/DownloadResources.h"
 #include "LoadSectionData.h"
 #include "core/async/RequestGuard.h"
 

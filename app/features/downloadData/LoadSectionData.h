@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/catalogue/LoadSectionType.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-// The download's three groups, in the order of the screen's sections.
-enum class LoadSectionType { movies, series, live };
 
 // One progress card's state; the screen replaces a section as a whole on every change.
 class LoadSectionData {

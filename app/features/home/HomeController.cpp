@@ -4,7 +4,7 @@
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
-#include "core/network/portal/ErrorTypeName.h"
+#include "core/errors/ErrorTypeName.h"
 #include "core/session/AccountAccess.h"
 
 namespace {

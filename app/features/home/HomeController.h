@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/accounts/LocalStorageService.h"
+#include "core/session/LocalStorageService.h"
 #include "core/async/RequestGuard.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 #include "core/localization/BilingualText.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
-#include "core/network/HostUrl.h"
+#include "core/identity/HostUrl.h"
 #include "core/session/AccountAccess.h"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/network/backend/BackendDomainService.h"
-#include "core/network/portal/ErrorTypeName.h"
+#include "core/errors/ErrorTypeName.h"
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/session/AccountAccess.h"

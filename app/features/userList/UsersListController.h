@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SavedPlaylistsModel.h"
-#include "core/accounts/LocalStorageService.h"
+#include "core/session/LocalStorageService.h"
 #include "core/async/RequestGuard.h"
 #include "core/network/signin/SavedAccess.h"
 #include "core/network/signin/SavedAccountValidator.h"

@@ -2,7 +2,7 @@
 
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
-#include "core/accounts/LocalStorageService.h"
+#include "core/session/LocalStorageService.h"
 #include "core/accounts/SavedPlaylistUsers.h"
 #include "core/accounts/StoredPasswordMigration.h"
 

@@ -1,6 +1,6 @@
 #include "core/database/CatalogueCompanions.h"
 #include "core/database/CatalogueRows.h"
-#include "core/database/CatalogueTypes.h"
+#include "core/xtream/CatalogueTypes.h"
 
 #include <QSet>
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "ScopedTimeZone.h"
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/accounts/AuthResult.h"
-#include "core/accounts/LocalStorageService.h"
+#include "core/session/LocalStorageService.h"
 #include "core/localization/AppStrings.h"
 #include "core/session/AccountAccess.h"
 

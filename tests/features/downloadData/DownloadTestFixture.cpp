@@ -2,7 +2,7 @@
 
 #include "AwaitTask.h"
 #include "core/accounts/AuthResult.h"
-#include "core/accounts/LocalStorageService.h"
+#include "core/session/LocalStorageService.h"
 #include "core/database/AppDatabase.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"

@@ -2,7 +2,7 @@
 
 #include "BackendDomainState.h"
 #include "BackendOrigin.h"
-#include "core/database/JsonText.h"
+#include "core/json/JsonText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "BackendDomainState.h"
 
 #include "BackendOrigin.h"
-#include "core/database/JsonText.h"
+#include "core/json/JsonText.h"
 
 #include <QUrl>
 

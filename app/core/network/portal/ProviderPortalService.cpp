@@ -1,6 +1,6 @@
 #include "ProviderPortalService.h"
 
-#include "ErrorTypeName.h"
+#include "core/errors/ErrorTypeName.h"
 #include "ProviderFormatError.h"
 #include "ProviderResponseDecryptor.h"
 #include "ProviderServerDetails.h"

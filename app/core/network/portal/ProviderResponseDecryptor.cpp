@@ -1,7 +1,7 @@
 #include "ProviderResponseDecryptor.h"
 
 #include "ProviderFormatError.h"
-#include "core/database/JsonText.h"
+#include "core/json/JsonText.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "ProviderSecret.h"
 
-#include "ErrorTypeName.h"
-#include "core/database/JsonText.h"
+#include "core/errors/ErrorTypeName.h"
+#include "core/json/JsonText.h"
 #include "core/logging/Logging.h"
 
 #include <QFile>

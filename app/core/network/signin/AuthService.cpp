@@ -1,9 +1,9 @@
 #include "AuthService.h"
 
-#include "core/accounts/JsonValues.h"
+#include "core/json/JsonValues.h"
 #include "core/accounts/PlaylistBranding.h"
-#include "core/database/JsonText.h"
-#include "core/network/HostUrl.h"
+#include "core/json/JsonText.h"
+#include "core/identity/HostUrl.h"
 #include "core/network/http/HttpClient.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "core/database/CatalogueModels.h"
-#include "core/database/JsonText.h"
+#include "core/xtream/CatalogueModels.h"
+#include "core/json/JsonText.h"
 
 #include <QtTest>
 

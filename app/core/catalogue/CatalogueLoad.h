@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoadSectionData.h"
+#include "LoadSectionType.h"
 #include "XtreamCatalogueClient.h"
 #include "core/accounts/AccountContentState.h"
 #include "core/accounts/SaveUserItem.h"

@@ -3,7 +3,7 @@
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/accounts/AccountWriteLock.h"
-#include "core/accounts/LocalStorageService.h"
+#include "core/session/LocalStorageService.h"
 #include "core/session/AccountAccess.h"
 
 #include <AwaitTask.h>

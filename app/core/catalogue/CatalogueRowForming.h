@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/CatalogueModels.h"
+#include "core/xtream/CatalogueModels.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 // The rows a catalogue answer becomes, and which answers are refused.
-#include "CatalogueAnswer.h"
-#include "CatalogueRowForming.h"
+#include "core/catalogue/CatalogueAnswer.h"
+#include "core/catalogue/CatalogueRowForming.h"
 #include "core/network/portal/ProviderFormatError.h"
 
 #include <QtTest>

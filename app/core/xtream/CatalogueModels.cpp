@@ -1,6 +1,6 @@
 #include "CatalogueModels.h"
 
-#include "JsonText.h"
+#include "core/json/JsonText.h"
 
 #include <QRegularExpression>
 #include <QSet>

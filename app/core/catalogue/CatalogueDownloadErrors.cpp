@@ -1,6 +1,6 @@
 #include "CatalogueDownloadErrors.h"
 
-#include "core/network/portal/ErrorTypeName.h"
+#include "core/errors/ErrorTypeName.h"
 
 QString catalogueErrorTypeName(const std::exception_ptr& error)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AuthResult.h"
-#include "SaveUserItem.h"
-#include "UserDataModel.h"
+#include "core/accounts/AuthResult.h"
+#include "core/accounts/SaveUserItem.h"
+#include "core/accounts/UserDataModel.h"
 
 #include <QString>
 

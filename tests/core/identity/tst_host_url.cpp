@@ -1,4 +1,4 @@
-#include "core/network/HostUrl.h"
+#include "core/identity/HostUrl.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "JsonValues.h"
 
-#include "core/database/JsonText.h"
+#include "core/json/JsonText.h"
 
 namespace JsonValues {
 
