@@ -2,9 +2,10 @@
 
 #include "LocaleBinding.h"
 #include "core/logging/Logging.h"
-#include "ui/images/NetworkImages.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
+#include "core/services/AppServices.h"
+#include "ui/images/NetworkImages.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -17,7 +18,7 @@ void CorvaneAppRoot::install(QQmlEngine& engine, QQuickWindow& window)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     LocaleBinding::follow(engine);
-    installNetworkImages(engine);
+    installNetworkImages(engine, *AppServices::current().images);
 
     if (Navigator::instance().depth() == 0)
         Navigator::instance().push(Pages::splash());

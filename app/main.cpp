@@ -1,4 +1,5 @@
 // The app library's entry: start-up in its fixed order, then the root view.
+#include "AppComposition.h"
 #include "CorvaneAppRoot.h"
 #include "core/accounts/StoredPasswordMigration.h"
 #include "core/localization/AppLanguageNotifier.h"
@@ -31,6 +32,8 @@ QCoro::Task<void> runStartup(AppHostContext context)
         // Passwords left in older preference records move to the credential store before any screen
         // reads an account; a failed move is retried at the next start.
         co_await StoredPasswordMigration::migrateAll();
+        // Every screen's services, before the first screen.
+        composeAppServices();
         // 6.
         CorvaneAppRoot::install(*context.engine, *context.window);
     } catch (const std::exception& error) {

@@ -10,10 +10,11 @@
 #include "FakePlatform.h"
 #include "FakeProvider.h"
 #include "core/accounts/AuthResult.h"
-#include "core/session/LocalStorageService.h"
 #include "core/database/AppDatabase.h"
+#include "core/database/CatalogueDatabases.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
+#include "core/session/LocalStorageService.h"
 
 #include <AwaitTask.h>
 
@@ -102,11 +103,11 @@ int runSize(CatalogueSize size)
     auto departure = Navigator::instance().push(Pages::downloadData(), Pages::downloadRefreshMode());
 
     std::vector<CatalogueGroupTiming> timings;
-    DownloadDataController::Services services;
-    services.openDatabase = [path] { return std::make_shared<AppDatabase>(path); };
-    services.pause = DownloadDataController::Services::noPause();
-    services.onGroupTimed = [&timings](const CatalogueGroupTiming& timing) { timings.push_back(timing); };
-    DownloadDataController controller(std::move(services));
+    platform.services->catalogue = std::make_shared<CatalogueDatabases>(path);
+    DownloadDataController::Hooks hooks;
+    hooks.pause = DownloadDataController::Hooks::noPause();
+    hooks.onGroupTimed = [&timings](const CatalogueGroupTiming& timing) { timings.push_back(timing); };
+    DownloadDataController controller(std::move(hooks));
     controller.setKeepAccount(true);
     controller.setCaptureUnowned(true);
     controller.setPageId(Navigator::instance().pages().constLast().id);

@@ -1,3 +1,5 @@
+#include <FakePlatform.h>
+
 #include <QDirIterator>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -24,12 +26,15 @@ private:
     static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message);
     static inline QStringList s_warnings;
     static inline QtMessageHandler s_previous = nullptr;
+    // The screens' controllers take their services when QML makes them.
+    std::unique_ptr<FakePlatform> m_platform;
 };
 
 void QmlLoadTest::initTestCase()
 {
     void (*volatile entry)(AppHostContext*) = &corvane_app_main;
     QVERIFY(entry);
+    m_platform = std::make_unique<FakePlatform>();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 

@@ -2,11 +2,11 @@
 
 #include "AccountIdentity.h"
 #include "AccountPreferenceKeys.h"
-#include "core/json/JsonValues.h"
 #include "SaveUserItem.h"
 #include "core/async/BackgroundWorker.h"
 #include "core/database/AppDatabase.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
 

@@ -1,7 +1,7 @@
 #include "PlaylistBranding.h"
 
-#include "core/json/JsonValues.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 
 #include <QRegularExpression>
 #include <QUrl>

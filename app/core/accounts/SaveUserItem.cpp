@@ -1,9 +1,9 @@
 #include "SaveUserItem.h"
 
-#include "core/json/JsonValues.h"
 #include "PlaylistBranding.h"
-#include "core/json/JsonText.h"
 #include "core/identity/HostUrl.h"
+#include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 
 namespace {
 

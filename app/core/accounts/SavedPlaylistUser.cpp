@@ -1,8 +1,8 @@
 #include "SavedPlaylistUser.h"
 
-#include "core/json/JsonValues.h"
 #include "PlaylistBranding.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 
 namespace {
 using Json = nlohmann::ordered_json;

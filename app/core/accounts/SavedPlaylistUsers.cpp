@@ -2,9 +2,9 @@
 
 #include "AccountCredentials.h"
 #include "AccountPreferenceKeys.h"
-#include "core/json/JsonValues.h"
 #include "StoredPasswordMigration.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 #include "core/platform/CredentialStore.h"
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"

@@ -1,7 +1,7 @@
 #include "StoredAccountRecords.h"
 
-#include "core/json/JsonValues.h"
 #include "StoredRecordNormalization.h"
+#include "core/json/JsonValues.h"
 #include "core/platform/PreferencesStore.h"
 
 namespace StoredAccountRecords {

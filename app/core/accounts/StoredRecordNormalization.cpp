@@ -1,7 +1,7 @@
 #include "StoredRecordNormalization.h"
 
-#include "core/json/JsonValues.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 
 namespace StoredRecordNormalization {
 

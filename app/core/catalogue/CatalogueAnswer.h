@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/portal/ProviderFormatError.h"
+#include "core/errors/ProviderFormatError.h"
 
 #include <QByteArray>
 #include <QList>

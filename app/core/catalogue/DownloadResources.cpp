@@ -1,12 +1,12 @@
 #include "DownloadResources.h"
 
 #include "core/database/AppDatabase.h"
-#include "core/network/http/HttpClient.h"
+#include "core/database/CatalogueDatabases.h"
+#include "core/network/http/CancelToken.h"
 
-#include <chrono>
-
-DownloadResources::DownloadResources(DatabaseFactory openDatabase)
-    : m_openDatabase(std::move(openDatabase))
+DownloadResources::DownloadResources(std::shared_ptr<const CatalogueDatabases> databases)
+    : m_databases(std::move(databases))
+    , m_requests(CancelToken::create())
 {
 }
 
@@ -15,25 +15,11 @@ DownloadResources::~DownloadResources() = default;
 std::shared_ptr<AppDatabase> DownloadResources::database()
 {
     if (!m_database)
-        m_database = m_openDatabase();
+        m_database = m_databases->open();
     return m_database;
-}
-
-std::shared_ptr<HttpClient> DownloadResources::http()
-{
-    if (!m_http) {
-        HttpClientOptions options;
-        options.timeouts.connect = std::chrono::seconds(12);
-        m_http = std::make_shared<HttpClient>(options);
-        if (m_screenClosed)
-            m_http->close();
-    }
-    return m_http;
 }
 
 void DownloadResources::closeScreen()
 {
-    m_screenClosed = true;
-    if (m_http)
-        m_http->close();
+    m_requests->cancel(QStringLiteral("download screen closed"));
 }

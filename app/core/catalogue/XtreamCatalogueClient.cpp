@@ -2,16 +2,23 @@
 
 #include "CatalogueDownloadErrors.h"
 #include "core/logging/Logging.h"
-#include "core/network/http/HttpClient.h"
+#include "core/xtream/XtreamApiClient.h"
 
-#include <chrono>
+QCoro::Task<std::optional<XtreamCatalogueClient>>
+XtreamCatalogueClient::forCurrentAccount(std::shared_ptr<const XtreamApiClient> api,
+                                         std::shared_ptr<DownloadResources> resources)
+{
+    std::optional<XtreamLogin> login = co_await api->currentLogin();
+    if (!login)
+        co_return std::nullopt;
+    co_return XtreamCatalogueClient(std::move(api), std::move(resources), std::move(*login));
+}
 
-XtreamCatalogueClient::XtreamCatalogueClient(std::shared_ptr<DownloadResources> resources,
-                                             const QString& apiAddress, QString userName, QString password)
-    : m_resources(std::move(resources))
-    , m_apiUrl(apiAddress)
-    , m_userName(std::move(userName))
-    , m_password(std::move(password))
+XtreamCatalogueClient::XtreamCatalogueClient(std::shared_ptr<const XtreamApiClient> api,
+                                             std::shared_ptr<DownloadResources> resources, XtreamLogin login)
+    : m_api(std::move(api))
+    , m_resources(std::move(resources))
+    , m_login(std::move(login))
 {
 }
 
@@ -20,16 +27,9 @@ QCoro::Task<QByteArray> XtreamCatalogueClient::fetch(QString action) const
     if (m_resources->isCancelled())
         throw CatalogueCancelledError();
     qCInfo(lcNetwork).noquote() << QStringLiteral("📥 Loading action: ") + action;
-    HttpRequestOptions request;
-    request.query = {{QStringLiteral("username"), m_userName.trimmed()},
-                     {QStringLiteral("password"), m_password.trimmed()},
-                     {QStringLiteral("action"), action}};
-    request.sendTimeout = std::chrono::seconds(30);
-    request.receiveTimeout = std::chrono::seconds(30);
     // Held here: the screen may close while the answer comes in.
-    const std::shared_ptr<HttpClient> http = m_resources->http();
-    HttpReply reply = co_await http->get(m_apiUrl, std::move(request));
-    co_return std::move(reply.body);
+    const std::shared_ptr<const XtreamApiClient> api = m_api;
+    co_return co_await api->catalogueList(m_login, std::move(action), m_resources->requests());
 }
 
 void XtreamCatalogueClient::logCount(const QString& action, qsizetype count)

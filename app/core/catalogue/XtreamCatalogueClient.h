@@ -3,6 +3,7 @@
 #include "CatalogueAnswer.h"
 #include "DownloadResources.h"
 #include "core/async/BackgroundWorker.h"
+#include "core/xtream/XtreamLogin.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -11,9 +12,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
-// The catalogue lists of the player API, asked over the download screen's own HTTP client. Each answer
-// is decoded and turned into rows off the UI thread.
+class XtreamApiClient;
+
+// The catalogue lists of the player API for the current account, asked through the Xtream client and
+// cancelled with the download screen. Each answer is decoded and turned into rows off the UI thread.
 class XtreamCatalogueClient {
 public:
     template<class Row> struct Fetched {
@@ -22,10 +26,10 @@ public:
         qint64 parseNs = 0;
     };
 
-    // `apiAddress` is the player API endpoint as LocalStorageService::getPlayerApiUrl gives it, already
-    // normalised.
-    XtreamCatalogueClient(std::shared_ptr<DownloadResources> resources, const QString& apiAddress,
-                          QString userName, QString password);
+    // A client for the current account's login, read once; none when no account is signed in.
+    static QCoro::Task<std::optional<XtreamCatalogueClient>>
+    forCurrentAccount(std::shared_ptr<const XtreamApiClient> api,
+                      std::shared_ptr<DownloadResources> resources);
 
     // The rows the collector forms from the answer to one action (`_getXtreamList`). Fails with
     // CatalogueCancelledError once the exit button was pressed, with HttpError when the request fails,
@@ -34,13 +38,14 @@ public:
     QCoro::Task<Fetched<typename Collector::Row>> getXtreamList(QString action, Collector collector) const;
 
 private:
+    XtreamCatalogueClient(std::shared_ptr<const XtreamApiClient> api,
+                          std::shared_ptr<DownloadResources> resources, XtreamLogin login);
     QCoro::Task<QByteArray> fetch(QString action) const;
     static void logCount(const QString& action, qsizetype count);
 
+    std::shared_ptr<const XtreamApiClient> m_api;
     std::shared_ptr<DownloadResources> m_resources;
-    QString m_apiUrl;
-    QString m_userName;
-    QString m_password;
+    XtreamLogin m_login;
 };
 
 template<class Collector>

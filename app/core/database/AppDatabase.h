@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CatalogueMigration.h"
-#include "core/xtream/CatalogueModels.h"
 #include "CatalogueRows.h"
-#include "core/xtream/CatalogueTypes.h"
 #include "DatabaseError.h"
+#include "core/xtream/CatalogueModels.h"
+#include "core/xtream/CatalogueTypes.h"
 
 #include <QList>
 #include <QString>

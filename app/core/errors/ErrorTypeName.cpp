@@ -1,6 +1,6 @@
 #include "ErrorTypeName.h"
 
-#include "core/network/portal/ProviderFormatError.h"
+#include "ProviderFormatError.h"
 #include "core/accounts/AccountContentState.h"
 #include "core/database/DatabaseError.h"
 #include "core/network/backend/BackendDomainException.h"

@@ -1,8 +1,8 @@
 #include "DenyPlayback.h"
 
 #include "AccountAccess.h"
-#include "core/logging/Logging.h"
 #include "core/errors/ErrorTypeName.h"
+#include "core/logging/Logging.h"
 
 QCoro::Task<void> denyPlaybackQuietly(SaveUserItem user)
 {

@@ -1,12 +1,13 @@
 #include "AccountController.h"
 
 #include "AccountValueRules.h"
+#include "core/errors/ErrorTypeName.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
-#include "core/identity/HostUrl.h"
-#include "core/network/http/HttpClient.h"
-#include "core/errors/ErrorTypeName.h"
+#include "core/network/http/CancelToken.h"
+#include "core/session/AccountStore.h"
+#include "core/xtream/XtreamApiClient.h"
 
 #include <exception>
 
@@ -18,7 +19,7 @@ using Json = nlohmann::ordered_json;
 
 AccountController::AccountController(QObject* parent)
     : QObject(parent)
-    , m_client(std::make_unique<HttpClient>())
+    , m_services(AppServices::current())
     , m_cancelToken(CancelToken::create())
 {
     connect(this, &AccountController::accountChanged, this, &AccountController::displayTextsChanged);
@@ -31,7 +32,6 @@ AccountController::~AccountController()
     // Voided first: the request that the cancel ends must find its screen gone.
     m_requests.invalidate();
     m_cancelToken->cancel(QStringLiteral("account screen closed"));
-    m_client->close();
 }
 
 QString AccountController::userNameText() const
@@ -81,15 +81,11 @@ void AccountController::start()
 QCoro::Task<void> AccountController::loadAccountData()
 {
     const RequestGuard guard(this);
-    const std::optional<SaveUserItem> user = co_await m_storage.getCurrentUser();
-    if (!guard)
-        co_return;
-    const std::optional<QString> apiUrl = co_await m_storage.getPlayerApiUrl();
+    const std::shared_ptr<const AccountStore> accounts = m_services.accounts;
+    const std::optional<SaveUserItem> user = co_await accounts->getCurrentUser();
     if (!guard)
         co_return;
 
-    const QString password = user ? user->password : QString();
-    const QString url = apiUrl.value_or(QString());
     const QString userName = user ? user->userName : QString();
     const std::optional<Json> noDetails;
     applyBranding(AccountBranding::fromServerDetails(user ? user->serverDetails : noDetails));
@@ -97,27 +93,23 @@ QCoro::Task<void> AccountController::loadAccountData()
     info.userName = userName;
     setInfo(std::move(info));
 
-    co_await loadUserInfoFromApi(password, url, userName);
+    co_await loadUserInfoFromApi(userName);
 }
 
-QCoro::Task<void> AccountController::loadUserInfoFromApi(QString password, QString apiUrl, QString userName)
+QCoro::Task<void> AccountController::loadUserInfoFromApi(QString userName)
 {
     const auto guard = RequestGuard::next(this, m_requests);
-    if (apiUrl.isEmpty() || userName.isEmpty() || password.isEmpty()) {
-        endLoading();
-        co_return;
-    }
-
-    HttpRequestOptions request;
-    request.url = HostUrl::api(apiUrl);
-    request.query = {{QStringLiteral("username"), userName}, {QStringLiteral("password"), password}};
-    request.sendTimeout = kRequestTimeout;
-    request.receiveTimeout = kRequestTimeout;
-    request.cancelToken = m_cancelToken;
+    const std::shared_ptr<const XtreamApiClient> xtream = m_services.xtream;
     try {
-        const HttpReply reply = co_await m_client->send(std::move(request));
+        const std::optional<HttpReply> answered = co_await xtream->accountInfo(m_cancelToken);
         if (!guard)
             co_return;
+        // Nothing was asked: the account, its API address or its password is missing.
+        if (!answered) {
+            endLoading();
+            co_return;
+        }
+        const HttpReply& reply = *answered;
         const Json answer = Json::parse(reply.body.cbegin(), reply.body.cend(), nullptr, false);
         setInfo(AccountInfo::fromAnswer(answer, userName));
         endLoading();

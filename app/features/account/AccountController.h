@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AccountData.h"
-#include "core/session/LocalStorageService.h"
 #include "core/async/RequestGuard.h"
+#include "core/services/AppServices.h"
 
 #include <QColor>
 #include <QObject>
@@ -15,7 +15,6 @@
 #include <memory>
 
 class CancelToken;
-class HttpClient;
 
 // The account screen: the signed-in subscription as the provider reports it now, in the provider's
 // colours. Reads the current account record, asks the player API once, writes nothing.
@@ -45,10 +44,9 @@ class AccountController : public QObject {
 public:
     static constexpr QRgb kDefaultDarkColor = 0xFF151525;
     static constexpr QRgb kDefaultThemeColor = 0xFFCDAE50;
-    static constexpr std::chrono::seconds kRequestTimeout{14};
-
+    // Takes the account records and the Xtream client from the installed AppServices.
     explicit AccountController(QObject* parent = nullptr);
-    // Cancels the account request and closes the screen's client; nothing is updated afterwards.
+    // Cancels the account request; nothing is updated afterwards.
     ~AccountController() override;
 
     QColor darkColor() const { return QColor::fromRgba(m_darkColor); }
@@ -75,7 +73,9 @@ public:
     Q_INVOKABLE void start();
 
     QCoro::Task<void> loadAccountData();
-    QCoro::Task<void> loadUserInfoFromApi(QString password, QString apiUrl, QString userName);
+    // The provider's answer for the current account; `userName` is the record's, shown when the answer
+    // has none.
+    QCoro::Task<void> loadUserInfoFromApi(QString userName);
 
 signals:
     void colorsChanged();
@@ -89,8 +89,7 @@ private:
     void setInfo(AccountInfo info);
     void endLoading();
 
-    LocalStorageService m_storage;
-    std::unique_ptr<HttpClient> m_client;
+    const AppServices m_services;
     std::shared_ptr<CancelToken> m_cancelToken;
     RequestCounter m_requests;
     bool m_started = false;

@@ -1,8 +1,8 @@
 #include "AccountData.h"
 
 #include "AccountValueRules.h"
-#include "core/json/JsonValues.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 
 namespace {
 

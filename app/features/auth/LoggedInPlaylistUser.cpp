@@ -2,11 +2,10 @@
 
 #include "LoginServerDetails.h"
 #include "core/accounts/AccountPreferenceKeys.h"
-#include "core/json/JsonValues.h"
 #include "core/accounts/PlaylistBranding.h"
 #include "core/accounts/SavedPlaylistUsers.h"
 #include "core/identity/HostUrl.h"
-#include "core/platform/Platform.h"
+#include "core/json/JsonValues.h"
 #include "core/platform/PreferencesStore.h"
 
 SavedPlaylistUser loggedInPlaylistEntry(const LoggedInPlaylistUser& user)
@@ -57,10 +56,9 @@ QStringList withLoggedInEntry(const QStringList& storedTexts, const SavedPlaylis
     return texts;
 }
 
-QCoro::Task<void> saveLoggedInPlaylistUser(LoggedInPlaylistUser user)
+QCoro::Task<void> saveLoggedInPlaylistUser(PreferencesStore& preferences, LoggedInPlaylistUser user)
 {
     const SavedPlaylistUser entry = loggedInPlaylistEntry(user);
-    PreferencesStore& preferences = Platform::preferences();
     QStringList texts = withLoggedInEntry(SavedPlaylistUsers::readTexts(preferences), entry);
     const QList<SavedPlaylistUser> written{entry};
     co_await SavedPlaylistUsers::storeTexts(std::move(texts), SavedPlaylistUsers::StoredForm::jsonArrayText,

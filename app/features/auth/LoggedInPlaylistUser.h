@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
+class PreferencesStore;
+
 // The saved playlist of an account that has just signed in through the login screen.
 struct LoggedInPlaylistUser {
     QString activeHost;
@@ -32,4 +34,4 @@ QStringList withLoggedInEntry(const QStringList& storedTexts, const SavedPlaylis
 
 // Adds or replaces the entry in `saved_playlist_users` (one text holding the JSON array), its password
 // in the credential store, and selects it. Store failures reach the caller.
-QCoro::Task<void> saveLoggedInPlaylistUser(LoggedInPlaylistUser user);
+QCoro::Task<void> saveLoggedInPlaylistUser(PreferencesStore& preferences, LoggedInPlaylistUser user);

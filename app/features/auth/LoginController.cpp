@@ -4,16 +4,17 @@
 #include "LoginServerDetails.h"
 #include "core/accounts/PlaylistBranding.h"
 #include "core/accounts/SavedPlaylistUsers.h"
+#include "core/errors/ErrorTypeName.h"
 #include "core/localization/AppStrings.h"
 #include "core/localization/BilingualText.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
-#include "core/errors/ErrorTypeName.h"
 #include "core/network/portal/ProviderPortalService.h"
 #include "core/network/signin/AuthService.h"
 #include "core/notices/NoticeHost.h"
-#include "core/platform/Platform.h"
+#include "core/platform/PreferencesStore.h"
+#include "core/session/AccountStore.h"
 
 using Json = nlohmann::ordered_json;
 using namespace LoginServerDetails;
@@ -73,13 +74,8 @@ QString portalUnreachableText()
 } // namespace
 
 LoginController::LoginController(QObject* parent)
-    : LoginController(LoginServices{}, parent)
-{
-}
-
-LoginController::LoginController(LoginServices services, QObject* parent)
     : QObject(parent)
-    , m_services(std::move(services))
+    , m_services(AppServices::current())
 {
     connect(&AppLanguageNotifier::instance(), &AppLanguageNotifier::codeChanged, this,
             &LoginController::languageChanged);
@@ -147,7 +143,7 @@ void LoginController::start()
 
 void LoginController::loadSavedUsersCount()
 {
-    const int count = int(_readSavedPlaylistUsers(Platform::preferences()).size());
+    const int count = int(_readSavedPlaylistUsers(*m_services.preferences).size());
     if (count == m_savedPlaylistCount)
         return;
     m_savedPlaylistCount = count;
@@ -206,8 +202,9 @@ QCoro::Task<void> LoginController::submitLogin()
 QCoro::Task<void> LoginController::signIn(Form form, RequestGuard guard)
 {
     // Held by this call, so a screen that closes meanwhile takes nothing away from it.
-    const std::shared_ptr<AuthService> auth = authService();
-    const std::shared_ptr<LoginAccountStore> accounts = accountStore();
+    const std::shared_ptr<AuthService> auth = m_services.auth;
+    const std::shared_ptr<AccountStore> accounts = m_services.accounts;
+    PreferencesStore& preferences = *m_services.preferences;
 
     std::optional<AuthResult> result;
     QString serverName;
@@ -219,7 +216,7 @@ QCoro::Task<void> LoginController::signIn(Form form, RequestGuard guard)
         serverName = QString::fromLatin1(PlaylistBranding::kProductName);
     } else {
         qCInfo(lcUi).noquote() << "🔢 Login branch: portal code";
-        const ProviderAccessService access(portalService());
+        const ProviderAccessService access(m_services.portal);
         const ProviderLookupResult lookup = co_await access.resolve(form.code, true);
         if (!guard)
             co_return;
@@ -265,7 +262,7 @@ QCoro::Task<void> LoginController::signIn(Form form, RequestGuard guard)
     try {
         LoggedInPlaylistUser user = playlistUserOf(*result, form.playlistName, form.code, form.username,
                                                    form.password, serverName, fallbackDetails);
-        co_await saveLoggedInPlaylistUser(std::move(user));
+        co_await saveLoggedInPlaylistUser(preferences, std::move(user));
     } catch (...) {
         qCWarning(lcUi).noquote() << "⚠️ Saving the playlist user failed:"
                                   << errorTypeName(std::current_exception());
@@ -285,27 +282,6 @@ QCoro::Task<void> LoginController::signIn(Form form, RequestGuard guard)
     // Cleared first: replacing the page may end this screen.
     setLoading(false);
     Navigator::instance().replace(Pages::downloadData(), Pages::downloadSignInMode());
-}
-
-std::shared_ptr<ProviderPortalService> LoginController::portalService()
-{
-    if (!m_services.portal)
-        m_services.portal = std::make_shared<ProviderPortalService>();
-    return m_services.portal;
-}
-
-std::shared_ptr<AuthService> LoginController::authService()
-{
-    if (!m_services.auth)
-        m_services.auth = std::make_shared<AuthService>();
-    return m_services.auth;
-}
-
-std::shared_ptr<LoginAccountStore> LoginController::accountStore()
-{
-    if (!m_services.accounts)
-        m_services.accounts = LoginAccountStore::local();
-    return m_services.accounts;
 }
 
 void LoginController::setLoading(bool loading)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoginServices.h"
 #include "core/async/RequestGuard.h"
+#include "core/services/AppServices.h"
 
 #include <QObject>
 #include <QString>
@@ -32,8 +32,8 @@ class LoginController : public QObject {
     Q_PROPERTY(QString tagLine READ tagLine NOTIFY languageChanged)
 
 public:
+    // Takes the portal, sign-in and account services from the installed AppServices.
     explicit LoginController(QObject* parent = nullptr);
-    explicit LoginController(LoginServices services, QObject* parent = nullptr);
     ~LoginController() override;
 
     QString playlistName() const { return m_playlistName; }
@@ -81,13 +81,10 @@ private:
     struct Form;
 
     QCoro::Task<void> signIn(Form form, RequestGuard guard);
-    std::shared_ptr<ProviderPortalService> portalService();
-    std::shared_ptr<AuthService> authService();
-    std::shared_ptr<LoginAccountStore> accountStore();
     void setLoading(bool loading);
     void showMessage(const QString& text) const;
 
-    LoginServices m_services;
+    const AppServices m_services;
     QString m_playlistName;
     QString m_code;
     QString m_username;

@@ -1,7 +1,7 @@
 #include "LoginServerDetails.h"
 
-#include "core/json/JsonValues.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 #include "core/logging/Logging.h"
 
 namespace LoginServerDetails {

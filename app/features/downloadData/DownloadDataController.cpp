@@ -1,28 +1,29 @@
 #include "DownloadDataController.h"
 
-#include "core/catalogue/CatalogueDownloadErrors.h"
 #include "core/accounts/AccountContentState.h"
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
-#include "core/json/JsonValues.h"
-#include "core/session/LocalStorageService.h"
 #include "core/accounts/PlaylistBranding.h"
+#include "core/catalogue/CatalogueDownloadErrors.h"
 #include "core/database/AppDatabase.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 #include "core/localization/AppStrings.h"
 #include "core/localization/BilingualText.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
-#include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
+#include "core/session/AccountStore.h"
 #include "core/theme/ThemeColours.h"
+#include "core/xtream/XtreamApiClient.h"
 
 #include <QPointer>
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
+#include <stdexcept>
 
 namespace {
 
@@ -47,28 +48,28 @@ void showMessage(const QString& text)
 
 } // namespace
 
-DownloadDataController::Services DownloadDataController::Services::defaults()
+DownloadDataController::Hooks DownloadDataController::Hooks::defaults()
 {
-    Services services;
-    services.openDatabase = [] { return std::make_shared<AppDatabase>(); };
-    services.pause = [] { return QCoro::sleepFor(std::chrono::seconds(1)); };
-    return services;
+    Hooks hooks;
+    hooks.pause = [] { return QCoro::sleepFor(std::chrono::seconds(1)); };
+    return hooks;
 }
 
-DownloadDataController::Pause DownloadDataController::Services::noPause()
+DownloadDataController::Pause DownloadDataController::Hooks::noPause()
 {
     return [] { return finishedPause(); };
 }
 
 DownloadDataController::DownloadDataController(QObject* parent)
-    : DownloadDataController(Services::defaults(), parent)
+    : DownloadDataController(Hooks::defaults(), parent)
 {
 }
 
-DownloadDataController::DownloadDataController(Services services, QObject* parent)
+DownloadDataController::DownloadDataController(Hooks hooks, QObject* parent)
     : QObject(parent)
-    , m_services(std::move(services))
-    , m_resources(std::make_shared<DownloadResources>(m_services.openDatabase))
+    , m_services(AppServices::current())
+    , m_hooks(std::move(hooks))
+    , m_resources(std::make_shared<DownloadResources>(m_services.catalogue))
     , m_accentColor(QColor::fromRgba(ThemeColours::kDefaultAccent))
 {
     resetSections();
@@ -101,11 +102,13 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
     const std::shared_ptr<DownloadResources> resources = m_resources;
     const bool captureUnowned = m_captureUnowned;
     const CatalogueLoadHooks hooks = loadHooks();
-    const LocalStorageService storage;
+    const std::shared_ptr<const AccountStore> storage = m_services.accounts;
+    const std::shared_ptr<const XtreamApiClient> xtream = m_services.xtream;
+    PreferencesStore& preferences = *m_services.preferences;
     const AccountContentState contentState;
 
-    const std::optional<SaveUserItem> account = co_await storage.getCurrentUser();
-    const std::optional<QString> apiAddress = co_await storage.getPlayerApiUrl();
+    const std::optional<SaveUserItem> account = co_await storage->getCurrentUser();
+    const std::optional<QString> apiAddress = co_await storage->getPlayerApiUrl();
     if (!screen || resources->isCancelled())
         co_return;
     if (!account || !apiAddress || apiAddress->isEmpty()) {
@@ -118,7 +121,6 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
     self->applyBranding(*account);
 
     try {
-        PreferencesStore& preferences = Platform::preferences();
         const std::shared_ptr<AppDatabase> database = resources->database();
         const std::optional<QString> owner = preferences.getString(Keys::kCatalogAccountKey);
         if (owner && !owner->isEmpty())
@@ -126,8 +128,11 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
         else if (captureUnowned)
             co_await contentState.capture(*database, accountIdentity(*account));
 
-        XtreamCatalogueClient client(resources, *apiAddress, account->userName, account->password);
-        const auto load = std::make_shared<CatalogueLoad>(resources, std::move(client), hooks);
+        std::optional<XtreamCatalogueClient> client =
+            co_await XtreamCatalogueClient::forCurrentAccount(xtream, resources);
+        if (!client)
+            throw std::runtime_error("no signed-in account to download for");
+        const auto load = std::make_shared<CatalogueLoad>(resources, std::move(*client), hooks);
         const SaveUserItem current = *account;
         AppDatabase::TransactionAction body = [load, current](AppDatabase& transaction) {
             return load->run(transaction, current);
@@ -137,7 +142,7 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
         co_await contentState.activate(*account);
         const QString revision = revisionNow();
         co_await preferences.setString(Keys::kContentCatalogRevision, revision);
-        co_await storage.markInitialDataLoaded();
+        co_await storage->markInitialDataLoaded();
         if (!screen || resources->isCancelled())
             co_return;
         self->navigateHome();
@@ -161,8 +166,8 @@ CatalogueLoadHooks DownloadDataController::loadHooks()
         if (self)
             self->updateSection(int(section), progress, done);
     };
-    hooks.pause = m_services.pause;
-    hooks.onGroupTimed = m_services.onGroupTimed;
+    hooks.pause = m_hooks.pause;
+    hooks.onGroupTimed = m_hooks.onGroupTimed;
     return hooks;
 }
 
@@ -199,8 +204,8 @@ QCoro::Task<void> DownloadDataController::leaveByExitButton()
     const QPointer<DownloadDataController> self(this);
     if (!m_keepAccount) {
         try {
-            const LocalStorageService storage;
-            co_await storage.clearCurrentUser();
+            const std::shared_ptr<const AccountStore> storage = m_services.accounts;
+            co_await storage->clearCurrentUser();
         } catch (...) {
             qCWarning(lcUi).noquote()
                 << QStringLiteral("Sign-out failed: ") + catalogueErrorTypeName(std::current_exception());

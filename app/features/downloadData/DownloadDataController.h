@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/catalogue/CatalogueLoad.h"
-#include "core/catalogue/DownloadResources.h"
 #include "LoadSectionData.h"
 #include "core/async/RequestGuard.h"
+#include "core/catalogue/CatalogueLoad.h"
+#include "core/catalogue/DownloadResources.h"
+#include "core/services/AppServices.h"
 
 #include <QColor>
 #include <QObject>
@@ -49,18 +50,18 @@ class DownloadDataController : public QObject {
 public:
     using Pause = std::function<QCoro::Task<void>()>;
 
-    // What the screen works with; tests and benchmarks replace the database and the pauses.
-    struct Services {
-        DownloadResources::DatabaseFactory openDatabase; // the catalogue file
-        Pause pause;                                     // 1 s after each group
+    // How the download paces and reports itself; tests and benchmarks replace the pauses. The services
+    // (catalogue database, Xtream client, account records) come from the installed AppServices.
+    struct Hooks {
+        Pause pause; // 1 s after each group
         std::function<void(const CatalogueGroupTiming&)> onGroupTimed;
 
-        static Services defaults();
+        static Hooks defaults();
         static Pause noPause();
     };
 
     explicit DownloadDataController(QObject* parent = nullptr);
-    explicit DownloadDataController(Services services, QObject* parent = nullptr);
+    explicit DownloadDataController(Hooks hooks, QObject* parent = nullptr);
     // Closes the HTTP client at once; a download under way keeps the database until it has ended.
     ~DownloadDataController() override;
 
@@ -124,7 +125,8 @@ private:
     void leave(const QVariant& result);
     QCoro::Task<void> leaveByExitButton();
 
-    Services m_services;
+    const AppServices m_services;
+    Hooks m_hooks;
     std::shared_ptr<DownloadResources> m_resources;
     RequestCounter m_loads;
 

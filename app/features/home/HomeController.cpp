@@ -1,11 +1,13 @@
 #include "HomeController.h"
 
 #include "core/database/AppDatabase.h"
+#include "core/database/CatalogueDatabases.h"
+#include "core/errors/ErrorTypeName.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
-#include "core/errors/ErrorTypeName.h"
 #include "core/session/AccountAccess.h"
+#include "core/session/AccountStore.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ const QString kCountsSql = QStringLiteral("SELECT (SELECT COUNT(*) FROM channels
 
 HomeController::HomeController(QObject* parent)
     : QObject(parent)
+    , m_services(AppServices::current())
 {
 }
 
@@ -29,9 +32,8 @@ void HomeController::start()
 {
     if (m_database)
         return;
-    m_database = m_databaseFile.isEmpty() ? std::make_unique<AppDatabase>()
-                                          : std::make_unique<AppDatabase>(m_databaseFile);
-    connect(&AccountAccess::instance(), &AccountAccess::stateChanged, this, [this] { load(); });
+    m_database = m_services.catalogue->open();
+    connect(m_services.access, &AccountAccess::stateChanged, this, [this] { load(); });
     load();
 }
 
@@ -58,7 +60,8 @@ QCoro::Task<void> HomeController::load()
     m_loading = true;
     emit changed();
 
-    const std::optional<SaveUserItem> user = co_await m_store.getCurrentUser();
+    const std::shared_ptr<const AccountStore> store = m_services.accounts;
+    const std::optional<SaveUserItem> user = co_await store->getCurrentUser();
     if (!guard)
         co_return;
     QVariantMap counts;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/session/LocalStorageService.h"
 #include "core/async/RequestGuard.h"
+#include "core/services/AppServices.h"
 
 #include <QObject>
 #include <QString>
@@ -27,12 +27,11 @@ class HomeController : public QObject {
     Q_PROPERTY(qint64 seriesCount READ seriesCount NOTIFY changed)
 
 public:
+    // Takes the account records, the access state and the catalogue database from the installed
+    // AppServices.
     explicit HomeController(QObject* parent = nullptr);
     // Closes the screen's database.
     ~HomeController() override;
-
-    // Another catalogue file than the app's (tests); before start().
-    void setDatabaseFile(QString path) { m_databaseFile = std::move(path); }
 
     bool loading() const { return m_loading; }
     QString userName() const { return m_userName; }
@@ -54,9 +53,8 @@ signals:
     void changed();
 
 private:
-    QString m_databaseFile;
-    std::unique_ptr<AppDatabase> m_database;
-    LocalStorageService m_store;
+    const AppServices m_services;
+    std::shared_ptr<AppDatabase> m_database;
     RequestCounter m_loads;
 
     bool m_loading = false;

@@ -2,12 +2,13 @@
 
 #include "core/session/DenyPlayback.h"
 
+#include "core/identity/HostUrl.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/localization/BilingualText.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
-#include "core/identity/HostUrl.h"
 #include "core/session/AccountAccess.h"
+#include "core/session/AccountStore.h"
 
 #include <QPointer>
 
@@ -22,10 +23,10 @@ QString normalizedHost(const SaveUserItem& user)
 
 SavedHomeController::SavedHomeController(QObject* parent)
     : QObject(parent)
-    , m_epoch(AccountAccess::instance().generation())
+    , m_services(AppServices::current())
+    , m_epoch(m_services.access->generation())
 {
-    connect(&AccountAccess::instance(), &AccountAccess::stateChanged, this,
-            &SavedHomeController::bannerChanged);
+    connect(m_services.access, &AccountAccess::stateChanged, this, &SavedHomeController::bannerChanged);
     connect(&appLanguageNotifier(), &AppLanguageNotifier::codeChanged, this,
             &SavedHomeController::bannerChanged);
 }
@@ -76,18 +77,18 @@ void SavedHomeController::setCheckOnOpen(bool check)
 
 bool SavedHomeController::active() const
 {
-    return AccountAccess::instance().generation() == m_epoch;
+    return m_services.access->generation() == m_epoch;
 }
 
 bool SavedHomeController::bannerShown() const
 {
-    const AccountAccessState state = AccountAccess::instance().state();
+    const AccountAccessState state = m_services.access->state();
     return state.blocked() || state.offline();
 }
 
 bool SavedHomeController::bannerBlocked() const
 {
-    return AccountAccess::instance().blocked();
+    return m_services.access->blocked();
 }
 
 QString SavedHomeController::bannerText() const
@@ -137,23 +138,25 @@ QCoro::Task<void> SavedHomeController::check(bool allowConfigRefresh)
     const QString noted = normalizedHost(m_user);
     const SaveUserItem user = m_user;
     if (!m_validator)
-        m_validator = AccountValidator::makeDefault();
-    // Held here so it lives until the validation ends, even when the screen goes first.
+        m_validator = m_services.makeValidator();
+    // Held here so they live until the validation ends, even when the screen goes first.
     const std::shared_ptr<AccountValidator> validator = m_validator;
+    const std::shared_ptr<const AccountStore> store = m_services.accounts;
+    AccountAccess& access = *m_services.access;
     ValidateOptions options;
     options.allowConfigRefresh = allowConfigRefresh;
     options.canCommit = stillActive;
     options.recoverLegacyCode = true;
-    const SavedAccess access = co_await validator->validate(user, std::move(options));
+    const SavedAccess outcome = co_await validator->validate(user, std::move(options));
     if (!stillActive())
         co_return;
 
-    switch (access) {
+    switch (outcome) {
     case SavedAccess::blocked:
         co_await denyPlaybackQuietly(user);
         break;
     case SavedAccess::allowed: {
-        const std::optional<SaveUserItem> current = co_await m_store.getCurrentUser();
+        const std::optional<SaveUserItem> current = co_await store->getCurrentUser();
         if (!stillActive())
             co_return;
         if (!current)
@@ -169,7 +172,7 @@ QCoro::Task<void> SavedHomeController::check(bool allowConfigRefresh)
     case SavedAccess::backendUnavailable:
     case SavedAccess::unavailable:
     case SavedAccess::invalid:
-        AccountAccess::instance().offline(user);
+        access.offline(user);
         break;
     }
     if (stillActive())

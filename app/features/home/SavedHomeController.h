@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/session/LocalStorageService.h"
 #include "core/network/signin/AccountValidator.h"
+#include "core/services/AppServices.h"
 
 #include <QObject>
 #include <QString>
@@ -78,9 +78,9 @@ signals:
 private:
     void setChecking(bool checking);
 
+    const AppServices m_services;
     SaveUserItem m_user;
     std::shared_ptr<AccountValidator> m_validator;
-    LocalStorageService m_store;
     bool m_allowConfigRefresh = false;
     bool m_checkOnOpen = true;
     int m_epoch = 0;

@@ -2,16 +2,16 @@
 
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
+#include "core/errors/ErrorTypeName.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/localization/BilingualText.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/network/backend/BackendDomainService.h"
-#include "core/errors/ErrorTypeName.h"
-#include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/session/AccountAccess.h"
+#include "core/session/AccountStore.h"
 #include "core/session/DenyPlayback.h"
 
 namespace {
@@ -34,9 +34,9 @@ QString failureMessage(SavedAccess access)
 }
 
 // The catalogue in the database belongs to the account, or no owner was ever recorded.
-bool ownsCatalogue(const SaveUserItem& user)
+bool ownsCatalogue(const PreferencesStore& preferences, const SaveUserItem& user)
 {
-    const auto owner = Platform::preferences().getString(AccountPreferenceKeys::kCatalogAccountKey);
+    const auto owner = preferences.getString(AccountPreferenceKeys::kCatalogAccountKey);
     return !owner || *owner == accountIdentity(user);
 }
 
@@ -44,8 +44,8 @@ bool ownsCatalogue(const SaveUserItem& user)
 
 SplashController::SplashController(QObject* parent)
     : QObject(parent)
-    , m_makeValidator(&AccountValidator::makeDefault)
-    , m_beginStartup([] { return BackendDomainService::instance().beginStartup(); })
+    , m_services(AppServices::current())
+    , m_beginStartup([domains = m_services.domains] { return domains->beginStartup(); })
 {
     connect(&appLanguageNotifier(), &AppLanguageNotifier::codeChanged, this, &SplashController::changed);
 }
@@ -68,7 +68,7 @@ QString SplashController::retryText() const
 std::shared_ptr<AccountValidator> SplashController::validator()
 {
     if (!m_validator)
-        m_validator = m_makeValidator();
+        m_validator = m_services.makeValidator();
     return m_validator;
 }
 
@@ -109,7 +109,10 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     m_lastAccess.reset();
     emit changed();
 
-    const std::optional<SaveUserItem> user = co_await m_store.getCurrentUser();
+    const std::shared_ptr<const AccountStore> store = m_services.accounts;
+    AccountAccess& access = *m_services.access;
+    const PreferencesStore& preferences = *m_services.preferences;
+    const std::optional<SaveUserItem> user = co_await store->getCurrentUser();
     if (!guard)
         co_return;
     if (!user) {
@@ -117,9 +120,9 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
         co_return;
     }
 
-    co_await AccountAccess::instance().bind(*user);
-    const bool sameOwner = ownsCatalogue(*user);
-    const bool loaded = co_await m_store.isInitialDataLoaded();
+    co_await access.bind(*user);
+    const bool sameOwner = ownsCatalogue(preferences, *user);
+    const bool loaded = co_await store->isInitialDataLoaded();
     // Only the first check of a start may refresh the portal's domain list.
     const bool allowConfigRefresh = std::exchange(m_firstCheck, false);
     if (!guard)
@@ -137,26 +140,26 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     ValidateOptions options;
     options.allowConfigRefresh = allowConfigRefresh;
     options.recoverLegacyCode = true;
-    const SavedAccess access = co_await validator->validate(*user, std::move(options));
+    const SavedAccess outcome = co_await validator->validate(*user, std::move(options));
     if (!guard)
         co_return;
 
-    if (access == SavedAccess::backendUnavailable && sameOwner) {
-        AccountAccess::instance().offline(*user);
+    if (outcome == SavedAccess::backendUnavailable && sameOwner) {
+        access.offline(*user);
         openSavedHome(*user, false, false);
         co_return;
     }
-    if (access == SavedAccess::allowed) {
+    if (outcome == SavedAccess::allowed) {
         Navigator::instance().replace(Pages::downloadData(), Pages::downloadStartupMode());
         co_return;
     }
-    if (access == SavedAccess::blocked) {
+    if (outcome == SavedAccess::blocked) {
         co_await denyPlaybackQuietly(*user);
         if (!guard)
             co_return;
     }
     m_loading = false;
-    m_lastAccess = access;
+    m_lastAccess = outcome;
     emit changed();
 }
 

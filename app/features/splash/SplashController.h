@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/session/LocalStorageService.h"
 #include "core/async/RequestGuard.h"
 #include "core/network/signin/AccountValidator.h"
+#include "core/services/AppServices.h"
 
 #include <QObject>
 #include <QString>
@@ -27,14 +27,14 @@ class SplashController : public QObject {
     Q_PROPERTY(QString retryText READ retryText NOTIFY changed)
 
 public:
-    using ValidatorFactory = std::function<std::shared_ptr<AccountValidator>()>;
     using BeginStartup = std::function<QCoro::Task<void>()>;
 
+    // Takes the account records, the access state, the validators and the portal's domain service from
+    // the installed AppServices.
     explicit SplashController(QObject* parent = nullptr);
     ~SplashController() override;
 
-    // Test seams; the defaults are a SavedAccountValidator and the process's backend domain service.
-    void setValidatorFactory(ValidatorFactory factory) { m_makeValidator = std::move(factory); }
+    // Replaces the domain service's start-up step (tests count it).
     void setBeginStartup(BeginStartup beginStartup) { m_beginStartup = std::move(beginStartup); }
 
     bool loading() const { return m_loading; }
@@ -62,10 +62,9 @@ signals:
 private:
     void openSavedHome(const SaveUserItem& user, bool allowConfigRefresh, bool checkOnOpen);
 
-    ValidatorFactory m_makeValidator;
+    const AppServices m_services;
     BeginStartup m_beginStartup;
     std::shared_ptr<AccountValidator> m_validator;
-    LocalStorageService m_store;
     RequestCounter m_checks;
 
     bool m_started = false;

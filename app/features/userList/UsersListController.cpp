@@ -3,18 +3,18 @@
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/accounts/PlaylistBranding.h"
 #include "core/accounts/SavedPlaylistUsers.h"
+#include "core/errors/ErrorTypeName.h"
 #include "core/localization/AppStrings.h"
 #include "core/localization/BilingualText.h"
 #include "core/localization/DateText.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
-#include "core/errors/ErrorTypeName.h"
-#include "core/network/signin/AuthService.h"
+#include "core/network/signin/AccountValidator.h"
 #include "core/notices/NoticeHost.h"
-#include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/session/AccountAccess.h"
+#include "core/session/AccountStore.h"
 #include "core/theme/ThemeColours.h"
 
 #include <QDateTime>
@@ -73,6 +73,7 @@ bool isHexDigits(const QString& text)
 UsersListController::UsersListController(QObject* parent)
     : QObject(parent)
     , m_users(this)
+    , m_services(AppServices::current())
 {
 }
 
@@ -102,7 +103,8 @@ QCoro::Task<void> UsersListController::loadUsers()
         entries = co_await SavedPlaylistUsers::load();
         if (!guard)
             co_return;
-        current = co_await m_accounts.getCurrentUser();
+        const std::shared_ptr<const AccountStore> accounts = m_services.accounts;
+        current = co_await accounts->getCurrentUser();
     } catch (...) {
         // A store that does not answer shows what could be read rather than a spinner for ever.
         qCDebug(lcAccounts).noquote()
@@ -111,7 +113,7 @@ QCoro::Task<void> UsersListController::loadUsers()
     if (!guard)
         co_return;
 
-    const QString selectedKey = Platform::preferences().getString(Keys::kSelectedUserKey).value_or(QString());
+    const QString selectedKey = m_services.preferences->getString(Keys::kSelectedUserKey).value_or(QString());
     const auto selected = _findUserByKey(entries, selectedKey);
     const Json currentDetails = current && current->serverDetails ? *current->serverDetails : Json::object();
     const QString currentCode = current ? current->providerCode.value_or(QString()) : QString();
@@ -180,8 +182,8 @@ QCoro::Task<SavedAccess> UsersListController::loginWithSavedUser(SavedPlaylistUs
     if (entry.username.trimmed().isEmpty() || entry.password.trimmed().isEmpty())
         co_return SavedAccess::invalid;
     if (!m_validate) {
-        // The sign-in service is made on first use, with a client of default options.
-        auto validator = std::make_shared<SavedAccountValidator>(std::make_shared<AuthService>());
+        // Made on first use, signing in through the app's sign-in service.
+        const std::shared_ptr<AccountValidator> validator = m_services.makeValidator();
         m_validate = [validator](SaveUserItem item, ValidateOptions options) {
             return validator->validate(std::move(item), std::move(options));
         };
@@ -203,8 +205,9 @@ std::function<bool()> UsersListController::commitCheck()
     // Leaving the screen mid-switch must not store the new account over the old one's catalogue: no
     // download would follow. A sign-in or sign-out elsewhere meanwhile voids the switch as well.
     const QPointer<UsersListController> self(this);
-    const int generation = AccountAccess::instance().generation();
-    return [self, generation] { return self && AccountAccess::instance().generation() == generation; };
+    AccountAccess* access = m_services.access;
+    const int generation = access->generation();
+    return [self, access, generation] { return self && access->generation() == generation; };
 }
 
 void UsersListController::setSwitchingKey(const QString& key)
@@ -257,6 +260,7 @@ QCoro::Task<void> UsersListController::removeEntry(SavedPlaylistUser entry)
     const RequestGuard guard(this);
     const QString key = entry.userKey();
     const bool wasSelected = key == m_selectedKey;
+    PreferencesStore& preferences = *m_services.preferences;
     try {
         // Read afresh: unreadable texts drop out, and every copy of the key goes.
         const QList<SavedPlaylistUser> stored = co_await SavedPlaylistUsers::load();
@@ -269,7 +273,6 @@ QCoro::Task<void> UsersListController::removeEntry(SavedPlaylistUser entry)
         co_await SavedPlaylistUsers::store(kept, SavedPlaylistUsers::StoredForm::textList);
         if (wasSelected) {
             // `active_host` stays: the current account remains signed in and other screens play from it.
-            PreferencesStore& preferences = Platform::preferences();
             co_await preferences.remove(Keys::kSelectedUserKey);
             for (const QLatin1String legacyKey : Keys::kLegacyPlaylistKeys)
                 co_await preferences.remove(legacyKey);

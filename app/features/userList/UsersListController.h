@@ -1,10 +1,10 @@
 #pragma once
 
 #include "SavedPlaylistsModel.h"
-#include "core/session/LocalStorageService.h"
 #include "core/async/RequestGuard.h"
 #include "core/network/signin/SavedAccess.h"
 #include "core/network/signin/SavedAccountValidator.h"
+#include "core/services/AppServices.h"
 #include "core/theme/ThemeColours.h"
 
 #include <QColor>
@@ -106,7 +106,7 @@ private:
     QColor m_accentColor = QColor::fromRgba(kDefaultAccent);
     QColor m_backgroundColor = QColor::fromRgba(kDefaultBackground);
     RequestCounter m_loads;
-    LocalStorageService m_accounts;
+    const AppServices m_services;
     Validate m_validate;
     Navigator* m_navigator = nullptr;
     bool m_loginOpen = false;

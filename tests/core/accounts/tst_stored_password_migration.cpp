@@ -2,9 +2,9 @@
 
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
-#include "core/session/LocalStorageService.h"
 #include "core/accounts/SavedPlaylistUsers.h"
 #include "core/accounts/StoredPasswordMigration.h"
+#include "core/session/LocalStorageService.h"
 
 #include <AwaitTask.h>
 #include <FakePlatform.h>

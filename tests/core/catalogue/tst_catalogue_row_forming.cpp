@@ -1,7 +1,7 @@
 // The rows a catalogue answer becomes, and which answers are refused.
 #include "core/catalogue/CatalogueAnswer.h"
 #include "core/catalogue/CatalogueRowForming.h"
-#include "core/network/portal/ProviderFormatError.h"
+#include "core/errors/ProviderFormatError.h"
 
 #include <QtTest>
 

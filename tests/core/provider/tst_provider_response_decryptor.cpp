@@ -1,7 +1,7 @@
 // Opening the portal's sealed answers: the key made from the secret's bytes, and every way a sealed
 // text can be wrong.
 #include "ProviderTestSupport.h"
-#include "core/network/portal/ProviderFormatError.h"
+#include "core/errors/ProviderFormatError.h"
 #include "core/network/portal/ProviderResponseDecryptor.h"
 
 #include <QtTest>

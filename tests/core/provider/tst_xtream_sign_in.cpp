@@ -6,6 +6,7 @@
 #include "core/accounts/PlaylistBranding.h"
 #include "core/network/http/HttpClient.h"
 #include "core/network/signin/AuthService.h"
+#include "core/xtream/XtreamApiClient.h"
 
 #include <AwaitTask.h>
 
@@ -298,7 +299,8 @@ void XtreamSignInTest::redirectToALessSafeSchemeIsRefused()
     provider.playerTls()->setFault(kApi, faults::redirect(plain.toUtf8()));
     HttpClientOptions clientOptions;
     clientOptions.extraCaCertificates = {provider.tlsCertificate()};
-    AuthService service(std::make_shared<HttpClient>(clientOptions));
+    AuthService service(
+        std::make_shared<XtreamApiClient>(std::make_shared<HttpClient>(clientOptions), nullptr));
 
     const AuthResult result =
         awaitTask(service.loginWithHost(provider.playerTlsHost(), {}, {}, fieldsOf("alice", "s3cret")));

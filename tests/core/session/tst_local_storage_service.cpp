@@ -3,8 +3,8 @@
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/accounts/AccountWriteLock.h"
-#include "core/session/LocalStorageService.h"
 #include "core/session/AccountAccess.h"
+#include "core/session/LocalStorageService.h"
 
 #include <AwaitTask.h>
 #include <FakePlatform.h>

@@ -1,5 +1,5 @@
-#include "core/xtream/CatalogueModels.h"
 #include "core/json/JsonText.h"
+#include "core/xtream/CatalogueModels.h"
 
 #include <QtTest>
 

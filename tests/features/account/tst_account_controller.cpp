@@ -2,9 +2,9 @@
 #include "ScopedTimeZone.h"
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/accounts/AuthResult.h"
-#include "core/session/LocalStorageService.h"
 #include "core/localization/AppStrings.h"
 #include "core/session/AccountAccess.h"
+#include "core/session/LocalStorageService.h"
 
 #include <AwaitTask.h>
 #include <FakePlatform.h>

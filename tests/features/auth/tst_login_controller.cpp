@@ -6,17 +6,17 @@
 #include "ProviderTestSupport.h"
 #include "RouteFaults.h"
 #include "core/accounts/AccountPreferenceKeys.h"
-#include "core/json/JsonValues.h"
-#include "core/session/LocalStorageService.h"
 #include "core/accounts/SavedPlaylistUsers.h"
+#include "core/identity/HostUrl.h"
+#include "core/json/JsonValues.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
-#include "core/identity/HostUrl.h"
 #include "core/network/portal/ProviderPortalService.h"
 #include "core/network/signin/AuthService.h"
 #include "core/notices/NoticeHost.h"
 #include "core/session/AccountAccess.h"
+#include "core/session/LocalStorageService.h"
 
 #include <AwaitTask.h>
 #include <FakePlatform.h>
@@ -57,9 +57,9 @@ Json entryObject(const char* code, const char* user, const QString& host)
 }
 
 // Fails the account save the way a broken store would, without touching anything.
-class ThrowingAccountStore final : public LoginAccountStore {
+class ThrowingAccountStore final : public LocalStorageService {
 public:
-    QCoro::Task<void> saveLoginResult(AuthResult) const override
+    QCoro::Task<void> saveLoginResult(AuthResult, CommitCheck = {}) const override
     {
         throw std::runtime_error("account records unavailable");
         co_return;
@@ -106,7 +106,7 @@ private slots:
     void backControlClosesOnlyOverAnotherScreen();
 
 private:
-    std::unique_ptr<LoginController> makeController(std::shared_ptr<LoginAccountStore> accounts = {});
+    std::unique_ptr<LoginController> makeController(std::shared_ptr<AccountStore> accounts = {});
     void fill(const QString& code, const QString& user = QStringLiteral("alice"),
               const QString& password = QStringLiteral("s3cret"),
               const QString& playlistName = QStringLiteral("Living room"));
@@ -181,8 +181,7 @@ void LoginControllerTest::cleanup()
     m_platform.reset();
 }
 
-std::unique_ptr<LoginController>
-LoginControllerTest::makeController(std::shared_ptr<LoginAccountStore> accounts)
+std::unique_ptr<LoginController> LoginControllerTest::makeController(std::shared_ptr<AccountStore> accounts)
 {
     ProviderPortalOptions portalOptions;
     portalOptions.domains = m_domains.get();
@@ -192,11 +191,12 @@ LoginControllerTest::makeController(std::shared_ptr<LoginAccountStore> accounts)
     authOptions.loginTimeout = 2s;
     authOptions.clock = m_clock.clock();
 
-    LoginServices services;
+    AppServices& services = *m_platform->services;
     services.portal = std::make_shared<ProviderPortalService>(std::move(portalOptions));
-    services.auth = std::make_shared<AuthService>(nullptr, authOptions);
-    services.accounts = std::move(accounts);
-    auto controller = std::make_unique<LoginController>(std::move(services));
+    services.auth = std::make_shared<AuthService>(services.xtream, authOptions);
+    if (accounts)
+        services.accounts = std::move(accounts);
+    auto controller = std::make_unique<LoginController>();
     controller->setPageId(m_loginPageId);
     return controller;
 }

@@ -2,10 +2,11 @@
 
 #include "AwaitTask.h"
 #include "core/accounts/AuthResult.h"
-#include "core/session/LocalStorageService.h"
 #include "core/database/AppDatabase.h"
+#include "core/database/CatalogueDatabases.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
+#include "core/session/LocalStorageService.h"
 
 #include <QtTest>
 
@@ -97,11 +98,10 @@ DownloadDataController& DownloadTestFixture::open(const QVariantMap& mode, const
             navigator.replace(Pages::downloadData(), mode);
     }
 
-    DownloadDataController::Services services;
-    const QString path = databasePath();
-    services.openDatabase = [path] { return std::make_shared<AppDatabase>(path); };
-    services.pause = pause ? std::move(pause) : DownloadDataController::Services::noPause();
-    m_controller = std::make_unique<DownloadDataController>(std::move(services));
+    m_platform.services->catalogue = std::make_shared<CatalogueDatabases>(databasePath());
+    DownloadDataController::Hooks hooks;
+    hooks.pause = pause ? std::move(pause) : DownloadDataController::Hooks::noPause();
+    m_controller = std::make_unique<DownloadDataController>(std::move(hooks));
     for (auto it = mode.cbegin(); it != mode.cend(); ++it)
         m_controller->setProperty(it.key().toLatin1().constData(), it.value());
     m_controller->setPageId(navigator.pages().constLast().id);

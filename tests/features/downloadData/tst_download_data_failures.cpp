@@ -98,7 +98,7 @@ DownloadDataController::Pause DownloadDataFailuresTest::holdAtFirstPause()
     return [this] {
         if (++m_pauses == 1)
             m_provider->player().hold(kPlayerApi);
-        return DownloadDataController::Services::noPause()();
+        return DownloadDataController::Hooks::noPause()();
     };
 }
 
@@ -241,7 +241,7 @@ void DownloadDataFailuresTest::screenClosedAfterTheLastRequestStillCommits()
     DownloadDataController::Pause closeAtLastPause = [this] {
         if (++m_pauses == 3)
             m_fixture->closeScreen();
-        return DownloadDataController::Services::noPause()();
+        return DownloadDataController::Hooks::noPause()();
     };
     DownloadDataController& screen =
         m_fixture->open(Pages::downloadStartupMode(), {Pages::home()}, std::move(closeAtLastPause));
@@ -269,7 +269,7 @@ void DownloadDataFailuresTest::cancelAfterTheLastRequestStillRollsBack()
             m_fixture->controller()->onCancelPressed();
             m_fixture->closeScreen();
         }
-        return DownloadDataController::Services::noPause()();
+        return DownloadDataController::Hooks::noPause()();
     };
     DownloadDataController& screen =
         m_fixture->open(Pages::downloadRefreshMode(), {Pages::home()}, std::move(cancelAtLastPause));

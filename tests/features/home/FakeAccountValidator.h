@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/session/LocalStorageService.h"
 #include "core/network/signin/AccountValidator.h"
+#include "core/session/LocalStorageService.h"
 
 #include <QList>
 #include <QObject>

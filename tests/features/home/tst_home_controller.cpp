@@ -9,6 +9,9 @@
 #include <AwaitTask.h>
 #include <FakePlatform.h>
 
+#include "core/database/CatalogueDatabases.h"
+#include "core/session/LocalStorageService.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -65,8 +68,8 @@ void HomeControllerTest::cleanup()
 
 std::unique_ptr<HomeController> HomeControllerTest::startController()
 {
+    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
     auto controller = std::make_unique<HomeController>();
-    controller->setDatabaseFile(m_catalogue->path());
     controller->start();
     return controller;
 }

@@ -111,11 +111,11 @@ SaveUserItem SplashControllerTest::storeAccount(Owner owner, bool loaded)
 
 std::unique_ptr<SplashController> SplashControllerTest::makeController()
 {
-    auto controller = std::make_unique<SplashController>();
-    controller->setValidatorFactory([this] {
+    m_platform->services->makeValidator = [this] {
         ++m_validatorsMade;
-        return m_validator;
-    });
+        return std::shared_ptr<AccountValidator>(m_validator);
+    };
+    auto controller = std::make_unique<SplashController>();
     controller->setBeginStartup([this]() -> QCoro::Task<void> {
         ++m_startups;
         co_return;

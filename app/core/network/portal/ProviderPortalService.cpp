@@ -1,10 +1,10 @@
 #include "ProviderPortalService.h"
 
-#include "core/errors/ErrorTypeName.h"
-#include "ProviderFormatError.h"
 #include "ProviderResponseDecryptor.h"
 #include "ProviderServerDetails.h"
 #include "ProviderValues.h"
+#include "core/errors/ErrorTypeName.h"
+#include "core/errors/ProviderFormatError.h"
 #include "core/logging/Logging.h"
 #include "core/network/ProviderBuildSettings.h"
 #include "core/network/backend/BackendDomainException.h"

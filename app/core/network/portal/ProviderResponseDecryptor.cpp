@@ -1,6 +1,6 @@
 #include "ProviderResponseDecryptor.h"
 
-#include "ProviderFormatError.h"
+#include "core/errors/ProviderFormatError.h"
 #include "core/json/JsonText.h"
 
 #include <QByteArray>

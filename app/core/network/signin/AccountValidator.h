@@ -19,8 +19,8 @@ public:
     // Never fails.
     virtual QCoro::Task<SavedAccess> validate(SaveUserItem item, ValidateOptions options) = 0;
 
-    // A SavedAccountValidator with default arguments.
-    static std::shared_ptr<AccountValidator> makeDefault();
+    // A SavedAccountValidator signing in through `auth` (a new AuthService when none).
+    static std::shared_ptr<AccountValidator> makeDefault(std::shared_ptr<AuthService> auth = {});
 };
 
 Q_DECLARE_METATYPE(SaveUserItem)

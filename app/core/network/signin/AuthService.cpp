@@ -1,10 +1,11 @@
 #include "AuthService.h"
 
-#include "core/json/JsonValues.h"
 #include "core/accounts/PlaylistBranding.h"
-#include "core/json/JsonText.h"
 #include "core/identity/HostUrl.h"
+#include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 #include "core/network/http/HttpClient.h"
+#include "core/xtream/XtreamApiClient.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ UserDataModel refusedAccount()
 } // namespace
 
 struct AuthService::Shared {
-    std::shared_ptr<HttpClient> client;
+    std::shared_ptr<XtreamApiClient> api;
     AuthServiceOptions options;
 };
 
@@ -33,21 +34,15 @@ namespace {
 QCoro::Task<std::optional<UserDataModel>> signIn(std::shared_ptr<AuthService::Shared> shared, QString address,
                                                  QString userName, QString password)
 {
-    const QString apiUrl = HostUrl::api(address);
-    if (apiUrl.isEmpty())
-        co_return std::nullopt;
-    HttpRequestOptions request;
-    request.url = apiUrl;
-    request.query = {{QStringLiteral("username"), userName.trimmed()},
-                     {QStringLiteral("password"), password.trimmed()}};
-    request.sendTimeout = shared->options.loginTimeout;
-    request.receiveTimeout = shared->options.loginTimeout;
-    request.totalTimeout = shared->options.loginTimeout;
-    request.maxRedirects = kMaxSignInRedirects;
-    request.statusPolicy = HttpStatusPolicy::Success;
-    request.cancelToken = CancelToken::create();
+    XtreamApiClient::SignInLimits limits;
+    limits.timeout = shared->options.loginTimeout;
+    limits.maxRedirects = kMaxSignInRedirects;
     try {
-        const HttpReply reply = co_await shared->client->send(std::move(request));
+        const std::optional<HttpReply> answer = co_await shared->api->signIn(
+            std::move(address), std::move(userName), std::move(password), limits);
+        if (!answer)
+            co_return std::nullopt;
+        const HttpReply& reply = *answer;
         const Json body = Json::parse(reply.body.cbegin(), reply.body.cend(), nullptr, false);
         if (body.is_discarded() || !body.is_object())
             co_return std::nullopt;
@@ -121,10 +116,11 @@ QCoro::Task<AuthResult> signInOnHosts(std::shared_ptr<AuthService::Shared> share
 
 } // namespace
 
-AuthService::AuthService(std::shared_ptr<HttpClient> client, AuthServiceOptions options)
+AuthService::AuthService(std::shared_ptr<XtreamApiClient> api, AuthServiceOptions options)
     : m_shared(std::make_shared<Shared>())
 {
-    m_shared->client = client ? std::move(client) : std::make_shared<HttpClient>();
+    m_shared->api =
+        api ? std::move(api) : std::make_shared<XtreamApiClient>(std::make_shared<HttpClient>(), nullptr);
     m_shared->options = std::move(options);
 }
 

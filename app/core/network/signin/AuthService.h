@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-class HttpClient;
+class XtreamApiClient;
 
 // What a sign-in stores with the account besides the host: the user's typing and the provider's data.
 struct SignInFields {
@@ -33,8 +33,8 @@ struct AuthServiceOptions {
 // is a result, and a failed result tells an explicit refusal (`blocked`) from an unreachable host.
 class AuthService {
 public:
-    // Without a client a new one with the default options (redirects followed, at most five).
-    explicit AuthService(std::shared_ptr<HttpClient> client = {}, AuthServiceOptions options = {});
+    // Without a client a player API client of its own over an HTTP client with the default options.
+    explicit AuthService(std::shared_ptr<XtreamApiClient> api = {}, AuthServiceOptions options = {});
     ~AuthService();
 
     // The host's `user_info` answer; a refused account (401/403) as auth "0", status "Disabled"; none for

@@ -4,9 +4,9 @@
 #include "core/accounts/AccountContentState.h"
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
-#include "core/json/JsonValues.h"
-#include "core/json/JsonText.h"
 #include "core/identity/HostUrl.h"
+#include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
 

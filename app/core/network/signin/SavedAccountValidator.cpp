@@ -4,14 +4,14 @@
 #include "LegacyAccountRecovery.h"
 #include "SavedPlaylistEntries.h"
 #include "core/accounts/AccountPreferenceKeys.h"
-#include "core/json/JsonValues.h"
-#include "core/session/LocalStorageService.h"
 #include "core/accounts/PlaylistBranding.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 #include "core/network/portal/ProviderPortalService.h"
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/session/AccountAccess.h"
+#include "core/session/LocalStorageService.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "SavedPlaylistEntries.h"
 
 #include "core/accounts/AccountPreferenceKeys.h"
-#include "core/json/JsonValues.h"
 #include "core/accounts/PlaylistBranding.h"
 #include "core/accounts/SavedPlaylistUsers.h"
 #include "core/json/JsonText.h"
+#include "core/json/JsonValues.h"
 #include "core/platform/CredentialStore.h"
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/accounts/AuthResult.h"
+#include "core/accounts/SaveUserItem.h"
+#include "core/accounts/UserDataModel.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+// The signed-in account's records as the screens use them: LocalStorageService in the app, a stand-in
+// that fails on purpose in some tests.
+class AccountStore {
+public:
+    // Answers true while the caller's work is still current; asked before writing and before approving.
+    using CommitCheck = std::function<bool()>;
+
+    virtual ~AccountStore() = default;
+
+    virtual QCoro::Task<std::optional<SaveUserItem>> getCurrentUser() const = 0;
+    virtual QCoro::Task<std::optional<UserDataModel>> getUserData() const = 0;
+    virtual QCoro::Task<std::optional<QString>> getActiveHost() const = 0;
+    virtual QCoro::Task<std::optional<QString>> getPlayerApiUrl() const = 0;
+    virtual QCoro::Task<void> saveLoginResult(AuthResult result, CommitCheck canCommit = {}) const = 0;
+    virtual QCoro::Task<void> clearCurrentUser() const = 0;
+    virtual QCoro::Task<void> markInitialDataLoaded() const = 0;
+    virtual QCoro::Task<bool> isInitialDataLoaded() const = 0;
+};

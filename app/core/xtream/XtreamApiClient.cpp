@@ -1,0 +1,86 @@
+#include "XtreamApiClient.h"
+
+#include "core/identity/HostUrl.h"
+#include "core/network/http/HttpClient.h"
+
+namespace {
+
+enum class Values { asStored, trimmed };
+
+// The one place a player API query is put together: the credentials first, then the action and its
+// parameters.
+HttpQuery playerQuery(const XtreamLogin& login, Values values, const QString& action = {})
+{
+    const bool trim = values == Values::trimmed;
+    HttpQuery query{{QStringLiteral("username"), trim ? login.userName.trimmed() : login.userName},
+                    {QStringLiteral("password"), trim ? login.password.trimmed() : login.password}};
+    if (!action.isEmpty())
+        query.append({QStringLiteral("action"), action});
+    return query;
+}
+
+} // namespace
+
+XtreamApiClient::XtreamApiClient(std::shared_ptr<HttpClient> http, LoginSource currentLogin)
+    : m_http(std::move(http))
+    , m_currentLogin(std::move(currentLogin))
+{
+}
+
+XtreamApiClient::~XtreamApiClient() = default;
+
+QCoro::Task<std::optional<XtreamLogin>> XtreamApiClient::currentLogin() const
+{
+    if (!m_currentLogin)
+        co_return std::nullopt;
+    co_return co_await m_currentLogin();
+}
+
+QCoro::Task<std::optional<HttpReply>> XtreamApiClient::signIn(QString address, QString userName,
+                                                              QString password, SignInLimits limits) const
+{
+    const QString apiUrl = HostUrl::api(address);
+    if (apiUrl.isEmpty())
+        co_return std::nullopt;
+    HttpRequestOptions request;
+    request.url = apiUrl;
+    request.query = playerQuery(XtreamLogin{apiUrl, userName, password}, Values::trimmed);
+    request.sendTimeout = limits.timeout;
+    request.receiveTimeout = limits.timeout;
+    request.totalTimeout = limits.timeout;
+    request.maxRedirects = limits.maxRedirects;
+    request.statusPolicy = HttpStatusPolicy::Success;
+    request.cancelToken = CancelToken::create();
+    // Held here: the caller may drop its service while the answer comes in.
+    const std::shared_ptr<HttpClient> http = m_http;
+    co_return co_await http->send(std::move(request));
+}
+
+QCoro::Task<std::optional<HttpReply>> XtreamApiClient::accountInfo(std::shared_ptr<CancelToken> cancel) const
+{
+    const std::shared_ptr<HttpClient> http = m_http;
+    const std::optional<XtreamLogin> login = co_await currentLogin();
+    if (!login || !login->isComplete())
+        co_return std::nullopt;
+    HttpRequestOptions request;
+    request.url = HostUrl::api(login->apiUrl);
+    request.query = playerQuery(*login, Values::asStored);
+    request.sendTimeout = kAccountInfoTimeout;
+    request.receiveTimeout = kAccountInfoTimeout;
+    request.cancelToken = std::move(cancel);
+    co_return co_await http->send(std::move(request));
+}
+
+QCoro::Task<QByteArray> XtreamApiClient::catalogueList(XtreamLogin login, QString action,
+                                                       std::shared_ptr<CancelToken> cancel) const
+{
+    const std::shared_ptr<HttpClient> http = m_http;
+    HttpRequestOptions request;
+    request.query = playerQuery(login, Values::trimmed, action);
+    request.connectTimeout = kCatalogueConnectTimeout;
+    request.sendTimeout = kCatalogueTimeout;
+    request.receiveTimeout = kCatalogueTimeout;
+    request.cancelToken = std::move(cancel);
+    HttpReply reply = co_await http->get(login.apiUrl, std::move(request));
+    co_return std::move(reply.body);
+}

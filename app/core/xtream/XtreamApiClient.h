@@ -1,0 +1,60 @@
+#pragma once
+
+#include "XtreamLogin.h"
+#include "core/network/http/HttpReply.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CancelToken;
+class HttpClient;
+
+// The one client of the provider's player API (`player_api.php`). It builds every query, and takes the
+// credentials of the current account from its login source, so no caller ever sees a password. Requests
+// fail with HttpError as the HTTP client does; answers are handed back unread.
+class XtreamApiClient {
+public:
+    // The current account's login; none when no account is signed in.
+    using LoginSource = std::function<QCoro::Task<std::optional<XtreamLogin>>()>;
+
+    struct SignInLimits {
+        std::chrono::milliseconds timeout{12000}; // one host, redirects and body included
+        int maxRedirects = 5;
+    };
+
+    // Catalogue lists stop connecting after this long.
+    static constexpr std::chrono::seconds kCatalogueConnectTimeout{12};
+    static constexpr std::chrono::seconds kCatalogueTimeout{30};
+    static constexpr std::chrono::seconds kAccountInfoTimeout{14};
+
+    XtreamApiClient(std::shared_ptr<HttpClient> http, LoginSource currentLogin);
+    ~XtreamApiClient();
+
+    // The current account's login, read once for a series of requests (a catalogue download).
+    QCoro::Task<std::optional<XtreamLogin>> currentLogin() const;
+
+    // Sign-in with what the user typed (values trimmed) at `address`'s player API; none when the address
+    // is unusable. Only a 2xx answer is one.
+    QCoro::Task<std::optional<HttpReply>> signIn(QString address, QString userName, QString password,
+                                                 SignInLimits limits) const;
+    // The current account's `user_info` answer; none (and no request) when the account, its API
+    // address or its password is missing.
+    QCoro::Task<std::optional<HttpReply>> accountInfo(std::shared_ptr<CancelToken> cancel) const;
+    // One catalogue list (`get_live_categories`, `get_vod_streams`, ...) for the given login, values
+    // trimmed, the API address used as given.
+    QCoro::Task<QByteArray> catalogueList(XtreamLogin login, QString action,
+                                          std::shared_ptr<CancelToken> cancel) const;
+
+    // Further actions (`get_vod_info`, `get_series_info`, `get_short_epg`, `get_simple_data_table`) each
+    // become one method over the same query building.
+
+private:
+    std::shared_ptr<HttpClient> m_http;
+    LoginSource m_currentLogin;
+};
