@@ -146,14 +146,57 @@ template<class Companion> auto updateWhere(Companion companion, std::string_view
                SqliteConnection& connection) { update(connection, companion, column, value); };
 }
 
+// The insert form of a provider model: the columns a download fills.
+QString storedValue(const QString& value)
+{
+    return value;
+}
+
+qint64 storedValue(qint64 value)
+{
+    return value;
+}
+
+QString storedValue(CategoryType kind)
+{
+    return categoryTypeName(kind);
+}
+
+MoviesCompanion toCompanion(const MovieResponseModel& model)
+{
+    MoviesCompanion companion;
+    CATALOGUE_MOVIES_COLUMNS(CATALOGUE_MODEL_STORE)
+    return companion;
+}
+
+SeriesCompanion toCompanion(const SeriesResponseModel& model)
+{
+    SeriesCompanion companion;
+    CATALOGUE_SERIES_COLUMNS(CATALOGUE_MODEL_STORE)
+    return companion;
+}
+
+ChannelsCompanion toCompanion(const ChannelResponseModel& model)
+{
+    ChannelsCompanion companion;
+    CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_STORE)
+    return companion;
+}
+
+ChannelCategoriesCompanion toCompanion(const CategoryResponseModel& model)
+{
+    ChannelCategoriesCompanion companion;
+    CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_MODEL_STORE)
+    return companion;
+}
+
 // One prepared statement for the whole list; a companion with other present slots gets its own.
-template<class Model, class Convert>
-void insertEach(SqliteConnection& connection, const QList<Model>& models, Convert convert)
+template<class Model> void insertEach(SqliteConnection& connection, const QList<Model>& models)
 {
     std::optional<SqliteStatement> statement;
     std::uint32_t statementMask = 0;
     for (const Model& model : models) {
-        const auto companion = convert(model);
+        const auto companion = toCompanion(model);
         const std::uint32_t mask = RowFields::presentMask(companion);
         if (!statement || mask != statementMask) {
             statement.reset();
@@ -164,35 +207,6 @@ void insertEach(SqliteConnection& connection, const QList<Model>& models, Conver
         statement->execute();
         statement->reset();
     }
-}
-
-MoviesCompanion movieToCompanion(const MovieResponseModel& movie)
-{
-    return MoviesCompanion::insert(movie.name, movie.streamId, movie.streamIcon, movie.rating,
-                                   movie.categoryId, movie.added);
-}
-
-SeriesCompanion seriesToCompanion(const SeriesResponseModel& series)
-{
-    return SeriesCompanion::insert(series.seriesId, series.name, series.cover, series.rating,
-                                   series.lastModified, series.categoryId);
-}
-
-ChannelsCompanion channelToCompanion(const ChannelResponseModel& channel)
-{
-    return ChannelsCompanion::insert(channel.streamId, channel.name, channel.streamIcon, channel.categoryId,
-                                     channel.categoryName, channel.directSource, channel.tvArchive,
-                                     channel.epgChannelId);
-}
-
-ChannelCategoriesCompanion categoryToCompanion(const CategoryResponseModel& category)
-{
-    ChannelCategoriesCompanion companion;
-    companion.categoryId = category.categoryId;
-    companion.categoryName = category.categoryName;
-    companion.parentId = category.parentId;
-    companion.type = categoryTypeName(category.type);
-    return companion;
 }
 
 } // namespace
@@ -386,29 +400,26 @@ QCoro::Task<void> AppDatabase::setChannelFavourite(StreamId streamId, bool favou
 
 QCoro::Task<void> AppDatabase::insertMovies(QList<MovieResponseModel> movies)
 {
-    return runAtomically([movies = std::move(movies)](SqliteConnection& connection) {
-        insertEach(connection, movies, movieToCompanion);
-    });
+    return runAtomically(
+        [movies = std::move(movies)](SqliteConnection& connection) { insertEach(connection, movies); });
 }
 
 QCoro::Task<void> AppDatabase::insertSeries(QList<SeriesResponseModel> series)
 {
-    return runAtomically([series = std::move(series)](SqliteConnection& connection) {
-        insertEach(connection, series, seriesToCompanion);
-    });
+    return runAtomically(
+        [series = std::move(series)](SqliteConnection& connection) { insertEach(connection, series); });
 }
 
 QCoro::Task<void> AppDatabase::insertChannels(QList<ChannelResponseModel> channels)
 {
-    return runAtomically([channels = std::move(channels)](SqliteConnection& connection) {
-        insertEach(connection, channels, channelToCompanion);
-    });
+    return runAtomically(
+        [channels = std::move(channels)](SqliteConnection& connection) { insertEach(connection, channels); });
 }
 
 QCoro::Task<void> AppDatabase::insertCategories(QList<CategoryResponseModel> categories)
 {
     return runAtomically([categories = std::move(categories)](SqliteConnection& connection) {
-        insertEach(connection, categories, categoryToCompanion);
+        insertEach(connection, categories);
     });
 }
 
