@@ -1,5 +1,5 @@
 // The catalogue's reads, marks, bulk inserts and clean-ups: the SQL runs on the worker, together with
-// the in-memory duplicate removal and rating order, so large lists are never walked on the UI thread.
+// the duplicate removal and rating order (TitleLists), so large lists are never walked on the UI thread.
 
 #include "AppDatabase.h"
 
@@ -7,6 +7,7 @@
 #include "CatalogueCompanions.h"
 #include "CatalogueListRules.h"
 #include "RowFields.h"
+#include "TitleLists.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,8 +22,6 @@ namespace {
 
 // How a SELECT of all of a table's columns is read.
 struct ReadOptions {
-    // When set, only the first row of each title in the query's order is kept.
-    std::string_view titleColumn;
     // The statement's LIMIT, when it has one.
     std::optional<qsizetype> limit;
 };
@@ -41,8 +40,7 @@ template<class Table> qsizetype rowIdSpan(SqliteConnection& connection)
     return qsizetype(std::clamp<qint64>(statement.integer(0), 0, largestReservation));
 }
 
-// The rows of a SELECT of all of a table's columns, the arguments bound in order. With a title column
-// a later row of a title already met is skipped before it is read whole.
+// The rows of a SELECT of all of a table's columns, the arguments bound in order.
 template<class Table, class... Arguments>
 QList<typename Table::Row> readRows(SqliteConnection& connection, const QString& sql,
                                     const ReadOptions& options, const Arguments&... arguments)
@@ -53,19 +51,8 @@ QList<typename Table::Row> readRows(SqliteConnection& connection, const QString&
     int index = 0;
     (bind(statement, ++index, arguments), ...);
     const RowReader<Table> reader(statement);
-    if (options.titleColumn.empty()) {
-        while (statement.step())
-            rows.append(reader.read(statement));
-    } else {
-        const int titleIndex = reader.resultColumn(columnIndex<Table>(options.titleColumn));
-        const int idIndex = reader.resultColumn(columnIndex<Table>("id"));
-        TitleSet seen;
-        seen.reserve(rows.capacity());
-        while (statement.step()) {
-            if (seen.insert(statement.utf8(titleIndex), statement.integer(idIndex)))
-                rows.append(reader.read(statement));
-        }
-    }
+    while (statement.step())
+        rows.append(reader.read(statement));
     if (rows.capacity() - rows.size() > 1024)
         rows.squeeze();
     return rows;
@@ -88,7 +75,7 @@ const QString whereCategory = QStringLiteral("\"category_id\" = ?");
 const QString whereFavourite = QStringLiteral("\"is_favourite\" = 1");
 const QString whereWatched = QStringLiteral("\"is_watched\" = 1");
 const QString idAscending = QStringLiteral("\"id\" ASC");
-const QString lastModifiedDescending = QStringLiteral("\"last_modified\" DESC");
+const SqlOrder lastModifiedDescending{"last_modified", true};
 const QString onePage = QString::number(FirstTitles<Movy>::pageSize) + QStringLiteral(" OFFSET ?");
 
 // A SELECT of all of a table's columns with at most one text argument, as work for the worker.
@@ -101,26 +88,32 @@ auto rowsOf(QString sql, ReadOptions options = {}, std::optional<QString> argume
     };
 }
 
+// A list of titles of a table, as work for the worker.
+template<class Table> auto titlesOf(TitleListQuery query)
+{
+    return [query = std::move(query)](SqliteConnection& connection) {
+        return readTitleList<Table>(connection, query);
+    };
+}
+
 // Movies of a selection in a sort's order, one per title.
 auto sortedMovies(const QString& where, std::optional<QString> argument, MovieSortType sort)
 {
-    return
-        [read = rowsOf<MoviesTable>(selectSql<MoviesTable>(where, movieDbSortTerm(sort)), {"stream_id"},
-                                    std::move(argument)),
-         sort](SqliteConnection& connection) { return sortMoviesInMemoryIfNeeded(read(connection), sort); };
+    return titlesOf<MoviesTable>({where, std::move(argument), movieSqlOrder(sort),
+                                  isRatingOrder(sort) ? std::optional(sort) : std::nullopt});
 }
 
 // Series of a selection, one per title.
-auto uniqueSeries(const QString& where, std::optional<QString> argument, const QString& orderBy)
+auto uniqueSeries(const QString& where, std::optional<QString> argument, SqlOrder order)
 {
-    return rowsOf<SeriesTable>(selectSql<SeriesTable>(where, orderBy), {"series_id"}, std::move(argument));
+    return titlesOf<SeriesTable>({where, std::move(argument), order, std::nullopt});
 }
 
 // The first row of a table whose id column equals the argument, or none.
 template<class Table> auto firstRow(std::string_view column, QString argument)
 {
     const QString where = quoted(column) + QStringLiteral(" = ?");
-    return [read = rowsOf<Table>(selectSql<Table>(where, QString(), QStringLiteral("1")), {{}, 1},
+    return [read = rowsOf<Table>(selectSql<Table>(where, QString(), QStringLiteral("1")), {1},
                                  std::move(argument))](SqliteConnection& connection) {
         QList<typename Table::Row> rows = read(connection);
         return rows.isEmpty() ? std::nullopt : std::optional<typename Table::Row>(std::move(rows.first()));
@@ -220,7 +213,7 @@ QCoro::Task<QList<typename Table::Row>> AppDatabase::firstTitles(std::shared_ptr
     FirstTitles<Row> titles;
     while (titles.wantsMore()) {
         auto readPage = [sql, offset = titles.offset()](SqliteConnection& connection) {
-            return readRows<Table>(connection, sql, {{}, FirstTitles<Row>::pageSize}, offset);
+            return readRows<Table>(connection, sql, {FirstTitles<Row>::pageSize}, offset);
         };
         titles.take(co_await runOn(worker, scope, std::move(readPage)));
     }
@@ -288,17 +281,17 @@ QCoro::Task<QList<Sery>> AppDatabase::getSeriesByCategoryId(QString categoryId)
 
 QCoro::Task<QList<Sery>> AppDatabase::getFavouriteSeries()
 {
-    return run(uniqueSeries(whereFavourite, std::nullopt, QString()));
+    return run(uniqueSeries(whereFavourite, std::nullopt, {}));
 }
 
 QCoro::Task<QList<Sery>> AppDatabase::getWatchedSeries()
 {
-    return run(uniqueSeries(whereWatched, std::nullopt, QString()));
+    return run(uniqueSeries(whereWatched, std::nullopt, {}));
 }
 
 QCoro::Task<QList<Sery>> AppDatabase::getHomeSeries()
 {
-    return firstTitles<SeriesTable>(m_worker, m_scope, lastModifiedDescending);
+    return firstTitles<SeriesTable>(m_worker, m_scope, orderSql(lastModifiedDescending));
 }
 
 QCoro::Task<std::optional<Sery>> AppDatabase::getSeriesBySeriesId(QString seriesId)
@@ -326,8 +319,8 @@ QCoro::Task<QList<Channel>> AppDatabase::getFavouriteChannels()
 
 QCoro::Task<QList<Channel>> AppDatabase::getHomeChannels()
 {
-    return run(rowsOf<ChannelsTable>(selectSql<ChannelsTable>(QString(), idAscending, QStringLiteral("20")),
-                                     {{}, 20}));
+    return run(
+        rowsOf<ChannelsTable>(selectSql<ChannelsTable>(QString(), idAscending, QStringLiteral("20")), {20}));
 }
 
 QCoro::Task<bool> AppDatabase::isChannelFavourite(QString streamId)

@@ -241,6 +241,13 @@ public:
     Row read(const SqliteStatement& statement) const
     {
         Row row;
+        readInto(statement, row);
+        return row;
+    }
+
+    // Reads the current row into an existing one, replacing every field.
+    void readInto(const SqliteStatement& statement, Row& row) const
+    {
         Row::visitFields(row, [&](std::size_t index, auto& value) {
             const int column = m_index[index];
             if (statement.isNull(column))
@@ -249,7 +256,6 @@ public:
                         .arg(schemaText(Table::columns[index].name), schemaText(Table::name)));
             RowFields::read(statement, column, value);
         });
-        return row;
     }
 
 private:
