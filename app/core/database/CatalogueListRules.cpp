@@ -85,6 +85,13 @@ void CatalogueListRules::TitleSet::reserve(qsizetype count)
         rehash(slotCount);
 }
 
+void CatalogueListRules::TitleSet::clear()
+{
+    m_bytes.clear();
+    m_keys.clear();
+    std::fill(m_slots.begin(), m_slots.end(), 0);
+}
+
 bool CatalogueListRules::TitleSet::insertKey(std::string_view key)
 {
     // At most half the slotCount in use keeps probe runs short.

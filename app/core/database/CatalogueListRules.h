@@ -26,6 +26,8 @@ public:
     bool insert(const Movy& movie) { return insert(movie.streamId, movie.id); }
     bool insert(const Sery& series) { return insert(series.seriesId, series.id); }
     void reserve(qsizetype count);
+    // Forgets every key and keeps the memory.
+    void clear();
 
 private:
     struct Key {

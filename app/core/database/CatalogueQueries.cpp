@@ -51,8 +51,15 @@ QList<typename Table::Row> readRows(SqliteConnection& connection, const QString&
     int index = 0;
     (bind(statement, ++index, arguments), ...);
     const RowReader<Table> reader(statement);
-    while (statement.step())
-        rows.append(reader.read(statement));
+    if (options.limit) {
+        while (statement.step())
+            rows.append(reader.read(statement));
+    } else {
+        // Whole lists share their text blocks; a row or a page of a few rows that may be kept alone does not.
+        SharedTexts texts(rows.capacity() * SharedTexts::rowCharacters);
+        while (statement.step())
+            reader.readInto(statement, rows.emplace_back(), &texts);
+    }
     if (rows.capacity() - rows.size() > 1024)
         rows.squeeze();
     return rows;

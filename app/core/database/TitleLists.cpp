@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -31,10 +32,10 @@ constexpr qint64 lookUpRatio = 16;
 struct Entry {
     quint64 prefix = 0; // the order key's first eight bytes, big-endian: most comparisons end here
     qint64 id = 0;
-    std::size_t keyOffset = 0;
-    std::size_t keyLength = 0;
-    std::size_t titleOffset = 0;
-    std::size_t titleLength = 0;
+    std::uint32_t keyOffset = 0;
+    std::uint32_t keyLength = 0;
+    std::uint32_t titleOffset = 0;
+    std::uint32_t titleLength = 0;
     double rating = 0;
 };
 
@@ -46,11 +47,14 @@ quint64 bigEndianPrefix(std::string_view bytes)
     return prefix;
 }
 
-// The keys of every selected row, in no particular order.
+// The keys of the selected rows. One object serves every list its worker thread reads: its buffers keep
+// their memory from one list to the next, as fresh memory costs more than the work done in it.
 class Entries {
 public:
     template<class Table> void read(SqliteConnection& connection, const TitleListQuery& query)
     {
+        m_entries.clear();
+        m_bytes.clear();
         const bool ordered = !query.order.column.empty();
         QString columns = quoted("id") + QStringLiteral(", ") + quoted(titleColumn<Table>());
         if (ordered)
@@ -93,27 +97,49 @@ public:
         });
     }
 
-    // The first entry of each title, in order.
-    std::vector<Entry> firstOfEachTitle() const
+    // Keeps the first entry of each title, in order.
+    void keepFirstOfEachTitle()
     {
-        TitleSet seen;
-        seen.reserve(qsizetype(m_entries.size()));
-        std::vector<Entry> kept;
-        kept.reserve(m_entries.size());
+        m_seen.clear();
+        m_seen.reserve(qsizetype(m_entries.size()));
+        std::size_t kept = 0;
         for (const Entry& entry : m_entries) {
-            if (seen.insert(title(entry), entry.id))
-                kept.push_back(entry);
+            if (m_seen.insert(title(entry), entry.id))
+                m_entries[kept++] = entry;
         }
-        return kept;
+        m_entries.resize(kept);
+    }
+
+    // Where each entry goes in the result, by ascending id: in the entries' order, or in a rating order
+    // of them.
+    const std::vector<std::pair<qint64, qsizetype>>& places(std::optional<MovieSortType> ratingSort)
+    {
+        m_places.clear();
+        if (ratingSort) {
+            std::vector<double> ratings;
+            ratings.reserve(m_entries.size());
+            for (const Entry& entry : m_entries)
+                ratings.push_back(entry.rating);
+            const std::vector<qsizetype> order = CatalogueListRules::ratingOrder(ratings, *ratingSort);
+            for (std::size_t place = 0; place < order.size(); ++place)
+                m_places.emplace_back(m_entries[std::size_t(order[place])].id, qsizetype(place));
+        } else {
+            for (std::size_t place = 0; place < m_entries.size(); ++place)
+                m_places.emplace_back(m_entries[place].id, qsizetype(place));
+        }
+        std::sort(m_places.begin(), m_places.end());
+        return m_places;
     }
 
 private:
-    std::pair<std::size_t, std::size_t> keep(std::string_view text)
+    std::pair<std::uint32_t, std::uint32_t> keep(std::string_view text)
     {
-        const std::size_t offset = m_bytes.size();
+        if (m_bytes.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+            throw DatabaseError(QStringLiteral("The list's keys exceed 4 GiB."));
+        const auto offset = std::uint32_t(m_bytes.size());
         if (!text.empty())
             m_bytes.append(text);
-        return {offset, text.size()};
+        return {offset, std::uint32_t(text.size())};
     }
     std::string_view key(const Entry& entry) const
     {
@@ -126,6 +152,8 @@ private:
 
     std::vector<Entry> m_entries;
     std::string m_bytes;
+    TitleSet m_seen;
+    std::vector<std::pair<qint64, qsizetype>> m_places;
 };
 
 // Reads the whole rows of the given ids into their places in `rows`. `places` is sorted by id.
@@ -137,6 +165,7 @@ void readPlacedRows(SqliteConnection& connection, const std::vector<std::pair<qi
     if (places.empty())
         return;
     const QString select = RowFields::selectColumnsSql<Table>();
+    SharedTexts texts(qsizetype(places.size()) * SharedTexts::rowCharacters);
     const qint64 first = places.front().first;
     const qint64 last = places.back().first;
     if (qint64(places.size()) * lookUpRatio < last - first + 1) {
@@ -145,7 +174,7 @@ void readPlacedRows(SqliteConnection& connection, const std::vector<std::pair<qi
         for (const auto& [id, place] : places) {
             statement.bindInteger(1, id);
             if (statement.step())
-                reader.readInto(statement, rows[place]);
+                reader.readInto(statement, rows[place], &texts);
             statement.reset();
         }
         return;
@@ -162,7 +191,7 @@ void readPlacedRows(SqliteConnection& connection, const std::vector<std::pair<qi
         while (next != places.cend() && next->first < id)
             ++next;
         if (next != places.cend() && next->first == id) {
-            reader.readInto(statement, rows[next->second]);
+            reader.readInto(statement, rows[next->second], &texts);
             ++next;
         }
     }
@@ -174,28 +203,11 @@ template<class Table>
 QList<typename Table::Row> readTitleList(SqliteConnection& connection, const TitleListQuery& query)
 {
     return connection.readConsistently([&connection, &query] {
-        Entries entries;
+        thread_local Entries entries;
         entries.read<Table>(connection, query);
         entries.sort(query.order.descending);
-        std::vector<Entry> kept = entries.firstOfEachTitle();
-
-        // The place of each kept title in the result.
-        std::vector<std::pair<qint64, qsizetype>> places;
-        places.reserve(kept.size());
-        if (query.ratingSort) {
-            std::vector<double> ratings;
-            ratings.reserve(kept.size());
-            for (const Entry& entry : kept)
-                ratings.push_back(entry.rating);
-            const std::vector<qsizetype> order = CatalogueListRules::ratingOrder(ratings, *query.ratingSort);
-            for (std::size_t place = 0; place < order.size(); ++place)
-                places.emplace_back(kept[std::size_t(order[place])].id, qsizetype(place));
-        } else {
-            for (std::size_t place = 0; place < kept.size(); ++place)
-                places.emplace_back(kept[place].id, qsizetype(place));
-        }
-        std::sort(places.begin(), places.end());
-
+        entries.keepFirstOfEachTitle();
+        const auto& places = entries.places(query.ratingSort);
         QList<typename Table::Row> rows(qsizetype(places.size()));
         readPlacedRows<Table>(connection, places, rows);
         return rows;
