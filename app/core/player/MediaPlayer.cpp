@@ -26,6 +26,47 @@ const MediaTrack& MediaPlayerState::currentTrack(TrackType type) const
     return videoTrack;
 }
 
+void MediaPlayer::publishMedia(bool open, bool frameShown)
+{
+    if (m_state.mediaOpen == open && m_state.frameShown == frameShown)
+        return;
+    m_state.mediaOpen = open;
+    m_state.frameShown = frameShown;
+    emit mediaChanged();
+}
+
+void MediaPlayer::publishPaused(bool paused)
+{
+    if (m_state.paused == paused)
+        return;
+    m_state.paused = paused;
+    emit pausedChanged(paused);
+}
+
+void MediaPlayer::publishVolume(double volume)
+{
+    if (m_state.volume == volume)
+        return;
+    m_state.volume = volume;
+    emit volumeChanged(volume);
+}
+
+void MediaPlayer::publishRate(double rate)
+{
+    if (m_state.rate == rate)
+        return;
+    m_state.rate = rate;
+    emit rateChanged(rate);
+}
+
+void MediaPlayer::publishMuted(bool muted)
+{
+    if (m_state.muted == muted)
+        return;
+    m_state.muted = muted;
+    emit mutedChanged(muted);
+}
+
 void MediaPlayer::publishPlaying(bool playing)
 {
     if (m_state.playing == playing)
