@@ -8,30 +8,30 @@ AppSettingsGenerated.cpp (the properties' bodies). It stops with an error when a
 repeated, or a default breaks its own rule.
 """
 
-import argparse
 import json
 import re
 import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "cmake"))
+from generator_support import TableError, fill_template, run_generator, write_if_changed  # noqa: E402
 
 KEY_PATTERN = re.compile(r"^[a-z][a-z0-9_]*$")
 NAME_PATTERN = re.compile(r"^[a-z][A-Za-z0-9]*$")
 CONSTANT_PATTERN = re.compile(r"^k[A-Z][A-Za-z0-9]*$")
 NAMESPACE_PATTERN = re.compile(r"^[A-Z][A-Za-z0-9]*$")
 RULES = {"liveStreamType", "aspectModeName"}
-# The C++ type of each setting type, the descriptor that holds it and how a value is written.
+# The C++ type of each setting type and the descriptor that holds it.
 TYPES = {
     "real": ("double", "RealSetting"),
     "integer": ("qint64", "IntegerSetting"),
     "text": ("QString", "TextSetting"),
     "bool": ("bool", "BoolSetting"),
 }
+# The element type of the choices of the types that have them.
+CHOICE_TYPES = {"real": "double", "text": "QLatin1String"}
 SETTING_FIELDS = {"key", "name", "type", "default", "min", "max", "choices", "rule", "qml", "why"}
 GROUP_KEY_FIELDS = {"key", "name", "type", "prefix", "lists", "why"}
-
-
-class TableError(Exception):
-    pass
 
 
 def latin1(text):
@@ -42,6 +42,14 @@ def number(value, kind):
     if kind == "real":
         return repr(float(value))
     return f"Q_INT64_C({int(value)})"
+
+
+def literal(value, kind):
+    if kind == "text":
+        return latin1(value)
+    if kind == "bool":
+        return "true" if value else "false"
+    return number(value, kind)
 
 
 def optional(value, kind):
@@ -81,7 +89,7 @@ def check_setting(setting):
     if setting.get("min", default) > default or setting.get("max", default) < default:
         raise TableError(f"setting {key!r}: the default lies outside the range")
     if "choices" in setting:
-        if kind not in ("real", "text"):
+        if kind not in CHOICE_TYPES:
             raise TableError(f"setting {key!r}: only reals and texts have choices")
         for choice in setting["choices"]:
             check_value(setting, choice, kind)
@@ -163,32 +171,20 @@ def write_table(output_path, settings, groups):
 
     out += ["", "namespace Settings {"]
     for setting in settings:
-        name, kind, key = setting["name"], setting["type"], setting["key"]
-        descriptor = TYPES[kind][1]
+        name, kind = setting["name"], setting["type"]
         out += comment(setting)
-        if kind == "real":
-            choices = "{}"
+        fields = [latin1(setting["key"]), literal(setting["default"], kind)]
+        if kind in ("real", "integer"):
+            fields += [optional(setting.get("min"), kind), optional(setting.get("max"), kind)]
+        if kind in CHOICE_TYPES:
+            fields.append("{}")
             if "choices" in setting:
-                out.append(f"inline constexpr double {name}Choices[] = "
-                           f"{{{', '.join(number(c, kind) for c in setting['choices'])}}};")
-                choices = f"{name}Choices"
-            out.append(f"inline constexpr {descriptor} {name}{{{latin1(key)}, {number(setting['default'], kind)}, "
-                       f"{optional(setting.get('min'), kind)}, {optional(setting.get('max'), kind)}, {choices}}};")
-        elif kind == "integer":
-            out.append(f"inline constexpr {descriptor} {name}{{{latin1(key)}, {number(setting['default'], kind)}, "
-                       f"{optional(setting.get('min'), kind)}, {optional(setting.get('max'), kind)}}};")
-        elif kind == "text":
-            choices = "{}"
-            if "choices" in setting:
-                out.append(f"inline constexpr QLatin1String {name}Choices[] = "
-                           f"{{{', '.join(latin1(c) for c in setting['choices'])}}};")
-                choices = f"{name}Choices"
-            rule = f"&SettingRules::{setting['rule']}" if "rule" in setting else "nullptr"
-            out.append(f"inline constexpr {descriptor} {name}{{{latin1(key)}, {latin1(setting['default'])}, "
-                       f"{choices}, {rule}}};")
-        else:
-            default = "true" if setting["default"] else "false"
-            out.append(f"inline constexpr {descriptor} {name}{{{latin1(key)}, {default}}};")
+                values = ", ".join(literal(choice, kind) for choice in setting["choices"])
+                out.append(f"inline constexpr {CHOICE_TYPES[kind]} {name}Choices[] = {{{values}}};")
+                fields[-1] = f"{name}Choices"
+        if kind == "text":
+            fields.append(f"&SettingRules::{setting['rule']}" if "rule" in setting else "nullptr")
+        out.append(f"inline constexpr {TYPES[kind][1]} {name}{{{', '.join(fields)}}};")
     out.append("} // namespace Settings")
     write_if_changed(output_path, "\n".join(out) + "\n")
 
@@ -220,18 +216,9 @@ def write_header(template_path, output_path, settings):
         if "choices" in setting:
             properties.append(f"Q_PROPERTY({choices_type(setting)} {name}Choices READ {name}Choices CONSTANT)")
             accessors.append(f"static {choices_type(setting)} {name}Choices();")
-    markers = {"// @GENERATED_PROPERTIES@": properties, "// @GENERATED_ACCESSORS@": accessors,
-               "// @GENERATED_SIGNALS@": signals}
-    lines = []
-    for line in Path(template_path).read_text(encoding="utf-8").splitlines():
-        marker = line.strip()
-        if marker in markers:
-            indent = line[: len(line) - len(line.lstrip())]
-            lines.extend(indent + generated for generated in markers.pop(marker))
-        else:
-            lines.append(line)
-    if markers:
-        raise TableError(f"template lacks {sorted(markers)}")
+    lines = fill_template(template_path, {"// @GENERATED_PROPERTIES@": properties,
+                                          "// @GENERATED_ACCESSORS@": accessors,
+                                          "// @GENERATED_SIGNALS@": signals})
     banner = "// Generated from AppSettings.h.in and Preferences.json by generate_preferences.py; do not edit.\n"
     write_if_changed(output_path, banner + "\n".join(lines) + "\n")
 
@@ -276,31 +263,12 @@ def write_source(output_path, settings):
     write_if_changed(output_path, "\n".join(out) + "\n")
 
 
-def write_if_changed(path, content):
-    path = Path(path)
-    if path.exists() and path.read_text(encoding="utf-8") == content:
-        return
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(content, encoding="utf-8")
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--table", required=True)
-    parser.add_argument("--header-template", required=True)
-    parser.add_argument("--output-dir", required=True)
-    args = parser.parse_args()
-    try:
-        settings, groups = load_table(args.table)
-        output_dir = Path(args.output_dir)
-        write_table(output_dir / "PreferenceTable.h", settings, groups)
-        write_header(args.header_template, output_dir / "AppSettings.h", settings)
-        write_source(output_dir / "AppSettingsGenerated.cpp", settings)
-    except (TableError, json.JSONDecodeError, OSError) as error:
-        print(f"{args.table}: {error}", file=sys.stderr)
-        return 1
-    return 0
+def generate(table, header_template, output_dir):
+    settings, groups = load_table(table)
+    write_table(output_dir / "PreferenceTable.h", settings, groups)
+    write_header(header_template, output_dir / "AppSettings.h", settings)
+    write_source(output_dir / "AppSettingsGenerated.cpp", settings)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_generator(__doc__, generate))
