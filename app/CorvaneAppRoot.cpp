@@ -1,5 +1,6 @@
 #include "CorvaneAppRoot.h"
 
+#include "AppStyle.h"
 #include "LocaleBinding.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
@@ -10,13 +11,12 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
 void CorvaneAppRoot::install(QQmlEngine& engine, QQuickWindow& window)
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AppStyle::install(engine);
     LocaleBinding::follow(engine);
     installNetworkImages(engine, *AppServices::current().images);
 

@@ -1,6 +1,7 @@
 #include "LocaleBinding.h"
 
 #include "core/localization/AppLanguageNotifier.h"
+#include "core/localization/InterfaceLocale.h"
 
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -16,18 +17,19 @@ QTranslator* controlsTranslator = nullptr;
 
 void LocaleBinding::apply(QQmlEngine& engine, const QString& code)
 {
-    QLocale::setDefault(QLocale(code));
+    const QLocale locale = InterfaceLocale::forLanguage(code);
+    QLocale::setDefault(locale);
     QGuiApplication::setLayoutDirection(AppLanguageNotifier::isRightToLeft(code) ? Qt::RightToLeft
-                                                                                  : Qt::LeftToRight);
+                                                                                 : Qt::LeftToRight);
     if (controlsTranslator) {
         QCoreApplication::removeTranslator(controlsTranslator);
         delete controlsTranslator;
         controlsTranslator = nullptr;
     }
     auto translator = std::make_unique<QTranslator>();
-    if (code != QLatin1String("en")
-        && translator->load(QLocale(code), QStringLiteral("qt"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (InterfaceLocale::translatesToolkitControls(code) &&
+        translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         controlsTranslator = translator.release();
         QCoreApplication::installTranslator(controlsTranslator);
     }

@@ -61,3 +61,30 @@ endfunction()
 function(corvane_qml_bytecode_only target)
     set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
 endfunction()
+
+# corvane_generate_core_sources(<name> SCRIPT <py> TABLE <json> TEMPLATE <h.in> OUTPUTS <files...>)
+# Runs a table generator (cmake/generator_support.py) into build/generated/core/<area>/ and makes
+# corvane_core, its moc and its QML type registration wait for the files. <name> names the driving target.
+function(corvane_generate_core_sources name)
+    cmake_parse_arguments(ARG "" "SCRIPT;TABLE;TEMPLATE" "OUTPUTS" ${ARGN})
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    file(RELATIVE_PATH area ${CMAKE_SOURCE_DIR}/app ${CMAKE_CURRENT_SOURCE_DIR})
+    set(output_dir ${CMAKE_BINARY_DIR}/generated/${area})
+    list(TRANSFORM ARG_OUTPUTS PREPEND ${output_dir}/ OUTPUT_VARIABLE outputs)
+    add_custom_command(
+        OUTPUT ${outputs}
+        COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT}
+            --table ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TABLE}
+            --header-template ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TEMPLATE}
+            --output-dir ${output_dir}
+        DEPENDS ${ARG_SCRIPT} ${ARG_TABLE} ${ARG_TEMPLATE} ${CMAKE_SOURCE_DIR}/cmake/generator_support.py
+        COMMENT "Generating ${ARG_OUTPUTS} from ${ARG_TABLE}"
+        VERBATIM)
+    # The rule belongs to the calling folder while corvane_core is declared above it, so a target drives it.
+    add_custom_target(${name} DEPENDS ${outputs})
+    add_dependencies(corvane_core ${name})
+    set_property(TARGET corvane_core APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${name})
+    target_sources(corvane_core PRIVATE ${outputs})
+    # Callers include "core/<area>/<file>"; the QML type registration includes it by bare name.
+    target_include_directories(corvane_core PUBLIC ${CMAKE_BINARY_DIR}/generated PRIVATE ${output_dir})
+endfunction()

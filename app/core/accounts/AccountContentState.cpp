@@ -10,7 +10,8 @@
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -149,9 +150,9 @@ QString AccountContentState::key(const QString& identity)
 
 bool AccountContentState::isEpisodeKey(const QString& preferenceKey)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^series_(progress|duration|last_episode|last_season)_"));
-    return pattern.match(preferenceKey).hasMatch();
+    const auto& prefixes = SeriesProgressKeys::kEpisodePrefixes;
+    return std::any_of(std::cbegin(prefixes), std::cend(prefixes),
+                       [&preferenceKey](QLatin1String prefix) { return preferenceKey.startsWith(prefix); });
 }
 
 QCoro::Task<Json> AccountContentState::read(QString identity) const

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonText.h"
 #include "core/json/JsonValues.h"
+#include "core/theme/ThemeColours.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -13,11 +14,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QRegularExpression& colourPattern()
+// A stored colour text is kept only when the screens can read it.
+bool isColourText(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(?:#|0x)?(?:[0-9a-f]{6}|[0-9a-f]{8})$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern;
+    return ThemeColours::parseColourText(text, ThemeColours::ColourPrefix::HashOrHexPrefix).has_value();
 }
 
 const QRegularExpression& serverAddressPattern()
@@ -50,11 +50,11 @@ QString firstColour(const std::vector<const Json*>& found, const QString& fallba
         if (!candidate || !candidate->is_string())
             continue;
         const QString text = JsonValues::qtext(candidate->get_ref<const std::string&>()).trimmed();
-        if (colourPattern().match(text).hasMatch())
+        if (isColourText(text))
             return text;
     }
     const QString trimmed = fallback.trimmed();
-    return colourPattern().match(trimmed).hasMatch() ? trimmed : QString();
+    return isColourText(trimmed) ? trimmed : QString();
 }
 
 QString addressHost(const QString& address)

@@ -2,16 +2,10 @@
 
 #include "RowFields.h"
 
-MoviesCompanion MoviesCompanion::insert(QString name, QString streamId, QString streamIcon, QString rating,
-                                        QString categoryId, QString added)
+MoviesCompanion MoviesCompanion::insert(CATALOGUE_MOVIES_COLUMNS(CATALOGUE_INSERT_PARAMETER) InsertEnd)
 {
     MoviesCompanion companion;
-    companion.name = std::move(name);
-    companion.streamId = std::move(streamId);
-    companion.streamIcon = std::move(streamIcon);
-    companion.rating = std::move(rating);
-    companion.categoryId = std::move(categoryId);
-    companion.added = std::move(added);
+    CATALOGUE_MOVIES_COLUMNS(CATALOGUE_INSERT_ASSIGNMENT)
     return companion;
 }
 
@@ -20,16 +14,10 @@ QString MoviesCompanion::toString() const
     return RowFields::companionText(*this, "MoviesCompanion");
 }
 
-SeriesCompanion SeriesCompanion::insert(QString seriesId, QString name, QString cover, QString rating,
-                                        QString lastModified, QString categoryId)
+SeriesCompanion SeriesCompanion::insert(CATALOGUE_SERIES_COLUMNS(CATALOGUE_INSERT_PARAMETER) InsertEnd)
 {
     SeriesCompanion companion;
-    companion.seriesId = std::move(seriesId);
-    companion.name = std::move(name);
-    companion.cover = std::move(cover);
-    companion.rating = std::move(rating);
-    companion.lastModified = std::move(lastModified);
-    companion.categoryId = std::move(categoryId);
+    CATALOGUE_SERIES_COLUMNS(CATALOGUE_INSERT_ASSIGNMENT)
     return companion;
 }
 
@@ -38,25 +26,24 @@ QString SeriesCompanion::toString() const
     return RowFields::companionText(*this, "SeriesCompanion");
 }
 
-ChannelsCompanion ChannelsCompanion::insert(QString streamId, QString name, QString streamIcon,
-                                            QString categoryId, QString categoryName, QString directSource,
-                                            qint64 tvArchive, qint64 epgChannelId)
+ChannelsCompanion ChannelsCompanion::insert(CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_INSERT_PARAMETER) InsertEnd)
 {
     ChannelsCompanion companion;
-    companion.streamId = std::move(streamId);
-    companion.name = std::move(name);
-    companion.streamIcon = std::move(streamIcon);
-    companion.categoryId = std::move(categoryId);
-    companion.categoryName = std::move(categoryName);
-    companion.directSource = std::move(directSource);
-    companion.tvArchive = tvArchive;
-    companion.epgChannelId = epgChannelId;
+    CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_INSERT_ASSIGNMENT)
     return companion;
 }
 
 QString ChannelsCompanion::toString() const
 {
     return RowFields::companionText(*this, "ChannelsCompanion");
+}
+
+ChannelCategoriesCompanion
+ChannelCategoriesCompanion::insert(CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_INSERT_PARAMETER) InsertEnd)
+{
+    ChannelCategoriesCompanion companion;
+    CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_INSERT_ASSIGNMENT)
+    return companion;
 }
 
 QString ChannelCategoriesCompanion::toString() const

@@ -1,5 +1,5 @@
 // The catalogue's reads, marks, bulk inserts and clean-ups: the SQL runs on the worker, together with
-// the in-memory duplicate removal and rating order, so large lists are never walked on the UI thread.
+// the duplicate removal and rating order (TitleLists), so large lists are never walked on the UI thread.
 
 #include "AppDatabase.h"
 
@@ -7,6 +7,7 @@
 #include "CatalogueCompanions.h"
 #include "CatalogueListRules.h"
 #include "RowFields.h"
+#include "TitleLists.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,8 +22,6 @@ namespace {
 
 // How a SELECT of all of a table's columns is read.
 struct ReadOptions {
-    // When set, only the first row of each title in the query's order is kept.
-    std::string_view titleColumn;
     // The statement's LIMIT, when it has one.
     std::optional<qsizetype> limit;
 };
@@ -41,8 +40,7 @@ template<class Table> qsizetype rowIdSpan(SqliteConnection& connection)
     return qsizetype(std::clamp<qint64>(statement.integer(0), 0, largestReservation));
 }
 
-// The rows of a SELECT of all of a table's columns, the arguments bound in order. With a title column
-// a later row of a title already met is skipped before it is read whole.
+// The rows of a SELECT of all of a table's columns, the arguments bound in order.
 template<class Table, class... Arguments>
 QList<typename Table::Row> readRows(SqliteConnection& connection, const QString& sql,
                                     const ReadOptions& options, const Arguments&... arguments)
@@ -53,18 +51,14 @@ QList<typename Table::Row> readRows(SqliteConnection& connection, const QString&
     int index = 0;
     (bind(statement, ++index, arguments), ...);
     const RowReader<Table> reader(statement);
-    if (options.titleColumn.empty()) {
+    if (options.limit) {
         while (statement.step())
             rows.append(reader.read(statement));
     } else {
-        const int titleIndex = reader.resultColumn(columnIndex<Table>(options.titleColumn));
-        const int idIndex = reader.resultColumn(columnIndex<Table>("id"));
-        TitleSet seen;
-        seen.reserve(rows.capacity());
-        while (statement.step()) {
-            if (seen.insert(statement.utf8(titleIndex), statement.integer(idIndex)))
-                rows.append(reader.read(statement));
-        }
+        // Whole lists share their text blocks; a row or a page of a few rows that may be kept alone does not.
+        SharedTexts texts(rows.capacity() * SharedTexts::rowCharacters);
+        while (statement.step())
+            reader.readInto(statement, rows.emplace_back(), &texts);
     }
     if (rows.capacity() - rows.size() > 1024)
         rows.squeeze();
@@ -88,7 +82,7 @@ const QString whereCategory = QStringLiteral("\"category_id\" = ?");
 const QString whereFavourite = QStringLiteral("\"is_favourite\" = 1");
 const QString whereWatched = QStringLiteral("\"is_watched\" = 1");
 const QString idAscending = QStringLiteral("\"id\" ASC");
-const QString lastModifiedDescending = QStringLiteral("\"last_modified\" DESC");
+const SqlOrder lastModifiedDescending{"last_modified", true};
 const QString onePage = QString::number(FirstTitles<Movy>::pageSize) + QStringLiteral(" OFFSET ?");
 
 // A SELECT of all of a table's columns with at most one text argument, as work for the worker.
@@ -101,26 +95,32 @@ auto rowsOf(QString sql, ReadOptions options = {}, std::optional<QString> argume
     };
 }
 
+// A list of titles of a table, as work for the worker.
+template<class Table> auto titlesOf(TitleListQuery query)
+{
+    return [query = std::move(query)](SqliteConnection& connection) {
+        return readTitleList<Table>(connection, query);
+    };
+}
+
 // Movies of a selection in a sort's order, one per title.
 auto sortedMovies(const QString& where, std::optional<QString> argument, MovieSortType sort)
 {
-    return
-        [read = rowsOf<MoviesTable>(selectSql<MoviesTable>(where, movieDbSortTerm(sort)), {"stream_id"},
-                                    std::move(argument)),
-         sort](SqliteConnection& connection) { return sortMoviesInMemoryIfNeeded(read(connection), sort); };
+    return titlesOf<MoviesTable>({where, std::move(argument), movieSqlOrder(sort),
+                                  isRatingOrder(sort) ? std::optional(sort) : std::nullopt});
 }
 
 // Series of a selection, one per title.
-auto uniqueSeries(const QString& where, std::optional<QString> argument, const QString& orderBy)
+auto uniqueSeries(const QString& where, std::optional<QString> argument, SqlOrder order)
 {
-    return rowsOf<SeriesTable>(selectSql<SeriesTable>(where, orderBy), {"series_id"}, std::move(argument));
+    return titlesOf<SeriesTable>({where, std::move(argument), order, std::nullopt});
 }
 
 // The first row of a table whose id column equals the argument, or none.
 template<class Table> auto firstRow(std::string_view column, QString argument)
 {
     const QString where = quoted(column) + QStringLiteral(" = ?");
-    return [read = rowsOf<Table>(selectSql<Table>(where, QString(), QStringLiteral("1")), {{}, 1},
+    return [read = rowsOf<Table>(selectSql<Table>(where, QString(), QStringLiteral("1")), {1},
                                  std::move(argument))](SqliteConnection& connection) {
         QList<typename Table::Row> rows = read(connection);
         return rows.isEmpty() ? std::nullopt : std::optional<typename Table::Row>(std::move(rows.first()));
@@ -146,14 +146,57 @@ template<class Companion> auto updateWhere(Companion companion, std::string_view
                SqliteConnection& connection) { update(connection, companion, column, value); };
 }
 
+// The insert form of a provider model: the columns a download fills.
+QString storedValue(const QString& value)
+{
+    return value;
+}
+
+qint64 storedValue(qint64 value)
+{
+    return value;
+}
+
+QString storedValue(CategoryType kind)
+{
+    return categoryTypeName(kind);
+}
+
+MoviesCompanion toCompanion(const MovieResponseModel& model)
+{
+    MoviesCompanion companion;
+    CATALOGUE_MOVIES_COLUMNS(CATALOGUE_MODEL_STORE)
+    return companion;
+}
+
+SeriesCompanion toCompanion(const SeriesResponseModel& model)
+{
+    SeriesCompanion companion;
+    CATALOGUE_SERIES_COLUMNS(CATALOGUE_MODEL_STORE)
+    return companion;
+}
+
+ChannelsCompanion toCompanion(const ChannelResponseModel& model)
+{
+    ChannelsCompanion companion;
+    CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_STORE)
+    return companion;
+}
+
+ChannelCategoriesCompanion toCompanion(const CategoryResponseModel& model)
+{
+    ChannelCategoriesCompanion companion;
+    CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_MODEL_STORE)
+    return companion;
+}
+
 // One prepared statement for the whole list; a companion with other present slots gets its own.
-template<class Model, class Convert>
-void insertEach(SqliteConnection& connection, const QList<Model>& models, Convert convert)
+template<class Model> void insertEach(SqliteConnection& connection, const QList<Model>& models)
 {
     std::optional<SqliteStatement> statement;
     std::uint32_t statementMask = 0;
     for (const Model& model : models) {
-        const auto companion = convert(model);
+        const auto companion = toCompanion(model);
         const std::uint32_t mask = RowFields::presentMask(companion);
         if (!statement || mask != statementMask) {
             statement.reset();
@@ -164,35 +207,6 @@ void insertEach(SqliteConnection& connection, const QList<Model>& models, Conver
         statement->execute();
         statement->reset();
     }
-}
-
-MoviesCompanion movieToCompanion(const MovieResponseModel& movie)
-{
-    return MoviesCompanion::insert(movie.name, movie.streamId, movie.streamIcon, movie.rating,
-                                   movie.categoryId, movie.added);
-}
-
-SeriesCompanion seriesToCompanion(const SeriesResponseModel& series)
-{
-    return SeriesCompanion::insert(series.seriesId, series.name, series.cover, series.rating,
-                                   series.lastModified, series.categoryId);
-}
-
-ChannelsCompanion channelToCompanion(const ChannelResponseModel& channel)
-{
-    return ChannelsCompanion::insert(channel.streamId, channel.name, channel.streamIcon, channel.categoryId,
-                                     channel.categoryName, channel.directSource, channel.tvArchive,
-                                     channel.epgChannelId);
-}
-
-ChannelCategoriesCompanion categoryToCompanion(const CategoryResponseModel& category)
-{
-    ChannelCategoriesCompanion companion;
-    companion.categoryId = category.categoryId;
-    companion.categoryName = category.categoryName;
-    companion.parentId = category.parentId;
-    companion.type = categoryTypeName(category.type);
-    return companion;
 }
 
 } // namespace
@@ -206,7 +220,7 @@ QCoro::Task<QList<typename Table::Row>> AppDatabase::firstTitles(std::shared_ptr
     FirstTitles<Row> titles;
     while (titles.wantsMore()) {
         auto readPage = [sql, offset = titles.offset()](SqliteConnection& connection) {
-            return readRows<Table>(connection, sql, {{}, FirstTitles<Row>::pageSize}, offset);
+            return readRows<Table>(connection, sql, {FirstTitles<Row>::pageSize}, offset);
         };
         titles.take(co_await runOn(worker, scope, std::move(readPage)));
     }
@@ -274,17 +288,17 @@ QCoro::Task<QList<Sery>> AppDatabase::getSeriesByCategoryId(QString categoryId)
 
 QCoro::Task<QList<Sery>> AppDatabase::getFavouriteSeries()
 {
-    return run(uniqueSeries(whereFavourite, std::nullopt, QString()));
+    return run(uniqueSeries(whereFavourite, std::nullopt, {}));
 }
 
 QCoro::Task<QList<Sery>> AppDatabase::getWatchedSeries()
 {
-    return run(uniqueSeries(whereWatched, std::nullopt, QString()));
+    return run(uniqueSeries(whereWatched, std::nullopt, {}));
 }
 
 QCoro::Task<QList<Sery>> AppDatabase::getHomeSeries()
 {
-    return firstTitles<SeriesTable>(m_worker, m_scope, lastModifiedDescending);
+    return firstTitles<SeriesTable>(m_worker, m_scope, orderSql(lastModifiedDescending));
 }
 
 QCoro::Task<std::optional<Sery>> AppDatabase::getSeriesBySeriesId(QString seriesId)
@@ -312,8 +326,8 @@ QCoro::Task<QList<Channel>> AppDatabase::getFavouriteChannels()
 
 QCoro::Task<QList<Channel>> AppDatabase::getHomeChannels()
 {
-    return run(rowsOf<ChannelsTable>(selectSql<ChannelsTable>(QString(), idAscending, QStringLiteral("20")),
-                                     {{}, 20}));
+    return run(
+        rowsOf<ChannelsTable>(selectSql<ChannelsTable>(QString(), idAscending, QStringLiteral("20")), {20}));
 }
 
 QCoro::Task<bool> AppDatabase::isChannelFavourite(QString streamId)
@@ -386,29 +400,26 @@ QCoro::Task<void> AppDatabase::setChannelFavourite(StreamId streamId, bool favou
 
 QCoro::Task<void> AppDatabase::insertMovies(QList<MovieResponseModel> movies)
 {
-    return runAtomically([movies = std::move(movies)](SqliteConnection& connection) {
-        insertEach(connection, movies, movieToCompanion);
-    });
+    return runAtomically(
+        [movies = std::move(movies)](SqliteConnection& connection) { insertEach(connection, movies); });
 }
 
 QCoro::Task<void> AppDatabase::insertSeries(QList<SeriesResponseModel> series)
 {
-    return runAtomically([series = std::move(series)](SqliteConnection& connection) {
-        insertEach(connection, series, seriesToCompanion);
-    });
+    return runAtomically(
+        [series = std::move(series)](SqliteConnection& connection) { insertEach(connection, series); });
 }
 
 QCoro::Task<void> AppDatabase::insertChannels(QList<ChannelResponseModel> channels)
 {
-    return runAtomically([channels = std::move(channels)](SqliteConnection& connection) {
-        insertEach(connection, channels, channelToCompanion);
-    });
+    return runAtomically(
+        [channels = std::move(channels)](SqliteConnection& connection) { insertEach(connection, channels); });
 }
 
 QCoro::Task<void> AppDatabase::insertCategories(QList<CategoryResponseModel> categories)
 {
     return runAtomically([categories = std::move(categories)](SqliteConnection& connection) {
-        insertEach(connection, categories, categoryToCompanion);
+        insertEach(connection, categories);
     });
 }
 

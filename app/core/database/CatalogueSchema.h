@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/xtream/CatalogueColumnLists.h"
+
 #include <QString>
 
 #include <array>
 #include <stdexcept>
 #include <string_view>
 
-// The catalogue's four tables: one column list each, the single source of every column name, type and
-// default that statements, row types and companions use.
+// The catalogue's four tables: their column arrays, expanded from the column lists, describe every column
+// name, type and default that statements, row types and companions use.
 
 struct ColumnDefinition {
     std::string_view name;  // column name in snake case
@@ -30,7 +32,6 @@ struct ChannelsCompanion;
 struct ChannelCategoriesCompanion;
 
 namespace CatalogueColumns {
-inline constexpr ColumnDefinition id{"id", "id", "INTEGER", "", "PRIMARY KEY AUTOINCREMENT"};
 inline constexpr std::array<std::string_view, 1> primaryKey{"id"};
 } // namespace CatalogueColumns
 
@@ -39,20 +40,8 @@ struct MoviesTable {
     using Companion = MoviesCompanion;
     static constexpr std::string_view name = "movies";
     static constexpr auto primaryKey = CatalogueColumns::primaryKey;
-    static constexpr std::array<ColumnDefinition, 12> columns{{
-        CatalogueColumns::id,
-        {"name", "name", "TEXT", "''", ""},
-        {"stream_id", "streamId", "TEXT", "''", ""},
-        {"stream_icon", "streamIcon", "TEXT", "''", ""},
-        {"rating", "rating", "TEXT", "''", ""},
-        {"category_id", "categoryId", "TEXT", "''", ""},
-        {"added", "added", "TEXT", "''", ""},
-        {"is_favourite", "isFavourite", "INTEGER", "0", "CHECK (\"is_favourite\" IN (0, 1))"},
-        {"is_watched", "isWatched", "INTEGER", "0", "CHECK (\"is_watched\" IN (0, 1))"},
-        {"watch_progress", "watchProgress", "INTEGER", "0", ""},
-        {"watch_duration", "watchDuration", "INTEGER", "0", ""},
-        {"last_watched_at", "lastWatchedAt", "INTEGER", "0", ""},
-    }};
+    static constexpr auto columns =
+        std::to_array<ColumnDefinition>({CATALOGUE_MOVIES_COLUMNS(CATALOGUE_COLUMN_DEFINITION)});
 };
 
 struct SeriesTable {
@@ -60,17 +49,8 @@ struct SeriesTable {
     using Companion = SeriesCompanion;
     static constexpr std::string_view name = "series";
     static constexpr auto primaryKey = CatalogueColumns::primaryKey;
-    static constexpr std::array<ColumnDefinition, 9> columns{{
-        CatalogueColumns::id,
-        {"series_id", "seriesId", "TEXT", "''", ""},
-        {"name", "name", "TEXT", "''", ""},
-        {"cover", "cover", "TEXT", "''", ""},
-        {"rating", "rating", "TEXT", "''", ""},
-        {"last_modified", "lastModified", "TEXT", "''", ""},
-        {"category_id", "categoryId", "TEXT", "''", ""},
-        {"is_favourite", "isFavourite", "INTEGER", "0", "CHECK (\"is_favourite\" IN (0, 1))"},
-        {"is_watched", "isWatched", "INTEGER", "0", "CHECK (\"is_watched\" IN (0, 1))"},
-    }};
+    static constexpr auto columns =
+        std::to_array<ColumnDefinition>({CATALOGUE_SERIES_COLUMNS(CATALOGUE_COLUMN_DEFINITION)});
 };
 
 struct ChannelsTable {
@@ -78,18 +58,8 @@ struct ChannelsTable {
     using Companion = ChannelsCompanion;
     static constexpr std::string_view name = "channels";
     static constexpr auto primaryKey = CatalogueColumns::primaryKey;
-    static constexpr std::array<ColumnDefinition, 10> columns{{
-        CatalogueColumns::id,
-        {"stream_id", "streamId", "TEXT", "''", ""},
-        {"name", "name", "TEXT", "''", ""},
-        {"stream_icon", "streamIcon", "TEXT", "''", ""},
-        {"category_id", "categoryId", "TEXT", "''", ""},
-        {"category_name", "categoryName", "TEXT", "''", ""},
-        {"direct_source", "directSource", "TEXT", "''", ""},
-        {"tv_archive", "tvArchive", "INTEGER", "0", ""},
-        {"epg_channel_id", "epgChannelId", "INTEGER", "0", ""},
-        {"is_favourite", "isFavourite", "INTEGER", "0", "CHECK (\"is_favourite\" IN (0, 1))"},
-    }};
+    static constexpr auto columns =
+        std::to_array<ColumnDefinition>({CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_COLUMN_DEFINITION)});
 };
 
 struct ChannelCategoriesTable {
@@ -97,14 +67,8 @@ struct ChannelCategoriesTable {
     using Companion = ChannelCategoriesCompanion;
     static constexpr std::string_view name = "channel_categories";
     static constexpr auto primaryKey = CatalogueColumns::primaryKey;
-    static constexpr std::array<ColumnDefinition, 6> columns{{
-        CatalogueColumns::id,
-        {"category_id", "categoryId", "TEXT", "''", ""},
-        {"category_name", "categoryName", "TEXT", "''", ""},
-        {"parent_id", "parentId", "TEXT", "'0'", ""},
-        {"type", "type", "TEXT", "'live'", ""},
-        {"is_hidden", "isHidden", "INTEGER", "0", "CHECK (\"is_hidden\" IN (0, 1))"},
-    }};
+    static constexpr auto columns =
+        std::to_array<ColumnDefinition>({CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_COLUMN_DEFINITION)});
 };
 
 // Index of a column in its table's list. A name that is no column is a programming error: it fails to

@@ -5,6 +5,7 @@
 
 #include "CatalogueRows.h"
 #include "DatabaseError.h"
+#include "SharedTexts.h"
 #include "SqliteStatement.h"
 
 #include <QHashFunctions>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace RowFields {
 
@@ -241,15 +243,28 @@ public:
     Row read(const SqliteStatement& statement) const
     {
         Row row;
+        readInto(statement, row);
+        return row;
+    }
+
+    // Reads the current row into an existing one, replacing every field; texts go into the shared
+    // blocks when given.
+    void readInto(const SqliteStatement& statement, Row& row, SharedTexts* texts = nullptr) const
+    {
         Row::visitFields(row, [&](std::size_t index, auto& value) {
             const int column = m_index[index];
             if (statement.isNull(column))
                 throw DatabaseError(
                     QStringLiteral("The column %1 of %2 is NULL.")
                         .arg(schemaText(Table::columns[index].name), schemaText(Table::name)));
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>) {
+                if (texts) {
+                    value = texts->text(statement.utf8(column));
+                    return;
+                }
+            }
             RowFields::read(statement, column, value);
         });
-        return row;
     }
 
 private:

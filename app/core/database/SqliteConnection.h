@@ -64,6 +64,23 @@ public:
         commit(savepoint);
     }
 
+    // Runs reads on one snapshot of the file: a read transaction of their own unless one is running.
+    template<class Work> auto readConsistently(Work&& work) -> decltype(work())
+    {
+        ensureOpen();
+        if (inTransaction())
+            return work();
+        execute(QStringLiteral("BEGIN DEFERRED;"));
+        try {
+            auto result = work();
+            execute(QStringLiteral("COMMIT;"));
+            return result;
+        } catch (...) {
+            executeQuietly(QStringLiteral("ROLLBACK;"));
+            throw;
+        }
+    }
+
 private:
     void open();
     sqlite3_stmt* compile(const QString& sql, unsigned flags, bool single);

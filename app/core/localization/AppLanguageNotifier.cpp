@@ -1,6 +1,7 @@
 #include "AppLanguageNotifier.h"
 
 #include "core/platform/PreferencesStore.h"
+#include "core/settings/PreferenceTable.h"
 
 #include <QQmlEngine>
 
@@ -31,14 +32,12 @@ AppLanguageNotifier& appLanguageNotifier()
 
 QCoro::Task<void> loadAppLanguage(PreferencesStore& preferences)
 {
-    const QString stored = preferences.getString(QString::fromLatin1(LanguagePreferences::kSettingsLanguage))
-                               .value_or(QString::fromLatin1(LanguagePreferences::kDefaultLanguage));
-    appLanguageNotifier().setCode(stored);
+    appLanguageNotifier().setCode(Settings::settingsLanguage.read(preferences));
     co_return;
 }
 
 QCoro::Task<void> changeAppLanguage(PreferencesStore& preferences, QString code)
 {
-    co_await preferences.setString(QString::fromLatin1(LanguagePreferences::kSettingsLanguage), code);
+    co_await Settings::settingsLanguage.write(preferences, code);
     appLanguageNotifier().setCode(code);
 }

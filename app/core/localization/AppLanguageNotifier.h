@@ -36,11 +36,6 @@ private:
 
 AppLanguageNotifier& appLanguageNotifier();
 
-namespace LanguagePreferences {
-inline constexpr auto kSettingsLanguage = "settings_language";
-inline constexpr auto kDefaultLanguage = "en";
-} // namespace LanguagePreferences
-
 // Reads the stored language (absent means "en") into the notifier.
 QCoro::Task<void> loadAppLanguage(PreferencesStore& preferences);
 // Stores the code first and publishes it only once the store succeeded; a store failure reaches the

@@ -7,11 +7,13 @@ AppStringsGenerated.cpp (the table as constant data, and the accessors' bodies).
 error when a key is malformed or repeated, or a language lacks a text.
 """
 
-import argparse
 import json
 import re
 import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "cmake"))
+from generator_support import TableError, fill_template, run_generator, write_if_changed  # noqa: E402
 
 KEY_PATTERN = re.compile(r"^[a-z][a-z0-9_]*$")
 PLACEHOLDER_PATTERN = re.compile(r"\{([a-z]+)\}")
@@ -30,10 +32,6 @@ RESERVED_NAMES = set("""
     var with yield
     emit foreach forever signals slots
 """.split())
-
-
-class TableError(Exception):
-    pass
 
 
 def accessor_name(key):
@@ -107,17 +105,8 @@ def write_header(template_path, output_path, items):
             declarations.append(f"Q_INVOKABLE QString {name}({argument(placeholder)}) const; "
                                 f"// {json.dumps(english, ensure_ascii=False)}")
 
-    markers = {"// @GENERATED_PROPERTIES@": properties, "// @GENERATED_ACCESSORS@": declarations}
-    lines = []
-    for line in Path(template_path).read_text(encoding="utf-8").splitlines():
-        marker = line.strip()
-        if marker in markers:
-            indent = line[: len(line) - len(line.lstrip())]
-            lines.extend(indent + generated for generated in markers.pop(marker))
-        else:
-            lines.append(line)
-    if markers:
-        raise TableError(f"template lacks {sorted(markers)}")
+    lines = fill_template(template_path, {"// @GENERATED_PROPERTIES@": properties,
+                                          "// @GENERATED_ACCESSORS@": declarations})
     banner = "// Generated from AppStrings.h.in and AppStrings.json by generate_app_strings.py; do not edit.\n"
     write_if_changed(output_path, banner + "\n".join(lines) + "\n")
 
@@ -169,31 +158,12 @@ def write_source(output_path, languages, entries, items):
     write_if_changed(output_path, "\n".join(out) + "\n")
 
 
-def write_if_changed(path, content):
-    path = Path(path)
-    if path.exists() and path.read_text(encoding="utf-8") == content:
-        return
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(content, encoding="utf-8")
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--table", required=True)
-    parser.add_argument("--header-template", required=True)
-    parser.add_argument("--output-dir", required=True)
-    args = parser.parse_args()
-    try:
-        languages, entries = load_table(args.table)
-        items = accessors(entries)
-        output_dir = Path(args.output_dir)
-        write_header(args.header_template, output_dir / "AppStrings.h", items)
-        write_source(output_dir / "AppStringsGenerated.cpp", languages, entries, items)
-    except (TableError, json.JSONDecodeError, OSError) as error:
-        print(f"{args.table}: {error}", file=sys.stderr)
-        return 1
-    return 0
+def generate(table, header_template, output_dir):
+    languages, entries = load_table(table)
+    items = accessors(entries)
+    write_header(header_template, output_dir / "AppStrings.h", items)
+    write_source(output_dir / "AppStringsGenerated.cpp", languages, entries, items)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_generator(__doc__, generate))

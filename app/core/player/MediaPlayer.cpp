@@ -1,5 +1,18 @@
 #include "MediaPlayer.h"
 
+namespace {
+
+// Stores the value; true when it differs from the one it replaced.
+template<class T> bool replaced(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
 const QList<MediaTrack>& MediaPlayerState::tracks(TrackType type) const
 {
     switch (type) {
@@ -26,36 +39,59 @@ const MediaTrack& MediaPlayerState::currentTrack(TrackType type) const
     return videoTrack;
 }
 
+void MediaPlayer::publishMedia(bool open, bool frameShown)
+{
+    const bool openChanged = replaced(m_state.mediaOpen, open);
+    if (replaced(m_state.frameShown, frameShown) || openChanged)
+        emit mediaChanged();
+}
+
+void MediaPlayer::publishPaused(bool paused)
+{
+    if (replaced(m_state.paused, paused))
+        emit pausedChanged(paused);
+}
+
+void MediaPlayer::publishVolume(double volume)
+{
+    if (replaced(m_state.volume, volume))
+        emit volumeChanged(volume);
+}
+
+void MediaPlayer::publishRate(double rate)
+{
+    if (replaced(m_state.rate, rate))
+        emit rateChanged(rate);
+}
+
+void MediaPlayer::publishMuted(bool muted)
+{
+    if (replaced(m_state.muted, muted))
+        emit mutedChanged(muted);
+}
+
 void MediaPlayer::publishPlaying(bool playing)
 {
-    if (m_state.playing == playing)
-        return;
-    m_state.playing = playing;
-    emit playingChanged(playing);
+    if (replaced(m_state.playing, playing))
+        emit playingChanged(playing);
 }
 
 void MediaPlayer::publishBuffering(bool buffering)
 {
-    if (m_state.buffering == buffering)
-        return;
-    m_state.buffering = buffering;
-    emit bufferingChanged(buffering);
+    if (replaced(m_state.buffering, buffering))
+        emit bufferingChanged(buffering);
 }
 
 void MediaPlayer::publishPosition(std::chrono::milliseconds position)
 {
-    if (m_state.position == position)
-        return;
-    m_state.position = position;
-    emit positionChanged(position);
+    if (replaced(m_state.position, position))
+        emit positionChanged(position);
 }
 
 void MediaPlayer::publishDuration(std::chrono::milliseconds duration)
 {
-    if (m_state.duration == duration)
-        return;
-    m_state.duration = duration;
-    emit durationChanged(duration);
+    if (replaced(m_state.duration, duration))
+        emit durationChanged(duration);
 }
 
 void MediaPlayer::publishTracks(const QList<MediaTrack>& audio, const QList<MediaTrack>& subtitle,

@@ -26,6 +26,16 @@ struct MediaPlayerState {
     bool playing = false;
     // Opening, or waiting for data while playing.
     bool buffering = false;
+    // A media is open: from its open until a stop, the end of its file or dispose.
+    bool mediaOpen = false;
+    // The open media has shown a frame (or, without video, played sound) since it was opened.
+    bool frameShown = false;
+    // Playback is held: the engine was asked to pause. An open always starts unpaused.
+    bool paused = false;
+    double volume = 100.0; // 0..100
+    double rate = 1.0;
+    // The engine's own mute switch; the app mutes by volume 0, which leaves it off.
+    bool muted = false;
     std::chrono::milliseconds position{0};
     std::chrono::milliseconds duration{0}; // zero until the engine knows it
     MediaTrack audioTrack = MediaTrack::automatic();
@@ -68,6 +78,13 @@ public:
     virtual QCoro::Task<void> dispose() = 0;
 
 signals:
+    // An open began: nothing reported before it belongs to the media it opens.
+    void openStarted();
+    void mediaChanged(); // mediaOpen or frameShown
+    void pausedChanged(bool paused);
+    void volumeChanged(double volume);
+    void rateChanged(double rate);
+    void mutedChanged(bool muted);
     void errorOccurred(const QString& message);
     void playingChanged(bool playing);
     void bufferingChanged(bool buffering);
@@ -76,7 +93,13 @@ signals:
     void tracksChanged();
 
 protected:
+    void publishOpenStarted() { emit openStarted(); }
     // Each updates the state and reports a change; repeated values are not reported.
+    void publishMedia(bool open, bool frameShown);
+    void publishPaused(bool paused);
+    void publishVolume(double volume);
+    void publishRate(double rate);
+    void publishMuted(bool muted);
     void publishPlaying(bool playing);
     void publishBuffering(bool buffering);
     void publishPosition(std::chrono::milliseconds position);

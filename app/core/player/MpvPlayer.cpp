@@ -28,6 +28,9 @@ enum Observed : std::uint64_t {
     kSubtitleId,
     kVideoId,
     kVideoFrameInfo,
+    kVolume,
+    kSpeed,
+    kMute,
 };
 
 // Reported positions and durations: whole milliseconds.
@@ -85,6 +88,9 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent)
     mpv_observe_property(handle, kSubtitleId, "sid", MPV_FORMAT_STRING);
     mpv_observe_property(handle, kVideoId, "vid", MPV_FORMAT_STRING);
     mpv_observe_property(handle, kVideoFrameInfo, "video-frame-info", MPV_FORMAT_NODE);
+    mpv_observe_property(handle, kVolume, "volume", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, kSpeed, "speed", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, kMute, "mute", MPV_FORMAT_FLAG);
     mpv_request_log_messages(handle, "warn");
     mpv_set_wakeup_callback(handle, &MpvPlayer::wakeUp, this);
 }
@@ -241,6 +247,17 @@ void MpvPlayer::handlePropertyChange(std::uint64_t id, const mpv_event_property&
         if (present)
             noteFrameShown(false);
         break;
+    case kVolume:
+        if (const std::optional<double> volume = real())
+            publishVolume(*volume);
+        return;
+    case kSpeed:
+        if (const std::optional<double> speed = real())
+            publishRate(*speed);
+        return;
+    case kMute:
+        publishMuted(flag());
+        return;
     default:
         return;
     }
@@ -286,7 +303,10 @@ void MpvPlayer::refreshState()
         submitPosition(milliseconds(0), true);
     }
     const bool frameShown = active && m_frameShown;
+    // Buffering first: a listener that sees the frame shown already sees whether the engine waits for data.
     publishBuffering(live && (!frameShown || m_pausedForCache));
+    publishMedia(live, live && frameShown);
+    publishPaused(m_paused);
     publishPlaying(live && frameShown && !m_paused);
 }
 
@@ -385,6 +405,7 @@ QCoro::Task<void> MpvPlayer::open(QString url, MediaHttpHeaders headers)
     if (m_disposed)
         co_return;
     const int number = ++m_openNumber;
+    publishOpenStarted();
     m_mediaRequested = true;
     m_wantedEntry = 0;
     m_wantedEnded = false;
@@ -542,6 +563,7 @@ void MpvPlayer::disposeNow()
     m_positionTimer.stop();
     m_mediaRequested = false;
     m_pendingOpen.reset();
+    publishMedia(false, false);
     publishBuffering(false);
     publishPlaying(false);
     // The view still drawing this core frees its render context first; the core ends after that.

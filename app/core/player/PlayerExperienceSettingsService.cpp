@@ -1,45 +1,14 @@
 #include "PlayerExperienceSettingsService.h"
 
-#include "PlayerPlaybackRate.h"
-#include "PlayerPreferenceKeys.h"
-#include "PreferenceReads.h"
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
+#include "core/settings/PreferenceTable.h"
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <exception>
 
-namespace Keys = PlayerPreferenceKeys;
-namespace Defaults = PlayerPreferenceDefaults;
-
 namespace {
-
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-double storedRate(double rate)
-{
-    return isPlayerPlaybackRate(rate) ? rate : Defaults::playbackRate;
-}
-
-double fontSizeInRange(double size)
-{
-    return std::clamp(size, 18.0, 52.0);
-}
-
-double opacityInRange(double opacity)
-{
-    return std::clamp(opacity, 0.0, 1.0);
-}
-
-qint64 delayInRange(qint64 delay)
-{
-    return std::clamp<qint64>(delay, -5000, 5000);
-}
 
 // Awaits every write, then passes on the first failure.
 QCoro::Task<void> awaitAll(std::vector<QCoro::Task<void>> writes)
@@ -76,33 +45,27 @@ QCoro::Task<PlayerExperiencePreferences> PlayerExperienceSettingsService::loadPr
 {
     const PreferencesStore& store = Platform::preferences();
     PlayerExperiencePreferences preferences;
-    preferences.playbackRate =
-        storedRate(PreferenceReads::number(store, key(Keys::playbackRate)).value_or(Defaults::playbackRate));
-    preferences.aspectMode = playerAspectModeNamed(store.getString(key(Keys::aspectMode)).value_or(QString()))
-                                 .value_or(PlayerAspectMode::fit);
+    preferences.playbackRate = Settings::playerPlaybackRate.read(store);
+    preferences.aspectMode =
+        playerAspectModeNamed(Settings::playerAspectMode.read(store)).value_or(PlayerAspectMode::fit);
 
     SubtitleAppearanceSettings& subtitles = preferences.subtitles;
-    subtitles.fontSize = fontSizeInRange(
-        PreferenceReads::number(store, key(Keys::subtitleFontSize)).value_or(Defaults::subtitleFontSize));
+    subtitles.fontSize = Settings::playerSubtitleFontSize.read(store);
     // Colours are 32-bit ARGB; a value stored wider keeps its low 32 bits.
-    subtitles.colorValue = static_cast<quint32>(
-        PreferenceReads::wholeNumber(store, key(Keys::subtitleColor)).value_or(Defaults::subtitleColor));
-    subtitles.backgroundOpacity =
-        opacityInRange(PreferenceReads::number(store, key(Keys::subtitleBackgroundOpacity))
-                           .value_or(Defaults::subtitleBackgroundOpacity));
-    subtitles.delayMilliseconds = static_cast<int>(delayInRange(
-        PreferenceReads::wholeNumber(store, key(Keys::subtitleDelayMs)).value_or(Defaults::subtitleDelayMs)));
+    subtitles.colorValue = static_cast<quint32>(Settings::playerSubtitleColor.read(store));
+    subtitles.backgroundOpacity = Settings::playerSubtitleBackgroundOpacity.read(store);
+    subtitles.delayMilliseconds = static_cast<int>(Settings::playerSubtitleDelayMs.read(store));
     co_return preferences;
 }
 
 QCoro::Task<void> PlayerExperienceSettingsService::savePlaybackRate(double rate) const
 {
-    co_await Platform::preferences().setDouble(key(Keys::playbackRate), storedRate(rate));
+    co_await Settings::playerPlaybackRate.write(Platform::preferences(), rate);
 }
 
 QCoro::Task<void> PlayerExperienceSettingsService::saveAspectMode(PlayerAspectMode mode) const
 {
-    co_await Platform::preferences().setString(key(Keys::aspectMode), playerAspectModeName(mode));
+    co_await Settings::playerAspectMode.write(Platform::preferences(), playerAspectModeName(mode));
 }
 
 QCoro::Task<void>
@@ -110,11 +73,10 @@ PlayerExperienceSettingsService::saveSubtitleSettings(SubtitleAppearanceSettings
 {
     PreferencesStore& store = Platform::preferences();
     std::vector<QCoro::Task<void>> writes;
-    writes.push_back(store.setDouble(key(Keys::subtitleFontSize), fontSizeInRange(settings.fontSize)));
-    writes.push_back(store.setInt(key(Keys::subtitleColor), settings.colorValue));
-    writes.push_back(
-        store.setDouble(key(Keys::subtitleBackgroundOpacity), opacityInRange(settings.backgroundOpacity)));
-    writes.push_back(store.setInt(key(Keys::subtitleDelayMs), delayInRange(settings.delayMilliseconds)));
+    writes.push_back(Settings::playerSubtitleFontSize.write(store, settings.fontSize));
+    writes.push_back(Settings::playerSubtitleColor.write(store, settings.colorValue));
+    writes.push_back(Settings::playerSubtitleBackgroundOpacity.write(store, settings.backgroundOpacity));
+    writes.push_back(Settings::playerSubtitleDelayMs.write(store, settings.delayMilliseconds));
     co_await awaitAll(std::move(writes));
 }
 
@@ -137,7 +99,8 @@ QCoro::Task<void> PlayerExperienceSettingsService::saveTrackId(QString mediaKey,
 
 QString PlayerExperienceSettingsService::trackKey(const QString& mediaKey, RememberedTrackType type)
 {
-    return key(Keys::trackPrefix) + trackTypeName(type) + QLatin1Char('_') + _safeMediaKey(mediaKey);
+    return PlayerPreferenceKeys::kTrackPrefix + trackTypeName(type) + QLatin1Char('_') +
+           _safeMediaKey(mediaKey);
 }
 
 QString PlayerExperienceSettingsService::_safeMediaKey(const QString& mediaKey)

@@ -13,7 +13,7 @@
 using RememberedTrackType = TrackType;
 
 struct PlayerExperiencePreferences {
-    double playbackRate = 1.0;
+    double playbackRate = Settings::playerPlaybackRate.defaultValue;
     PlayerAspectMode aspectMode = PlayerAspectMode::fit;
     SubtitleAppearanceSettings subtitles;
 

@@ -1,12 +1,17 @@
 #include "PlayerPlaybackRate.h"
 
+#include "core/settings/PreferenceTable.h"
+
 #include <QLocale>
+
+#include <iterator>
 
 #include <cmath>
 
 const QList<double>& playerPlaybackRates()
 {
-    static const QList<double> rates{0.5, 1.0, 1.25, 1.5, 2.0};
+    static const QList<double> rates(std::cbegin(Settings::playerPlaybackRateChoices),
+                                     std::cend(Settings::playerPlaybackRateChoices));
     return rates;
 }
 

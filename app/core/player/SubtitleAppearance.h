@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/PreferenceTable.h"
+
 #include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -8,10 +10,12 @@
 
 // The subtitle look a user chooses in the players.
 struct SubtitleAppearanceSettings {
-    double fontSize = 32.0;           // 18..52
-    quint32 colorValue = 0xFFFFFFFFu; // ARGB of the text
-    double backgroundOpacity = 0.67;  // of the black box behind the text, 0..1
-    int delayMilliseconds = 0;        // -5000..5000; positive shows subtitles later
+    double fontSize = Settings::playerSubtitleFontSize.defaultValue;
+    quint32 colorValue = quint32(Settings::playerSubtitleColor.defaultValue); // ARGB of the text
+    // Of the black box behind the text.
+    double backgroundOpacity = Settings::playerSubtitleBackgroundOpacity.defaultValue;
+    // Positive shows subtitles later.
+    int delayMilliseconds = int(Settings::playerSubtitleDelayMs.defaultValue);
 
     struct Changes {
         std::optional<double> fontSize;

@@ -2,6 +2,7 @@
 
 #include "AccountAccessState.h"
 #include "PlayerGuard.h"
+#include "core/settings/PreferenceTable.h"
 
 #include <QObject>
 #include <QString>
@@ -13,11 +14,6 @@
 #include <type_traits>
 
 struct SaveUserItem;
-
-namespace AccessPreferenceKeys {
-// Followed by the account identity; true while the account is blocked, absent means false.
-inline constexpr QLatin1String kPlaybackBlockedPrefix{"account_playback_blocked_"};
-} // namespace AccessPreferenceKeys
 
 // The one process-wide playback access state. Only `blocked` stops playback; `offline` drives the saved
 // home's banner. A generation counter voids late updates that belong to an earlier sign-in: bind and

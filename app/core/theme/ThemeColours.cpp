@@ -3,22 +3,26 @@
 #include "core/json/JsonText.h"
 #include "core/json/JsonValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Only hexadecimal digits count: a "0x" prefix or a sign is not a colour here.
-std::optional<QRgb> hexColour(const QString& text)
+bool isHexDigit(QChar c)
 {
-    if (text.isEmpty() || text.size() > 8)
-        return std::nullopt;
-    for (const QChar c : text) {
-        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const uint value = text.toUInt(&ok, 16);
-    return ok ? std::optional<QRgb>(value) : std::nullopt;
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+QString withoutPrefix(QString text, ThemeColours::ColourPrefix prefix)
+{
+    if (prefix == ThemeColours::ColourPrefix::Hashes)
+        return text.remove(QLatin1Char('#')).trimmed();
+    text = text.trimmed();
+    if (text.startsWith(QLatin1Char('#')))
+        return text.mid(1);
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return text.mid(2);
+    return text;
 }
 
 // sRGB channel to linear light.
@@ -29,12 +33,16 @@ double linear(double channel)
 
 } // namespace
 
-std::optional<QRgb> ThemeColours::parseColourText(QString text)
+std::optional<QRgb> ThemeColours::parseColourText(QString text, ColourPrefix prefix)
 {
-    text = text.remove(QLatin1Char('#')).trimmed();
-    if (text.size() == 6)
-        text.prepend(QLatin1String("FF"));
-    return hexColour(text);
+    QString digits = withoutPrefix(std::move(text), prefix);
+    // Three, five or seven digits would read as a nearly transparent colour: no colour instead.
+    if ((digits.size() != 6 && digits.size() != 8) ||
+        !std::all_of(digits.cbegin(), digits.cend(), isHexDigit))
+        return std::nullopt;
+    if (digits.size() == 6)
+        digits.prepend(QLatin1String("FF"));
+    return digits.toUInt(nullptr, 16);
 }
 
 QColor ThemeColours::extractThemeColor(const nlohmann::ordered_json& serverDetails)

@@ -96,6 +96,18 @@ private:
     QSet<QString> m_seen;
 };
 
+// A provider value of a column; a missing value or JSON null keeps the model's default.
+QString answerValue(const Json& object, const char* key, const QString& fallback)
+{
+    return asString(member(object, key), fallback);
+}
+
+qint64 answerValue(const Json& object, const char* key, qint64 fallback)
+{
+    const Json* value = member(object, key);
+    return value && !value->is_null() ? asInt(value) : fallback;
+}
+
 } // namespace
 
 QStringList parseContentCategoryIds(const Json* categoryIds, const Json* categoryId)
@@ -109,14 +121,7 @@ QStringList parseContentCategoryIds(const Json* categoryIds, const Json* categor
 ChannelResponseModel ChannelResponseModel::fromJson(const Json& object)
 {
     ChannelResponseModel model;
-    model.streamId = asString(member(object, "stream_id"));
-    model.name = asString(member(object, "name"));
-    model.streamIcon = asString(member(object, "stream_icon"));
-    model.categoryId = asString(member(object, "category_id"));
-    model.categoryName = asString(member(object, "category_name"));
-    model.directSource = asString(member(object, "direct_source"));
-    model.tvArchive = asInt(member(object, "tv_archive"));
-    model.epgChannelId = asInt(member(object, "epg_channel_id"));
+    CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_READ)
     return model;
 }
 
@@ -126,11 +131,7 @@ MovieResponseModel MovieResponseModel::fromJson(const Json& object)
     model.categoryIds =
         parseContentCategoryIds(member(object, "category_ids"), member(object, "category_id"));
     model.categoryId = model.categoryIds.isEmpty() ? QString() : model.categoryIds.constFirst();
-    model.name = asString(member(object, "name"));
-    model.streamId = asString(member(object, "stream_id"));
-    model.streamIcon = asString(member(object, "stream_icon"));
-    model.rating = asString(member(object, "rating"));
-    model.added = asString(member(object, "added"));
+    CATALOGUE_MOVIES_COLUMNS(CATALOGUE_MODEL_READ)
     return model;
 }
 
@@ -140,20 +141,14 @@ SeriesResponseModel SeriesResponseModel::fromJson(const Json& object)
     model.categoryIds =
         parseContentCategoryIds(member(object, "category_ids"), member(object, "category_id"));
     model.categoryId = model.categoryIds.isEmpty() ? QString() : model.categoryIds.constFirst();
-    model.seriesId = asString(member(object, "series_id"));
-    model.name = asString(member(object, "name"));
-    model.cover = asString(member(object, "cover"));
-    model.rating = asString(member(object, "rating"));
-    model.lastModified = asString(member(object, "last_modified"));
+    CATALOGUE_SERIES_COLUMNS(CATALOGUE_MODEL_READ)
     return model;
 }
 
 CategoryResponseModel CategoryResponseModel::fromJson(const Json& object, CategoryType type)
 {
     CategoryResponseModel model;
-    model.categoryId = asString(member(object, "category_id"));
-    model.categoryName = asString(member(object, "category_name"));
-    model.parentId = asString(member(object, "parent_id"), QStringLiteral("0"));
+    CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_MODEL_READ)
     model.type = type;
     return model;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogueColumnLists.h"
 #include "CatalogueTypes.h"
 
 #include <QString>
@@ -7,9 +8,41 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <string_view>
+
 // The provider's catalogue records (Xtream get_live_streams, get_vod_streams, get_series and the three
 // category lists), read leniently from one JSON object each into plain fields. No field's type makes
 // reading fail: missing keys and nulls give the defaults, numbers and texts convert both ways.
+
+// A model's fields are the columns a download fills (see CatalogueColumnLists.h), each starting at the
+// column's default; the category kind is held as a CategoryType.
+enum class CatalogueSource { key, mark, answer, categories, kind };
+
+template<CatalogueSource source, class Stored> struct CatalogueModelField {
+    using Type = Stored;
+};
+template<class Stored> struct CatalogueModelField<CatalogueSource::kind, Stored> {
+    using Type = CategoryType;
+};
+template<CatalogueSource source, class Stored>
+using CatalogueModelValue = typename CatalogueModelField<source, Stored>::Type;
+
+// The value of a column's SQL default literal ('text', a number, or nothing).
+template<class Value> Value columnDefault(std::string_view literal)
+{
+    if (literal.size() >= 2 && literal.front() == '\'' && literal.back() == '\'')
+        literal = literal.substr(1, literal.size() - 2);
+    if constexpr (std::is_same_v<Value, QString>) {
+        return literal.empty() ? QString() : QString::fromLatin1(literal.data(), qsizetype(literal.size()));
+    } else if constexpr (std::is_same_v<Value, CategoryType>) {
+        return categoryTypeOfName(literal);
+    } else {
+        Value value{};
+        std::from_chars(literal.data(), literal.data() + literal.size(), value);
+        return value;
+    }
+}
 
 // The copies of a movie or series model, one per category it belongs to, produced while the caller
 // walks them. Holds its own copy of the model, so it may outlive the model it came from.
@@ -61,26 +94,14 @@ QStringList parseContentCategoryIds(const nlohmann::ordered_json* categoryIds,
                                     const nlohmann::ordered_json* categoryId);
 
 struct ChannelResponseModel {
-    QString streamId;
-    QString name;
-    QString streamIcon;
-    QString categoryId;
-    QString categoryName;
-    QString directSource;
-    qint64 tvArchive = 0;
-    qint64 epgChannelId = 0;
+    CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_FIELD)
 
     static ChannelResponseModel fromJson(const nlohmann::ordered_json& object);
     bool operator==(const ChannelResponseModel&) const = default;
 };
 
 struct MovieResponseModel {
-    QString name;
-    QString streamId;
-    QString streamIcon;
-    QString rating;
-    QString categoryId; // the first of categoryIds, or empty
-    QString added;
+    CATALOGUE_MOVIES_COLUMNS(CATALOGUE_MODEL_FIELD) // categoryId: the first of categoryIds, or empty
     QStringList categoryIds;
 
     static MovieResponseModel fromJson(const nlohmann::ordered_json& object);
@@ -92,12 +113,7 @@ struct MovieResponseModel {
 };
 
 struct SeriesResponseModel {
-    QString seriesId;
-    QString name;
-    QString cover;
-    QString rating;
-    QString lastModified;
-    QString categoryId; // the first of categoryIds, or empty
+    CATALOGUE_SERIES_COLUMNS(CATALOGUE_MODEL_FIELD) // categoryId: the first of categoryIds, or empty
     QStringList categoryIds;
 
     static SeriesResponseModel fromJson(const nlohmann::ordered_json& object);
@@ -113,10 +129,7 @@ Q_DECLARE_TYPEINFO(MovieResponseModel, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(SeriesResponseModel, Q_RELOCATABLE_TYPE);
 
 struct CategoryResponseModel {
-    QString categoryId;
-    QString categoryName;
-    QString parentId = QStringLiteral("0");
-    CategoryType type = CategoryType::live;
+    CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_MODEL_FIELD)
 
     // The kind comes from the list the caller reads.
     static CategoryResponseModel fromJson(const nlohmann::ordered_json& object, CategoryType type);

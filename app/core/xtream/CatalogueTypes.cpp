@@ -13,6 +13,15 @@ QString categoryTypeName(CategoryType type)
     return QStringLiteral("live");
 }
 
+CategoryType categoryTypeOfName(std::string_view name)
+{
+    if (name == "movie")
+        return CategoryType::movie;
+    if (name == "series")
+        return CategoryType::series;
+    return CategoryType::live;
+}
+
 QString toString(CategoryType type)
 {
     return QStringLiteral("CategoryType.") + categoryTypeName(type);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 // Kinds of category; the stored form in channel_categories.type is the value's name.
 enum class CategoryType { live, movie, series };
 
@@ -10,6 +12,8 @@ enum class MovieSortType { newestFirst, oldestFirst, aToZ, zToA, ratingHighToLow
 
 // "live", "movie" or "series".
 QString categoryTypeName(CategoryType type);
+// The kind of a stored name; live for any other text.
+CategoryType categoryTypeOfName(std::string_view name);
 // "CategoryType." followed by the name.
 QString toString(CategoryType type);
 // "MovieSortType." followed by the value's name.

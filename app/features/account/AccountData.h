@@ -28,7 +28,6 @@ struct AccountInfo {
     QString trial;
 
     // From an answer's `user_info` (an empty one when the answer or the member is not an object), with
-    // the record's user name when the answer gives none. Throws std::out_of_range for a date that no
-    // date can hold.
+    // the record's user name when the answer gives none.
     static AccountInfo fromAnswer(const nlohmann::ordered_json& answer, const QString& recordUserName);
 };

@@ -8,7 +8,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -22,10 +21,9 @@ namespace AccountValueRules {
 QString _formatUnixDate(const QString& value)
 {
     const auto seconds = JsonText::parseInteger(value);
-    if (!seconds || *seconds <= 0)
+    // A time no date can hold is shown as sent, like any other text that is no date.
+    if (!seconds || *seconds <= 0 || *seconds > kMaxDateSeconds)
         return value.isEmpty() ? QStringLiteral("Unknown") : value;
-    if (*seconds > kMaxDateSeconds)
-        throw std::out_of_range("date beyond the range of dates");
     return dayMonthYearText(QDateTime::fromSecsSinceEpoch(*seconds).date());
 }
 

@@ -10,15 +10,15 @@ class AppStrings;
 // How the account screen turns the provider's texts into what it shows.
 namespace AccountValueRules {
 
-// Seconds since the epoch (an integer above 0) as the local date "dd/MM/yyyy"; any other text as it
-// is, "Unknown" when empty. Throws std::out_of_range for a time beyond the range of dates.
+// Seconds since the epoch (an integer above 0 that a date can hold) as the local date "dd/MM/yyyy";
+// any other text as it is, "Unknown" when empty.
 QString _formatUnixDate(const QString& value);
 
 // "1"/"true" give "yes", "0"/"false" give "no" (any letter case); "unknown" when empty; others unchanged.
 QString _formatTrial(const QString& value);
 
-// A provider colour: every "#" removed, trimmed, "FF" put in front of six digits, read as 0xAARRGGBB.
-// None when the text is empty or not hexadecimal.
+// A provider colour by the shared colour rule, every "#" removed: six digits opaque, eight AARRGGBB,
+// anything else none.
 std::optional<QRgb> parseColor(const QString& text);
 
 // A card or badge value as shown: the account words localised, key "unknown" when empty.

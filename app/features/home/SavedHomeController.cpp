@@ -162,8 +162,12 @@ QCoro::Task<void> SavedHomeController::check(bool allowConfigRefresh)
         if (!current)
             break;
         setUser(*current);
-        if (normalizedHost(*current) != noted) {
-            // Another host now serves the account: its catalogue is loaded afresh.
+        // Opened offline before any catalogue arrived, or another host now serves the account: the
+        // catalogue is loaded afresh.
+        const bool loaded = co_await store->isInitialDataLoaded();
+        if (!stillActive())
+            co_return;
+        if (!loaded || normalizedHost(*current) != noted) {
             Navigator::instance().pushAndRemoveAll(Pages::downloadData(), Pages::downloadStartupMode());
             co_return;
         }

@@ -13,9 +13,9 @@
 #include <memory>
 
 // The saved account's home as the splash opens it: the library at once, a banner while the account is
-// blocked or offline, and a background validation that may lead to a fresh catalogue download when the
-// account now lives on another host. The screen may act only while it belongs to the sign-in that was
-// current when it was created (`epoch`).
+// blocked or offline, and a background validation that leads to a fresh catalogue download when the
+// account now lives on another host or no catalogue was loaded yet. The screen may act only while it belongs
+// to the sign-in that was current when it was created (`epoch`).
 class SavedHomeController : public QObject {
     Q_OBJECT
     QML_ELEMENT

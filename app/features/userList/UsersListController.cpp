@@ -61,13 +61,6 @@ SaveUserItem savedItemOf(const SavedPlaylistUser& entry)
 // 100,000,000 days either side of the epoch: the range of JavaScript dates, which QML views use.
 constexpr qint64 kLatestExpiryMs = 8'640'000'000'000'000;
 
-bool isHexDigits(const QString& text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-    });
-}
-
 } // namespace
 
 UsersListController::UsersListController(QObject* parent)
@@ -317,16 +310,8 @@ std::optional<SavedPlaylistUser> UsersListController::_findUserByKey(const QList
 
 std::optional<QColor> UsersListController::_parseColor(const QString& text)
 {
-    QString digits = text.trimmed();
-    if (digits.startsWith(QLatin1Char('#')))
-        digits.remove(0, 1);
-    else if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        digits.remove(0, 2);
-    if ((digits.size() != 6 && digits.size() != 8) || !isHexDigits(digits))
-        return std::nullopt;
-    if (digits.size() == 6)
-        digits.prepend(QLatin1String("FF"));
-    return QColor::fromRgba(digits.toUInt(nullptr, 16));
+    const auto colour = ThemeColours::parseColourText(text, ThemeColours::ColourPrefix::HashOrHexPrefix);
+    return colour ? std::optional(QColor::fromRgba(*colour)) : std::nullopt;
 }
 
 QString UsersListController::_formatExpireDate(const QString& text)

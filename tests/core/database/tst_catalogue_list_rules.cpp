@@ -24,6 +24,7 @@ private slots:
     void numericRatingReadsDecimalNumbersOnly_data();
     void numericRatingReadsDecimalNumbersOnly();
     void titlesWithoutProviderIdAreKeyedByTheirRow();
+    void titleSetKeepsEveryKeyWhileItGrows();
     void ratingOrdersKeepEveryRowOnceInOrder_data();
     void ratingOrdersKeepEveryRowOnceInOrder();
     void otherSortsLeaveTheListAsItIs();
@@ -48,6 +49,10 @@ void CatalogueListRulesTest::numericRatingReadsDecimalNumbersOnly_data()
     QTest::newRow("not a number") << "nan" << 0.0;
     QTest::newRow("decimal comma") << "7,5" << 0.0;
     QTest::newRow("two signs") << "--1" << 0.0;
+    QTest::newRow("tabs and line breaks around") << "\t9\r\n" << 9.0;
+    QTest::newRow("no-break spaces around") << "\u00a07.5\u00a0" << 7.5;
+    QTest::newRow("other letters") << "\u0665" << 0.0;
+    QTest::newRow("too long for a number") << QString(70, QLatin1Char('1')) << 0.0;
 }
 
 void CatalogueListRulesTest::numericRatingReadsDecimalNumbersOnly()
@@ -55,6 +60,9 @@ void CatalogueListRulesTest::numericRatingReadsDecimalNumbersOnly()
     QFETCH(QString, rating);
     QFETCH(double, value);
     QCOMPARE(numericRating(rating), value);
+    // The stored bytes read as the text does.
+    const QByteArray utf8 = rating.toUtf8();
+    QCOMPARE(numericRating(std::string_view(utf8.constData(), std::size_t(utf8.size()))), value);
 }
 
 void CatalogueListRulesTest::titlesWithoutProviderIdAreKeyedByTheirRow()
@@ -68,6 +76,21 @@ void CatalogueListRulesTest::titlesWithoutProviderIdAreKeyedByTheirRow()
     QVERIFY(seen.insert(movie(6, "")));
     QVERIFY(!seen.insert(movie(5, "")));
     QVERIFY(seen.insert(movie(7, "B"))); // case-sensitive
+}
+
+void CatalogueListRulesTest::titleSetKeepsEveryKeyWhileItGrows()
+{
+    TitleSet seen;
+    for (int i = 0; i < 5000; ++i) {
+        QVERIFY(seen.insert(movie(i, QString::number(i))));
+        QVERIFY(seen.insert(movie(i, QString())));
+    }
+    for (int i = 0; i < 5000; ++i) {
+        QVERIFY(!seen.insert(movie(i + 5000, QString::number(i))));
+        QVERIFY(!seen.insert(movie(i, QString())));
+    }
+    // A provider id that reads like a row key is that key.
+    QVERIFY(!seen.insert(movie(9999, QStringLiteral("row:17"))));
 }
 
 void CatalogueListRulesTest::ratingOrdersKeepEveryRowOnceInOrder_data()

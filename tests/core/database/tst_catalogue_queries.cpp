@@ -59,6 +59,7 @@ private slots:
     void titleInSeveralCategoriesComesOnceWithTheQueriedCategory();
     void titlesWithoutProviderIdAreNeverMerged();
     void favouriteAndWatchedListsHoldOnlyMarkedTitles();
+    void fewMarkedTitlesAmongManyRowsComeWhole();
     void newMoviesReadFurtherPagesUntilTwentyTitles();
     void newMoviesOfASmallCatalogueReadToItsEnd();
     void homeSeriesReadFurtherPagesUntilTwentyTitles();
@@ -163,6 +164,37 @@ void CatalogueQueriesTest::favouriteAndWatchedListsHoldOnlyMarkedTitles()
 
     awaitTask(m_db->setMovieFavourite(StreamId("2"), false));
     QCOMPARE(namesOf(awaitTask(m_db->getFavouriteMovies())), QStringList{"Moon"});
+}
+
+void CatalogueQueriesTest::fewMarkedTitlesAmongManyRowsComeWhole()
+{
+    // Two marked titles far apart among 400 rows: their rows are read one by one, not in one pass.
+    QList<MovieResponseModel> movies;
+    QList<SeriesResponseModel> series;
+    for (int i = 0; i < 200; ++i) {
+        const QString id = QString::number(i);
+        movies.append(movieModel(id, QStringLiteral("Movie ") + id, "1", QString::number(9000 + i),
+                                 QString::number(i % 10)));
+        movies.append(movieModel(id, QStringLiteral("Movie ") + id, "2", QString::number(5000 + i),
+                                 QString::number(i % 10)));
+        series.append(seriesModel(id, QStringLiteral("Series ") + id, "1", QString::number(1000 + i)));
+        series.append(seriesModel(id, QStringLiteral("Series ") + id, "2", QString::number(1000 + i)));
+    }
+    awaitTask(m_db->insertMovies(movies));
+    awaitTask(m_db->insertSeries(series));
+    for (const char* id : {"3", "197"}) {
+        awaitTask(m_db->setMovieFavourite(StreamId(id), true));
+        awaitTask(m_db->setSeriesFavourite(SeriesId(id), true));
+    }
+
+    const QList<Movy> favourites = awaitTask(m_db->getFavouriteMoviesSorted(MovieSortType::ratingHighToLow));
+    QCOMPARE(namesOf(favourites), (QStringList{"Movie 197", "Movie 3"}));
+    for (const Movy& movie : favourites)
+        QCOMPARE(movie, *awaitTask(m_db->getMovieByStreamId(movie.streamId)));
+    const QList<Sery> favouriteSeries = awaitTask(m_db->getFavouriteSeries());
+    QCOMPARE(namesOf(favouriteSeries), (QStringList{"Series 3", "Series 197"}));
+    for (const Sery& one : favouriteSeries)
+        QCOMPARE(one, *awaitTask(m_db->getSeriesBySeriesId(one.seriesId)));
 }
 
 void CatalogueQueriesTest::newMoviesReadFurtherPagesUntilTwentyTitles()

@@ -1,4 +1,5 @@
 #include "CatalogueTestSupport.h"
+#include "core/database/CatalogueSchema.h"
 
 #include <QFile>
 #include <QtTest>
@@ -55,6 +56,10 @@ private slots:
     void newFileGetsTheFourTablesAtVersionThree();
     void newFileColumnsFollowTheirDefinitions_data();
     void newFileColumnsFollowTheirDefinitions();
+    void newFileStoresTheExactCreateStatements_data();
+    void newFileStoresTheExactCreateStatements();
+    void upgradeAddsColumnsWithTheExactDefinitions_data();
+    void upgradeAddsColumnsWithTheExactDefinitions();
     void connectionEnforcesForeignKeysInWriteAheadMode();
     void olderFilesAreUpgradedToVersionThree_data();
     void olderFilesAreUpgradedToVersionThree();
@@ -139,6 +144,90 @@ void CatalogueSchemaTest::newFileColumnsFollowTheirDefinitions()
     auto db = file.open();
     awaitTask(db->getAllChannels());
     QCOMPARE(columnsOf(file.path(), table), columns);
+}
+
+void CatalogueSchemaTest::newFileStoresTheExactCreateStatements_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("created");
+    QTest::addColumn<QString>("statement");
+    const auto row = [](const char* table, const QString& created, const QString& definitions) {
+        QTest::newRow(table)
+            << table << created
+            << QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (%2);").arg(table, definitions);
+    };
+    row("movies", createTableSql<MoviesTable>(),
+        "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"name\" TEXT NOT NULL DEFAULT '', "
+        "\"stream_id\" TEXT NOT NULL DEFAULT '', \"stream_icon\" TEXT NOT NULL DEFAULT '', "
+        "\"rating\" TEXT NOT NULL DEFAULT '', \"category_id\" TEXT NOT NULL DEFAULT '', "
+        "\"added\" TEXT NOT NULL DEFAULT '', "
+        "\"is_favourite\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_favourite\" IN (0, 1)), "
+        "\"is_watched\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_watched\" IN (0, 1)), "
+        "\"watch_progress\" INTEGER NOT NULL DEFAULT 0, \"watch_duration\" INTEGER NOT NULL DEFAULT 0, "
+        "\"last_watched_at\" INTEGER NOT NULL DEFAULT 0");
+    row("series", createTableSql<SeriesTable>(),
+        "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"series_id\" TEXT NOT NULL DEFAULT '', "
+        "\"name\" TEXT NOT NULL DEFAULT '', \"cover\" TEXT NOT NULL DEFAULT '', "
+        "\"rating\" TEXT NOT NULL DEFAULT '', \"last_modified\" TEXT NOT NULL DEFAULT '', "
+        "\"category_id\" TEXT NOT NULL DEFAULT '', "
+        "\"is_favourite\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_favourite\" IN (0, 1)), "
+        "\"is_watched\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_watched\" IN (0, 1))");
+    row("channels", createTableSql<ChannelsTable>(),
+        "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"stream_id\" TEXT NOT NULL DEFAULT '', "
+        "\"name\" TEXT NOT NULL DEFAULT '', \"stream_icon\" TEXT NOT NULL DEFAULT '', "
+        "\"category_id\" TEXT NOT NULL DEFAULT '', \"category_name\" TEXT NOT NULL DEFAULT '', "
+        "\"direct_source\" TEXT NOT NULL DEFAULT '', \"tv_archive\" INTEGER NOT NULL DEFAULT 0, "
+        "\"epg_channel_id\" INTEGER NOT NULL DEFAULT 0, "
+        "\"is_favourite\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_favourite\" IN (0, 1))");
+    row("channel_categories", createTableSql<ChannelCategoriesTable>(),
+        "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"category_id\" TEXT NOT NULL DEFAULT '', "
+        "\"category_name\" TEXT NOT NULL DEFAULT '', \"parent_id\" TEXT NOT NULL DEFAULT '0', "
+        "\"type\" TEXT NOT NULL DEFAULT 'live', "
+        "\"is_hidden\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_hidden\" IN (0, 1))");
+}
+
+void CatalogueSchemaTest::newFileStoresTheExactCreateStatements()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, created);
+    QFETCH(QString, statement);
+    QCOMPARE(created, statement);
+
+    // SQLite keeps the statement's text from the table name on, without the final semicolon.
+    CatalogueFile file;
+    auto db = file.open();
+    QCOMPARE(awaitTask(db->getAllMovies()).size(), 0);
+    QString stored = statement;
+    stored.remove(QStringLiteral("IF NOT EXISTS "));
+    stored.chop(1);
+    QCOMPARE(queryOnFile(file.path(),
+                         QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1';").arg(table)),
+             QStringList{stored});
+}
+
+void CatalogueSchemaTest::upgradeAddsColumnsWithTheExactDefinitions_data()
+{
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("watch_progress")
+        << addColumnSql<MoviesTable>("watch_progress")
+        << "ALTER TABLE \"movies\" ADD COLUMN \"watch_progress\" INTEGER NOT NULL DEFAULT 0;";
+    QTest::newRow("watch_duration")
+        << addColumnSql<MoviesTable>("watch_duration")
+        << "ALTER TABLE \"movies\" ADD COLUMN \"watch_duration\" INTEGER NOT NULL DEFAULT 0;";
+    QTest::newRow("last_watched_at")
+        << addColumnSql<MoviesTable>("last_watched_at")
+        << "ALTER TABLE \"movies\" ADD COLUMN \"last_watched_at\" INTEGER NOT NULL DEFAULT 0;";
+    QTest::newRow("direct_source")
+        << addColumnSql<ChannelsTable>("direct_source")
+        << "ALTER TABLE \"channels\" ADD COLUMN \"direct_source\" TEXT NOT NULL DEFAULT '';";
+}
+
+void CatalogueSchemaTest::upgradeAddsColumnsWithTheExactDefinitions()
+{
+    QFETCH(QString, added);
+    QFETCH(QString, statement);
+    QCOMPARE(added, statement);
 }
 
 void CatalogueSchemaTest::connectionEnforcesForeignKeysInWriteAheadMode()

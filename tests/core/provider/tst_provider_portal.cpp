@@ -253,6 +253,9 @@ void ProviderPortalTest::answersThatDoNotResolveTheCode_data()
     QTest::newRow("hosts only blank")
         << QByteArray(R"({"success": true, "data": {"Hosts": {"a": " ", "b": ""}}})") << 200
         << "provider API response did not contain a usable host" << false;
+    QTest::newRow("a null host is no host, never the host \"null\"")
+        << QByteArray(R"({sealed:{"success": true, "data": {"Hosts": {"a": null, "b": ""}}}})") << 200
+        << "provider API response did not contain a usable host" << false;
     QTest::newRow("empty Hosts hides hosts")
         << QByteArray(R"({"success": true, "data": {"Hosts": {}, "hosts": {"a": "http://h.example"}}})")
         << 200 << "provider API response did not contain a usable host" << false;

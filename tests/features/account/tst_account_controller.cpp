@@ -141,6 +141,11 @@ void AccountControllerTest::answerFillsTheFieldsFromUserInfo_data()
     QTest::newRow("answer not an object")
         << QByteArray(R"([{"user_info": {"username": "bob"}}])") << fallbacks;
     QTest::newRow("answer not JSON") << QByteArray("<html>maintenance</html>") << fallbacks;
+    QTest::newRow("a date no date can hold is shown as sent, the rest stays")
+        << QByteArray(R"({"user_info": {"username": "alice", "created_at": "1735689600", "status": "Active",
+                          "active_cons": "0", "max_connections": "2", "exp_date": "99999999999999",
+                          "is_trial": "0"}})")
+        << QStringList{"alice", "01/01/2025", "Active", "0", "2", "99999999999999", "no"};
 }
 
 void AccountControllerTest::answerFillsTheFieldsFromUserInfo()
@@ -194,8 +199,6 @@ void AccountControllerTest::failedLoadEndsWithTheSavedUserNameAndLogsNoSecret_da
 
     QTest::newRow("status 500") << true << 500 << QByteArray("{}");
     QTest::newRow("unreachable host") << false << 0 << QByteArray();
-    QTest::newRow("date beyond the range of dates")
-        << true << 200 << QByteArray(R"({"user_info": {"status": "Active", "exp_date": "99999999999999"}})");
 }
 
 void AccountControllerTest::failedLoadEndsWithTheSavedUserNameAndLogsNoSecret()

@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include <optional>
-#include <stdexcept>
 
 using namespace AccountValueRules;
 using Json = nlohmann::ordered_json;
@@ -27,7 +26,8 @@ private slots:
     void unixDateIsTheLocalCalendarDay();
     void textThatIsNoPositiveIntegerIsShownAsItIs_data();
     void textThatIsNoPositiveIntegerIsShownAsItIs();
-    void dateBeyondTheRangeOfDatesFails();
+    void dateBeyondTheRangeOfDatesIsShownAsSent_data();
+    void dateBeyondTheRangeOfDatesIsShownAsSent();
     void trialRule_data();
     void trialRule();
     void colourRule_data();
@@ -90,10 +90,27 @@ void AccountValuesTest::textThatIsNoPositiveIntegerIsShownAsItIs()
     QCOMPARE(_formatUnixDate(value), expected);
 }
 
-void AccountValuesTest::dateBeyondTheRangeOfDatesFails()
+void AccountValuesTest::dateBeyondTheRangeOfDatesIsShownAsSent_data()
 {
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, _formatUnixDate(QStringLiteral("8640000000001")));
-    QCOMPARE(_formatUnixDate(QStringLiteral("99999999999999999999999")), "99999999999999999999999");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("last second a date can hold") << "8640000000000"
+                                                 << "13/09/275760";
+    QTest::newRow("one second later") << "8640000000001"
+                                      << "8640000000001";
+    QTest::newRow("fourteen digits") << "99999999999999"
+                                     << "99999999999999";
+    QTest::newRow("beyond 64 bits") << "99999999999999999999999"
+                                    << "99999999999999999999999";
+}
+
+void AccountValuesTest::dateBeyondTheRangeOfDatesIsShownAsSent()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    const ScopedTimeZone utc("UTC0");
+    QCOMPARE(_formatUnixDate(value), expected);
 }
 
 void AccountValuesTest::trialRule_data()
@@ -134,6 +151,8 @@ void AccountValuesTest::colourRule_data()
     QTest::newRow("junk") << "orange" << std::optional<QRgb>();
     QTest::newRow("empty") << "" << std::optional<QRgb>();
     QTest::newRow("only #") << "#" << std::optional<QRgb>();
+    QTest::newRow("three digits are no colour, not a transparent one") << "F00" << std::optional<QRgb>();
+    QTest::newRow("five digits are no colour") << "#12345" << std::optional<QRgb>();
 }
 
 void AccountValuesTest::colourRule()

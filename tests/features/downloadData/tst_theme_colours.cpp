@@ -11,6 +11,8 @@ class ThemeColoursTest : public QObject {
 private slots:
     void extractThemeColor_data();
     void extractThemeColor();
+    void colourRule_data();
+    void colourRule();
     void textColorOn_data();
     void textColorOn();
 };
@@ -38,8 +40,8 @@ void ThemeColoursTest::extractThemeColor_data()
     QTest::newRow("0x prefix is not hexadecimal here")
         << QByteArray(R"({"Colors": {"Theme": "0x1E88E5"}})") << fallback;
     QTest::newRow("missing theme") << QByteArray(R"({"Colors": {"Dark": "#000000"}})") << fallback;
-    QTest::newRow("short text read as it is")
-        << QByteArray(R"({"Colors": {"Theme": "FFF"}})") << QRgb(0x00000FFF);
+    QTest::newRow("three digits keep the default")
+        << QByteArray(R"({"Colors": {"Theme": "F00"}})") << fallback;
 }
 
 void ThemeColoursTest::extractThemeColor()
@@ -47,6 +49,46 @@ void ThemeColoursTest::extractThemeColor()
     QFETCH(QByteArray, details);
     QFETCH(QRgb, colour);
     QCOMPARE(ThemeColours::extractThemeColor(Json::parse(details)).rgba(), colour);
+}
+
+Q_DECLARE_METATYPE(std::optional<QRgb>)
+Q_DECLARE_METATYPE(ThemeColours::ColourPrefix)
+
+// One rule for every screen; only the prefix a screen removes differs.
+void ThemeColoursTest::colourRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<ThemeColours::ColourPrefix>("prefix");
+    QTest::addColumn<std::optional<QRgb>>("colour");
+    const auto hashes = ThemeColours::ColourPrefix::Hashes;
+    const auto hashOrHex = ThemeColours::ColourPrefix::HashOrHexPrefix;
+    const std::optional<QRgb> none;
+
+    QTest::newRow("six digits are opaque") << "#1E88E5" << hashes << std::optional<QRgb>(0xFF1E88E5);
+    QTest::newRow("eight digits are AARRGGBB") << "801E88E5" << hashes << std::optional<QRgb>(0x801E88E5);
+    QTest::newRow("three digits are no colour, not a transparent one") << "F00" << hashes << none;
+    QTest::newRow("three digits after # are no colour") << "#F00" << hashOrHex << none;
+    QTest::newRow("five digits are no colour") << "12345" << hashes << none;
+    QTest::newRow("seven digits are no colour") << "#1234567" << hashOrHex << none;
+    QTest::newRow("nine digits are no colour") << "123456789" << hashes << none;
+    QTest::newRow("a sign is no digit") << "+12345" << hashes << none;
+    QTest::newRow("blanks inside are no digits") << "12 3456" << hashes << none;
+    QTest::newRow("empty is no colour") << "" << hashOrHex << none;
+    QTest::newRow("every # removed, then trimmed")
+        << " #1E#88E5# " << hashes << std::optional<QRgb>(0xFF1E88E5);
+    QTest::newRow("0x is no digit where only # is removed") << "0x123456" << hashes << none;
+    QTest::newRow("0x removed where the screen removes it")
+        << "0x123456" << hashOrHex << std::optional<QRgb>(0xFF123456);
+    QTest::newRow("0X in capitals too") << " 0X80AABBCC " << hashOrHex << std::optional<QRgb>(0x80AABBCC);
+    QTest::newRow("only one prefix is removed") << "##112233" << hashOrHex << none;
+}
+
+void ThemeColoursTest::colourRule()
+{
+    QFETCH(QString, text);
+    QFETCH(ThemeColours::ColourPrefix, prefix);
+    QFETCH(std::optional<QRgb>, colour);
+    QCOMPARE(ThemeColours::parseColourText(text, prefix), colour);
 }
 
 void ThemeColoursTest::textColorOn_data()

@@ -3,6 +3,7 @@
 #include "SavedHomeController.h"
 
 #include "core/accounts/AccountIdentity.h"
+#include "core/accounts/AccountPreferenceKeys.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
@@ -53,6 +54,8 @@ private slots:
     void outcomeDecidesTheBanner_data();
     void outcomeDecidesTheBanner();
     void allowedOnAnotherHostReplacesTheWholeStack();
+    void allowedWithoutALoadedCatalogueStartsTheDownload_data();
+    void allowedWithoutALoadedCatalogueStartsTheDownload();
     void retryTwiceQuicklyStartsOneCheck();
     void overtakenCheckDoesNothing_data();
     void overtakenCheckDoesNothing();
@@ -60,6 +63,7 @@ private slots:
     void bannerTextsFollowTheLanguage();
 
 private:
+    static void verifyOnlyTheStartupDownloadIsLeft();
     std::unique_ptr<SavedHomeController> makeController(bool checkOnOpen, bool allowConfigRefresh = false);
 
     std::unique_ptr<FakePlatform> m_platform;
@@ -77,6 +81,7 @@ void SavedHomeControllerTest::init()
     // As the splash leaves things: the account stored and bound, the saved home the only page.
     awaitTask(LocalStorageService().saveLoginResult(success(m_item)));
     awaitTask(AccountAccess::instance().bind(m_item));
+    awaitTask(LocalStorageService().markInitialDataLoaded());
     Navigator::instance().pushAndRemoveAll(Pages::savedHome());
 }
 
@@ -95,6 +100,15 @@ std::unique_ptr<SavedHomeController> SavedHomeControllerTest::makeController(boo
     controller->setCheckOnOpen(checkOnOpen);
     controller->setAllowConfigRefresh(allowConfigRefresh);
     return controller;
+}
+
+void SavedHomeControllerTest::verifyOnlyTheStartupDownloadIsLeft()
+{
+    QCOMPARE(pageUrls(), QList<QUrl>{Pages::downloadData()});
+    const QVariantMap& properties = Navigator::instance().pages().constFirst().properties;
+    const QVariantMap startupMode = Pages::downloadStartupMode();
+    for (auto it = startupMode.cbegin(); it != startupMode.cend(); ++it)
+        QCOMPARE(properties.value(it.key()), it.value());
 }
 
 void SavedHomeControllerTest::openingCheckFollowsTheOpener_data()
@@ -190,11 +204,37 @@ void SavedHomeControllerTest::allowedOnAnotherHostReplacesTheWholeStack()
     controller->start();
     QTRY_COMPARE(pageUrls(), QList<QUrl>{Pages::downloadData()});
 
-    const QVariantMap& properties = Navigator::instance().pages().constFirst().properties;
-    const QVariantMap startupMode = Pages::downloadStartupMode();
-    for (auto it = startupMode.cbegin(); it != startupMode.cend(); ++it)
-        QCOMPARE(properties.value(it.key()), it.value());
+    verifyOnlyTheStartupDownloadIsLeft();
     QCOMPARE(controller->user().dnsUrl, std::optional(QStringLiteral("http://other-host:9090")));
+}
+
+void SavedHomeControllerTest::allowedWithoutALoadedCatalogueStartsTheDownload_data()
+{
+    QTest::addColumn<bool>("checkOnOpen");
+
+    QTest::newRow("opening check") << true;
+    QTest::newRow("opened offline, then Retry") << false;
+}
+
+void SavedHomeControllerTest::allowedWithoutALoadedCatalogueStartsTheDownload()
+{
+    QFETCH(bool, checkOnOpen);
+    // As the splash leaves a portal that was down at start: no catalogue was ever loaded.
+    awaitTask(m_platform->preferences->remove(AccountPreferenceKeys::kInitialDataLoaded));
+    AccountAccess::instance().offline(m_item);
+    m_validator->outcome = SavedAccess::allowed;
+    m_validator->storeOnAllowed = success(m_item);
+    const auto controller = makeController(checkOnOpen);
+
+    if (checkOnOpen)
+        controller->start();
+    else
+        controller->retry();
+    QTRY_COMPARE(pageUrls(), QList<QUrl>{Pages::downloadData()});
+
+    verifyOnlyTheStartupDownloadIsLeft();
+    QCOMPARE(m_validator->calls.size(), 1);
+    QVERIFY(!AccountAccess::instance().isOffline());
 }
 
 void SavedHomeControllerTest::retryTwiceQuicklyStartsOneCheck()

@@ -35,8 +35,11 @@ QCoro::Task<void> FakeMediaPlayer::open(QString url, MediaHttpHeaders headers)
     openedUrl = url;
     openedHeaders = headers;
     m_mediaOpen = true;
+    publishOpenStarted();
     publishPlaying(false);
     publishBuffering(true);
+    publishMedia(true, false);
+    publishPaused(false);
     if (onOpen)
         onOpen(*this);
     const Call call{QStringLiteral("open"), {url}};
@@ -47,8 +50,9 @@ QCoro::Task<void> FakeMediaPlayer::play()
 {
     if (disposed)
         co_return;
+    publishPaused(false);
     if (m_mediaOpen)
-        publishPlaying(true);
+        reportPlaying(true);
     const Call call{QStringLiteral("play"), {}};
     co_await record(call);
 }
@@ -57,6 +61,7 @@ QCoro::Task<void> FakeMediaPlayer::pause()
 {
     if (disposed)
         co_return;
+    publishPaused(true);
     publishPlaying(false);
     const Call call{QStringLiteral("pause"), {}};
     co_await record(call);
@@ -71,6 +76,7 @@ QCoro::Task<void> FakeMediaPlayer::stop()
     m_mediaOpen = false;
     publishPlaying(false);
     publishBuffering(false);
+    publishMedia(false, false);
     publishPosition(std::chrono::milliseconds(0));
     publishDuration(std::chrono::milliseconds(0));
     const Call call{QStringLiteral("stop"), {}};
@@ -91,6 +97,7 @@ QCoro::Task<void> FakeMediaPlayer::setVolume(double value)
     if (disposed)
         co_return;
     volume = std::clamp(value, 0.0, 100.0);
+    publishVolume(volume);
     const Call call{QStringLiteral("volume"), {QString::number(volume)}};
     co_await record(call);
 }
@@ -100,6 +107,7 @@ QCoro::Task<void> FakeMediaPlayer::setRate(double value)
     if (disposed)
         co_return;
     rate = value;
+    publishRate(rate);
     const Call call{QStringLiteral("rate"), {QString::number(rate)}};
     co_await record(call);
 }
@@ -140,6 +148,13 @@ QCoro::Task<void> FakeMediaPlayer::dispose()
     disposed = true;
     calls.append({QStringLiteral("dispose"), {}});
     co_return;
+}
+
+void FakeMediaPlayer::reportPlaying(bool playing)
+{
+    if (playing && m_mediaOpen)
+        publishMedia(true, true);
+    publishPlaying(playing);
 }
 
 void FakeMediaPlayer::reportTracks(const QList<MediaTrack>& audio, const QList<MediaTrack>& subtitle,

@@ -57,11 +57,13 @@ public:
     bool failStop = false;
 
     // What the engine reports.
-    void reportPlaying(bool playing) { publishPlaying(playing); }
+    // Playing means a frame was shown.
+    void reportPlaying(bool playing);
     void reportBuffering(bool buffering) { publishBuffering(buffering); }
     void reportPosition(std::chrono::milliseconds position) { publishPosition(position); }
     void reportDuration(std::chrono::milliseconds duration) { publishDuration(duration); }
     void reportError(const QString& message) { publishError(message); }
+    void reportMuted(bool muted) { publishMuted(muted); }
     // The stream's tracks (the "auto" and "no" choices are added); the current tracks stay as chosen.
     void reportTracks(const QList<MediaTrack>& audio, const QList<MediaTrack>& subtitle,
                       const QList<MediaTrack>& video);

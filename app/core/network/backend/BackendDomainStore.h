@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/PreferenceTable.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -18,7 +20,7 @@ public:
 // The text value of `backend_domain_state_v1` in the app's preferences store.
 class SharedPreferencesBackendDomainStore : public BackendDomainStore {
 public:
-    static constexpr auto kKey = "backend_domain_state_v1";
+    static constexpr const char* kKey = BackendPreferenceKeys::kDomainState.latin1();
 
     std::optional<QString> read() const override;
     QCoro::Task<void> write(QString text) override;
