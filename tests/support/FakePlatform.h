@@ -11,8 +11,8 @@
 
 // A registry with in-process fakes of every platform service, installed as the shared one for the
 // fixture's life, and the app's services over them (real account records, Xtream client, sign-in and
-// portal clients, the catalogue file of the fake data folder). A test replaces any of `services` before
-// it makes the controller under test; controllers take them as the app's do.
+// portal clients, the default catalogue file). A test replaces any of `services` before it makes the
+// controller under test; controllers take them as the app's do.
 class FakePlatform {
 public:
     FakePlatform();
