@@ -6,9 +6,8 @@
 
 namespace {
 
-constexpr QFileDevice::Permissions kFolderMode =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+using PrivateFiles::kFileMode;
+using PrivateFiles::kFolderMode;
 
 bool makeFolder(const QString& path)
 {
