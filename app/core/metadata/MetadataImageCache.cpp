@@ -5,6 +5,7 @@
 #include "core/logging/Logging.h"
 #include "core/network/http/HttpClient.h"
 #include "core/platform/PlatformFolders.h"
+#include "core/platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,11 +27,8 @@ namespace {
 
 bool ensureFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
-        return false;
     // Cached images reveal what the user watches: only the user may read them.
-    return QFile::setPermissions(folder,
-                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return PrivateFiles::ensureFolder(folder);
 }
 
 // Plain file work (up to maxImageBytes written and synced), run off the UI thread.
@@ -40,7 +38,8 @@ QString storeFile(const QString& folder, const QString& key, const QByteArray& b
         return QString();
     const QString path = QDir(folder).filePath(key);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::kFileMode) ||
+        file.write(body) != body.size() || !file.commit()) {
         qCWarning(lcMetadata) << "cannot write a cached image:" << file.errorString();
         return QString();
     }
@@ -199,9 +198,10 @@ void MetadataImageCache::scheduleIndexWrite()
 void MetadataImageCache::writeIndex()
 {
     m_indexTimer.stop();
-    QDir().mkpath(QFileInfo(m_options.indexFile).absolutePath());
+    PrivateFiles::ensureFolder(QFileInfo(m_options.indexFile).absolutePath());
     QSaveFile file(m_options.indexFile);
     const QByteArray json = m_index.toJson();
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::kFileMode) ||
+        file.write(json) != json.size() || !file.commit())
         qCWarning(lcMetadata) << "cannot write the image cache index:" << file.errorString();
 }

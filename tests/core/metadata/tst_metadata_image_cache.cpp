@@ -1,6 +1,7 @@
 // The image cache against a real loopback server: one download per URL, at most ten at once, clean-up
 // by age and count under a fake clock, file names that never leave the folder, and the delayed index.
 #include "AwaitTask.h"
+#include "FileModes.h"
 #include "LoopbackHttpServer.h"
 #include "metadata/MetadataImageCache.h"
 
@@ -222,6 +223,21 @@ private slots:
                                 QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
                  QFileDevice::Permissions());
         QVERIFY(permissions.testFlag(QFileDevice::ExeOwner));
+    }
+
+    void filesOnlyForTheUser()
+    {
+        const UmaskScope usualUmask(022);
+        const auto opts = options();
+        QString image;
+        {
+            MetadataImageCache cache(opts);
+            image = awaitTask(cache.fileFor(url("/x.jpg")));
+            QVERIFY(!image.isEmpty());
+        } // writes the index
+        QCOMPARE(fileMode(image), 0600);
+        QCOMPARE(fileMode(opts.indexFile), 0600);
+        QCOMPARE(fileMode(QFileInfo(opts.indexFile).absolutePath()), 0700);
     }
 
     void failureGivesEmptyAndCachesNothing_data()
