@@ -191,11 +191,15 @@ void AccountControllerTest::failedLoadEndsWithTheSavedUserNameAndLogsNoSecret_da
     QTest::addColumn<bool>("reachable");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<qint64>("grownTo"); // bytes the answer is padded to, still valid JSON; 0: as it is
 
-    QTest::newRow("status 500") << true << 500 << QByteArray("{}");
-    QTest::newRow("unreachable host") << false << 0 << QByteArray();
+    QTest::newRow("status 500") << true << 500 << QByteArray("{}") << qint64(0);
+    QTest::newRow("unreachable host") << false << 0 << QByteArray() << qint64(0);
     QTest::newRow("date beyond the range of dates")
-        << true << 200 << QByteArray(R"({"user_info": {"status": "Active", "exp_date": "99999999999999"}})");
+        << true << 200 << QByteArray(R"({"user_info": {"status": "Active", "exp_date": "99999999999999"}})")
+        << qint64(0);
+    QTest::newRow("answer beyond the account answer cap")
+        << true << 200 << QByteArray(R"({"user_info": {"status": "Active"}})") << qint64(5 * 1024 * 1024);
 }
 
 void AccountControllerTest::failedLoadEndsWithTheSavedUserNameAndLogsNoSecret()
@@ -203,11 +207,17 @@ void AccountControllerTest::failedLoadEndsWithTheSavedUserNameAndLogsNoSecret()
     QFETCH(bool, reachable);
     QFETCH(int, status);
     QFETCH(QByteArray, answer);
+    QFETCH(qint64, grownTo);
 
     const QString host = reachable ? origin() : QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
     storeAccount(host);
     m_server->route(kApiPath,
                     [status, answer](const HttpRequest&) { return HttpResponse::json(answer, status); });
+    if (grownTo > 0) {
+        RouteFault grown{RouteFault::Kind::HugeBody};
+        grown.bodyBytes = grownTo;
+        m_server->setFault(kApiPath, grown);
+    }
     AccountController controller;
     controller.start();
     QTRY_VERIFY(!controller.loading());
