@@ -181,24 +181,24 @@ void MetadataImageCache::touch(const QString& key)
 
 void MetadataImageCache::cleanUp()
 {
-    const QStringList expired = m_index.expired(m_options.clock(), m_options.stalePeriod, m_options.maxFiles);
-    for (const QString& key : expired) {
+    for (const QString& key : takeExpired())
         QFile::remove(pathFor(key));
-        m_index.remove(key);
-    }
-    if (!expired.isEmpty())
-        scheduleIndexWrite();
 }
 
-QCoro::Task<void> MetadataImageCache::cleanUpAtStart()
+QStringList MetadataImageCache::takeExpired()
 {
-    const RequestGuard guard(this);
     const QStringList expired = m_index.expired(m_options.clock(), m_options.stalePeriod, m_options.maxFiles);
     for (const QString& key : expired)
         m_index.remove(key);
     if (!expired.isEmpty())
         scheduleIndexWrite();
-    co_await removeInBackground(expired);
+    return expired;
+}
+
+QCoro::Task<void> MetadataImageCache::cleanUpAtStart()
+{
+    const RequestGuard guard(this);
+    co_await removeInBackground(takeExpired());
     if (!guard)
         co_return;
 

@@ -72,6 +72,8 @@ private:
     QCoro::Task<QString> download(QUrl url, QString key);
     QString pathFor(const QString& key) const;
     void touch(const QString& key);
+    // Drops the expired entries from the index and names them; their files are the caller's to remove.
+    QStringList takeExpired();
     QCoro::Task<void> removeInBackground(QStringList keys);
     void scheduleIndexWrite();
     void writeIndex();
