@@ -75,6 +75,7 @@ private slots:
     void incompleteAccountDataSendsNoRequest_data();
     void incompleteAccountDataSendsNoRequest();
     void closingDuringTheRequestCancelsItAndUpdatesNothing();
+    void answerBeyondItsCapIsNotShown();
 
 private:
     // Stores a signed-in account whose API URL points at `host`.
@@ -191,15 +192,11 @@ void AccountControllerTest::failedLoadEndsWithTheSavedUserNameAndLogsNoSecret_da
     QTest::addColumn<bool>("reachable");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<qint64>("grownTo"); // bytes the answer is padded to, still valid JSON; 0: as it is
 
-    QTest::newRow("status 500") << true << 500 << QByteArray("{}") << qint64(0);
-    QTest::newRow("unreachable host") << false << 0 << QByteArray() << qint64(0);
+    QTest::newRow("status 500") << true << 500 << QByteArray("{}");
+    QTest::newRow("unreachable host") << false << 0 << QByteArray();
     QTest::newRow("date beyond the range of dates")
-        << true << 200 << QByteArray(R"({"user_info": {"status": "Active", "exp_date": "99999999999999"}})")
-        << qint64(0);
-    QTest::newRow("answer beyond the account answer cap")
-        << true << 200 << QByteArray(R"({"user_info": {"status": "Active"}})") << qint64(5 * 1024 * 1024);
+        << true << 200 << QByteArray(R"({"user_info": {"status": "Active", "exp_date": "99999999999999"}})");
 }
 
 void AccountControllerTest::failedLoadEndsWithTheSavedUserNameAndLogsNoSecret()
@@ -207,17 +204,11 @@ void AccountControllerTest::failedLoadEndsWithTheSavedUserNameAndLogsNoSecret()
     QFETCH(bool, reachable);
     QFETCH(int, status);
     QFETCH(QByteArray, answer);
-    QFETCH(qint64, grownTo);
 
     const QString host = reachable ? origin() : QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
     storeAccount(host);
     m_server->route(kApiPath,
                     [status, answer](const HttpRequest&) { return HttpResponse::json(answer, status); });
-    if (grownTo > 0) {
-        RouteFault grown{RouteFault::Kind::HugeBody};
-        grown.bodyBytes = grownTo;
-        m_server->setFault(kApiPath, grown);
-    }
     AccountController controller;
     controller.start();
     QTRY_VERIFY(!controller.loading());
@@ -296,6 +287,23 @@ void AccountControllerTest::closingDuringTheRequestCancelsItAndUpdatesNothing()
     QCoreApplication::processEvents();
     QCOMPARE(updates, 0);
     QVERIFY(s_messages.filter(kFailureLine).isEmpty());
+}
+
+void AccountControllerTest::answerBeyondItsCapIsNotShown()
+{
+    // Still a valid account answer, only grown to 5 MiB: it must be refused, not read.
+    storeAccount(origin());
+    answerWith(R"({"user_info": {"status": "Active"}})");
+    RouteFault grown{RouteFault::Kind::HugeBody};
+    grown.bodyBytes = 5 * 1024 * 1024;
+    m_server->setFault(kApiPath, grown);
+    AccountController controller;
+    controller.start();
+    QTRY_VERIFY(!controller.loading());
+
+    QCOMPARE(controller.userName(), kUser);
+    QCOMPARE(controller.status(), QString());
+    QCOMPARE(s_messages.filter(kFailureLine).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(AccountControllerTest)
