@@ -7,6 +7,7 @@
 #include "core/network/HostUrl.h"
 #include "core/network/http/HttpClient.h"
 #include "core/network/portal/ErrorTypeName.h"
+#include "core/network/signin/AccountAnswer.h"
 
 #include <exception>
 
@@ -114,11 +115,14 @@ QCoro::Task<void> AccountController::loadUserInfoFromApi(QString password, QStri
     request.sendTimeout = kRequestTimeout;
     request.receiveTimeout = kRequestTimeout;
     request.cancelToken = m_cancelToken;
+    request.maxBodyBytes = AccountAnswer::kMaxBytes;
     try {
-        const HttpReply reply = co_await m_client->send(std::move(request));
+        HttpReply reply = co_await m_client->send(std::move(request));
         if (!guard)
             co_return;
-        const Json answer = Json::parse(reply.body.cbegin(), reply.body.cend(), nullptr, false);
+        const Json answer = co_await AccountAnswer::decode(std::move(reply.body));
+        if (!guard)
+            co_return;
         setInfo(AccountInfo::fromAnswer(answer, userName));
         endLoading();
     } catch (...) {

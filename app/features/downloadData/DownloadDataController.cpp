@@ -101,6 +101,7 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
     const std::shared_ptr<DownloadResources> resources = m_resources;
     const bool captureUnowned = m_captureUnowned;
     const CatalogueLoadHooks hooks = loadHooks();
+    const std::optional<CatalogueListLimits> givenLimits = m_services.listLimits;
     const LocalStorageService storage;
     const AccountContentState contentState;
 
@@ -126,7 +127,9 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
         else if (captureUnowned)
             co_await contentState.capture(*database, accountIdentity(*account));
 
-        XtreamCatalogueClient client(resources, *apiAddress, account->userName, account->password);
+        const CatalogueListLimits limits =
+            givenLimits.value_or(CatalogueListLimits::fromPreferences(preferences));
+        XtreamCatalogueClient client(resources, *apiAddress, account->userName, account->password, limits);
         const auto load = std::make_shared<CatalogueLoad>(resources, std::move(client), hooks);
         const SaveUserItem current = *account;
         AppDatabase::TransactionAction body = [load, current](AppDatabase& transaction) {
@@ -212,6 +215,10 @@ QCoro::Task<void> DownloadDataController::leaveByExitButton()
 
 bool DownloadDataController::navigateBack()
 {
+    if (m_hideExit && m_failed) {
+        onCancelPressed();
+        return true;
+    }
     if (m_hideExit || !Navigator::instance().canPop())
         return false;
     Navigator::instance().popPage(m_pageId);

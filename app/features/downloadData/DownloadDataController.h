@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogueListLimits.h"
 #include "CatalogueLoad.h"
 #include "DownloadResources.h"
 #include "LoadSectionData.h"
@@ -54,6 +55,7 @@ public:
         DownloadResources::DatabaseFactory openDatabase; // the catalogue file
         Pause pause;                                     // 1 s after each group
         std::function<void(const CatalogueGroupTiming&)> onGroupTimed;
+        std::optional<CatalogueListLimits> listLimits; // none: from the preferences at each run
 
         static Services defaults();
         static Pause noPause();
@@ -69,8 +71,9 @@ public:
     Q_INVOKABLE void retry() { start(); }
     // The exit button: stops the download at its next check, signs out unless keepAccount, leaves.
     Q_INVOKABLE void onCancelPressed();
-    // Back navigation: leaves without cancelling or signing out; refused (false) when hideExit is set
-    // or there is no screen to go back to.
+    // Back navigation: leaves without cancelling or signing out; refused (false) when there is no screen
+    // to go back to, or when hideExit is set and the download has not failed. A failed download without
+    // an exit button leaves as the exit button would, so the screen is never a dead end.
     Q_INVOKABLE bool navigateBack();
 
     // The download itself; the returned task ends when the download has ended, even after the screen

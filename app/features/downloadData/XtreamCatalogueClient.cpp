@@ -7,11 +7,13 @@
 #include <chrono>
 
 XtreamCatalogueClient::XtreamCatalogueClient(std::shared_ptr<DownloadResources> resources,
-                                             const QString& apiAddress, QString userName, QString password)
+                                             const QString& apiAddress, QString userName, QString password,
+                                             CatalogueListLimits limits)
     : m_resources(std::move(resources))
     , m_apiUrl(apiAddress)
     , m_userName(std::move(userName))
     , m_password(std::move(password))
+    , m_limits(limits)
 {
 }
 
@@ -26,6 +28,8 @@ QCoro::Task<QByteArray> XtreamCatalogueClient::fetch(QString action) const
                      {QStringLiteral("action"), action}};
     request.sendTimeout = std::chrono::seconds(30);
     request.receiveTimeout = std::chrono::seconds(30);
+    request.totalTimeout = m_limits.deadline;
+    request.maxBodyBytes = m_limits.maxBytes;
     // Held here: the screen may close while the answer comes in.
     const std::shared_ptr<HttpClient> http = m_resources->http();
     HttpReply reply = co_await http->get(m_apiUrl, std::move(request));

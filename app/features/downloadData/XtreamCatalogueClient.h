@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogueAnswer.h"
+#include "CatalogueListLimits.h"
 #include "DownloadResources.h"
 #include "core/async/BackgroundWorker.h"
 
@@ -25,11 +26,12 @@ public:
     // `apiAddress` is the player API endpoint as LocalStorageService::getPlayerApiUrl gives it, already
     // normalised.
     XtreamCatalogueClient(std::shared_ptr<DownloadResources> resources, const QString& apiAddress,
-                          QString userName, QString password);
+                          QString userName, QString password, CatalogueListLimits limits = {});
 
     // The rows the collector forms from the answer to one action (`_getXtreamList`). Fails with
-    // CatalogueCancelledError once the exit button was pressed, with HttpError when the request fails,
-    // and with ProviderFormatError when the answer is not a JSON array.
+    // CatalogueCancelledError once the exit button was pressed, with HttpError when the request fails
+    // (an answer over its size or past its deadline included), and with ProviderFormatError when the answer
+    // is not a JSON array.
     template<class Collector>
     QCoro::Task<Fetched<typename Collector::Row>> getXtreamList(QString action, Collector collector) const;
 
@@ -41,6 +43,7 @@ private:
     QString m_apiUrl;
     QString m_userName;
     QString m_password;
+    CatalogueListLimits m_limits;
 };
 
 template<class Collector>

@@ -101,6 +101,7 @@ DownloadDataController& DownloadTestFixture::open(const QVariantMap& mode, const
     const QString path = databasePath();
     services.openDatabase = [path] { return std::make_shared<AppDatabase>(path); };
     services.pause = pause ? std::move(pause) : DownloadDataController::Services::noPause();
+    services.listLimits = m_listLimits;
     m_controller = std::make_unique<DownloadDataController>(std::move(services));
     for (auto it = mode.cbegin(); it != mode.cend(); ++it)
         m_controller->setProperty(it.key().toLatin1().constData(), it.value());

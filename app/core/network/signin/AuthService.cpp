@@ -1,5 +1,6 @@
 #include "AuthService.h"
 
+#include "AccountAnswer.h"
 #include "core/accounts/JsonValues.h"
 #include "core/accounts/PlaylistBranding.h"
 #include "core/database/JsonText.h"
@@ -46,9 +47,10 @@ QCoro::Task<std::optional<UserDataModel>> signIn(std::shared_ptr<AuthService::Sh
     request.maxRedirects = kMaxSignInRedirects;
     request.statusPolicy = HttpStatusPolicy::Success;
     request.cancelToken = CancelToken::create();
+    request.maxBodyBytes = AccountAnswer::kMaxBytes;
     try {
-        const HttpReply reply = co_await shared->client->send(std::move(request));
-        const Json body = Json::parse(reply.body.cbegin(), reply.body.cend(), nullptr, false);
+        HttpReply reply = co_await shared->client->send(std::move(request));
+        const Json body = co_await AccountAnswer::decode(std::move(reply.body));
         if (body.is_discarded() || !body.is_object())
             co_return std::nullopt;
         co_return UserDataModel::fromJson(body);
