@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/PreferenceTable.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -11,14 +13,10 @@ class PreferencesStore;
 // catalogues answer about 100 MB) and the time from asking until the last byte, so a provider that
 // trickles cannot hold the download and its write transaction open for ever.
 struct CatalogueListLimits {
-    static constexpr qint64 kDefaultMaxBytes = qint64(512) * 1024 * 1024;
-    static constexpr std::chrono::minutes kDefaultDeadline{10};
-    static constexpr auto kMaxBytesKey = "catalogue_list_max_bytes";
-    static constexpr auto kDeadlineKey = "catalogue_list_deadline_minutes";
+    qint64 maxBytes = Settings::catalogueListMaxBytes.defaultValue;
+    std::chrono::milliseconds deadline =
+        std::chrono::minutes(Settings::catalogueListDeadlineMinutes.defaultValue);
 
-    qint64 maxBytes = kDefaultMaxBytes;
-    std::chrono::milliseconds deadline = kDefaultDeadline;
-
-    // The stored preferences, each with its default when unset or not a positive whole number.
+    // The stored preferences, with their declared defaults and ranges.
     static CatalogueListLimits fromPreferences(const PreferencesStore& preferences);
 };

@@ -27,15 +27,15 @@ private slots:
         QTest::newRow("both set") << std::optional<PreferenceValue>(qint64(1 << 20))
                                   << std::optional<PreferenceValue>(qint64(3)) << qint64(1 << 20)
                                   << qint64(3 * 60 * 1000);
-        QTest::newRow("zero and negative fall back")
+        QTest::newRow("zero and negative are held at the least")
             << std::optional<PreferenceValue>(qint64(0)) << std::optional<PreferenceValue>(qint64(-5))
-            << defaultBytes << defaultMs;
-        QTest::newRow("another type falls back")
+            << qint64(1) << qint64(60 * 1000);
+        QTest::newRow("text falls back, a real is rounded")
             << std::optional<PreferenceValue>(QStringLiteral("huge")) << std::optional<PreferenceValue>(2.5)
-            << defaultBytes << defaultMs;
-        QTest::newRow("a deadline that would overflow is held at a year")
+            << defaultBytes << qint64(3 * 60 * 1000);
+        QTest::newRow("a deadline beyond four hours is held at four hours")
             << unset << std::optional<PreferenceValue>(std::numeric_limits<qint64>::max()) << defaultBytes
-            << qint64(366LL * 24 * 60 * 60 * 1000);
+            << qint64(240LL * 60 * 1000);
     }
     void limitsComeFromThePreferencesOrTheirDefaults()
     {
