@@ -1,6 +1,7 @@
 #include "PreferencesStorePlugin.h"
 
 #include "core/platform/PluginRegistry.h"
+#include "core/platform/PrivateFiles.h"
 #include "preferences/SqlitePreferencesStore.h"
 
 #include <QDir>
@@ -9,6 +10,6 @@
 void PreferencesStorePlugin::registerWith(PluginRegistrar& registrar)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(folder);
+    PrivateFiles::ensureFolder(folder);
     registrar.publish(new SqlitePreferencesStore(QDir(folder).filePath(QStringLiteral("preferences.sqlite"))));
 }

@@ -1,6 +1,10 @@
 #include "FakeProvider.h"
+#include "core/database/AppDatabase.h"
+
+#include <FileModes.h>
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,10 +20,18 @@ class SignInRoadTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void signsInDownloadsAndStartsAgainWithoutDownloading();
+    void freshProfileIsReadableByTheUserAlone();
 
 private:
     int runApp(const QTemporaryDir& home, const QStringList& arguments, QString* output);
+    // The first start on a fresh profile: signs in with a direct address and downloads the catalogue.
+    int signIn(QString* output);
+
+    std::unique_ptr<FakeProvider> m_provider;
+    std::unique_ptr<QTemporaryDir> m_home;
 };
 
 int SignInRoadTest::runApp(const QTemporaryDir& home, const QStringList& arguments, QString* output)
@@ -49,19 +61,35 @@ int SignInRoadTest::runApp(const QTemporaryDir& home, const QStringList& argumen
     return app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -3;
 }
 
+void SignInRoadTest::init()
+{
+    m_provider = std::make_unique<FakeProvider>(fakeprovider::FakeProviderOptions{
+        .catalogueSize = CatalogueSize::S, .accounts = {FakeAccount::active("road", "r0ad pass")}});
+    QVERIFY2(m_provider->start(), qPrintable(m_provider->error()));
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+}
+
+void SignInRoadTest::cleanup()
+{
+    m_home.reset();
+    m_provider.reset();
+}
+
+int SignInRoadTest::signIn(QString* output)
+{
+    return runApp(*m_home,
+                  {QStringLiteral("sign-in"), m_provider->playerHost(), QStringLiteral("road"),
+                   QStringLiteral("r0ad pass")},
+                  output);
+}
+
 void SignInRoadTest::signsInDownloadsAndStartsAgainWithoutDownloading()
 {
-    FakeProvider provider(
-        {.catalogueSize = CatalogueSize::S, .accounts = {FakeAccount::active("road", "r0ad pass")}});
-    QVERIFY2(provider.start(), qPrintable(provider.error()));
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-
+    FakeProvider& provider = *m_provider;
+    const QTemporaryDir& home = *m_home;
     QString output;
-    const int first = runApp(home,
-                             {QStringLiteral("sign-in"), provider.playerHost(), QStringLiteral("road"),
-                              QStringLiteral("r0ad pass")},
-                             &output);
+    const int first = signIn(&output);
     qInfo().noquote() << output;
     QVERIFY2(first == 0, qPrintable(output));
     QVERIFY2(!output.contains(QStringLiteral("r0ad")), "the password reached a log line");
@@ -78,6 +106,48 @@ void SignInRoadTest::signsInDownloadsAndStartsAgainWithoutDownloading()
     QVERIFY(std::none_of(secondRequests.begin(), secondRequests.end(), [](const auto& request) {
         return request.rawQuery.contains("action=get_vod_streams");
     }));
+}
+
+void SignInRoadTest::freshProfileIsReadableByTheUserAlone()
+{
+    const QTemporaryDir& home = *m_home;
+    QString output;
+    int result = 0;
+    {
+        // The usual umask would leave new files readable by everyone.
+        const UmaskScope usualUmask(022);
+        result = signIn(&output);
+    }
+    QVERIFY2(result == 0, qPrintable(output));
+
+    QStringList checked;
+    const auto check = [&checked](const QString& path) {
+        checked.append(path);
+        const int expected = QFileInfo(path).isDir() ? 0700 : 0600;
+        return fileMode(path) == expected;
+    };
+    const auto shown = [](const QString& path) {
+        return QStringLiteral("%1 has mode %2").arg(path).arg(fileMode(path), 0, 8).toLocal8Bit();
+    };
+    for (const char* base : {"config", "data", "cache"}) {
+        const QString folder = home.filePath(QLatin1String(base) + QStringLiteral("/corvane"));
+        if (!QFileInfo::exists(folder))
+            continue;
+        QVERIFY2(check(folder), shown(folder).constData());
+        QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            QVERIFY2(check(path), shown(path).constData());
+        }
+    }
+    qInfo().noquote() << "checked:" << checked.join(QLatin1Char('\n'));
+    const auto wasChecked = [&checked](const QString& name) {
+        return std::any_of(checked.begin(), checked.end(),
+                           [&name](const QString& path) { return path.endsWith(name); });
+    };
+    QVERIFY(wasChecked(QStringLiteral("config/corvane/preferences.sqlite")));
+    QVERIFY(wasChecked(QStringLiteral("data/corvane/") + QLatin1String(AppDatabase::fileName)));
 }
 
 QTEST_GUILESS_MAIN(SignInRoadTest)

@@ -126,12 +126,18 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
         QStringLiteral("<target>:<path>=<fault>, target player[N], portal[N], metadata or "
                        "action (path: an action name); fault status=503, "
                        "status=429,retry-after=30, delay=2000, hang, close, truncate, html, "
-                       "wrong-json, redirect=<url>, redirect-loop, with ,delay=<ms> and "
+                       "wrong-json, redirect=<url>, redirect-loop, huge=<bytes>, trickle=<ms>, "
+                       "with ,delay=<ms> and "
                        ",times=<n>; repeatable."),
         QStringLiteral("fault"));
+    const QCommandLineOption images(
+        QStringLiteral("images"),
+        QStringLiteral("Where the catalogue's and the branding's provider images point instead of the "
+                       "player host's /images (a file: URL, for a hostile provider)."),
+        QStringLiteral("url"));
     parser.addOptions({catalogue, seed, prefix, account, providerCode, playerPort, playerOrigins, portalPort,
-                       portalOrigins, metadataPort, tls, secret, encrypt, metadataKey, cache, prepare,
-                       fault});
+                       portalOrigins, metadataPort, tls, secret, encrypt, metadataKey, cache, prepare, fault,
+                       images});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -188,6 +194,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     options.portalEncrypted = parser.isSet(encrypt);
     options.metadataApiKey = parser.value(metadataKey);
     options.cacheFolder = parser.value(cache);
+    options.providerImages = parser.value(images);
     line.prepareMedia = parser.isSet(prepare);
     for (const QString& text : parser.values(fault)) {
         const auto parsed = parseFault(text, error);

@@ -109,8 +109,7 @@ bool FakeProvider::start()
     if (m_options.tlsOrigins && (!(m_playerTls = listening(0, true)) || !(m_portalTls = listening(0, true))))
         return false;
 
-    const ArtworkOrigins artwork{playerHost().toStdString() + "/images",
-                                 metadataOrigin().toStdString() + "/t/p"};
+    const ArtworkOrigins artwork{providerImages().toStdString(), metadataOrigin().toStdString() + "/t/p"};
     if (m_options.catalogueSize == CatalogueSize::Fixture)
         m_catalogue = std::make_unique<FixtureCatalogue>(artwork, playerHost().toStdString());
     else
@@ -208,6 +207,12 @@ QString FakeProvider::playerHost(int index) const
     return QString::fromUtf8(origin(index) + m_prefix);
 }
 
+QString FakeProvider::providerImages() const
+{
+    return m_options.providerImages.isEmpty() ? playerHost() + QStringLiteral("/images")
+                                              : m_options.providerImages;
+}
+
 QString FakeProvider::playerApiUrl(int index) const
 {
     return playerHost(index) + QStringLiteral("/player_api.php");
@@ -251,8 +256,8 @@ void FakeProvider::setPortalEncrypted(bool encrypted)
 Json FakeProvider::resolveProviderData(const Json& data) const
 {
     Json resolved = data;
-    std::vector<std::pair<std::string, std::string>> names = {
-        {"{images}", playerHost().toStdString() + "/images"}, {"{metadata}", metadataOrigin().toStdString()}};
+    std::vector<std::pair<std::string, std::string>> names = {{"{images}", providerImages().toStdString()},
+                                                              {"{metadata}", metadataOrigin().toStdString()}};
     for (int i = playerCount() - 1; i >= 0; --i)
         names.emplace_back("{player" + std::to_string(i + 1) + '}', playerHost(i).toStdString());
     names.emplace_back("{player}", playerHost().toStdString());

@@ -50,6 +50,7 @@ public:
     QByteArray origin(int index = 0) const;    // "http://127.0.0.1:<port>"
     QString playerHost(int index = 0) const;   // the origin and the path prefix, as users type it
     QString playerApiUrl(int index = 0) const; // the host followed by "/player_api.php"
+    QString providerImages() const;            // where provider images point, without a final "/"
     LoopbackHttpServer* playerTls() { return m_playerTls.get(); } // with tlsOrigins
     QString playerTlsHost() const;
 

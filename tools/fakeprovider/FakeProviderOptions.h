@@ -59,10 +59,13 @@ struct FakeProviderOptions {
     QList<quint16> portalPorts;
     quint16 metadataPort = 0;
 
-    QByteArray portalSecret;       // required when portalEncrypted; tests generate a throw-away one
-    bool portalEncrypted = false;  // answers as {"encryptedData": ...}
-    QString metadataApiKey;        // the key the metadata service accepts; empty: a random one
-    QString cacheFolder;           // generated clips and images; empty: a shared folder in the user's cache
+    QByteArray portalSecret;      // required when portalEncrypted; tests generate a throw-away one
+    bool portalEncrypted = false; // answers as {"encryptedData": ...}
+    QString metadataApiKey;       // the key the metadata service accepts; empty: a random one
+    QString cacheFolder;          // generated clips and images; empty: a shared folder in the user's cache
+    // Where provider images point (catalogue icons, the branding's {images}): empty for the player host's
+    // /images; any address, such as a file: URL, to play a hostile provider.
+    QString providerImages;
     std::function<qint64()> clock; // epoch seconds for guides and "timestamp_now"; empty: the system clock
 };
 

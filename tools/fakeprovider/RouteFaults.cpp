@@ -55,6 +55,20 @@ RouteFault wrongJsonKind()
     return ofKind(RouteFault::Kind::WrongJsonKind);
 }
 
+RouteFault hugeBody(qint64 bytes)
+{
+    RouteFault fault = ofKind(RouteFault::Kind::HugeBody);
+    fault.bodyBytes = bytes;
+    return fault;
+}
+
+RouteFault trickle(int intervalMs)
+{
+    RouteFault fault = ofKind(RouteFault::Kind::Trickle);
+    fault.intervalMs = intervalMs;
+    return fault;
+}
+
 RouteFault redirect(const QByteArray& location)
 {
     RouteFault fault = ofKind(RouteFault::Kind::Redirect);
@@ -99,6 +113,10 @@ std::optional<RouteFault> parse(const QString& text, const QByteArray& path, QSt
                 fault = redirect(value.toUtf8());
             else if (name == u"redirect-loop")
                 fault = redirectLoop(path);
+            else if (name == u"huge")
+                fault = hugeBody(value.toLongLong(&ok));
+            else if (name == u"trickle")
+                fault = trickle(value.toInt(&ok));
             else
                 ok = false;
         } else if (name == u"retry-after")

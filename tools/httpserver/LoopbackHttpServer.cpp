@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 
+#include "GrownBody.h"
 #include "ServerConnection.h"
 
 #include <QSslServer>
@@ -154,6 +155,19 @@ public:
             return connection->respond(HttpResponse::redirect(fault.location));
         case Kind::WrongJsonKind:
             return connection->respond(HttpResponse::json(wrongJsonKind(handle(request).body)));
+        case Kind::HugeBody: {
+            HttpResponse response = handle(request);
+            response.bodySource = grownBody(response.body, fault.bodyBytes);
+            response.body.clear();
+            return connection->respond(response);
+        }
+        case Kind::Trickle: {
+            HttpResponse response = handle(request);
+            response.chunked = true;
+            response.chunkSize = 1;
+            response.chunkIntervalMs = std::max(fault.intervalMs, 1);
+            return connection->respond(response);
+        }
         }
     }
 

@@ -33,6 +33,9 @@ struct HttpResponse {
     bool chunked = false;    // send the body with chunked transfer encoding
     int chunkSize = 16384;   // when chunked
     int chunkIntervalMs = 0; // when chunked: pause between chunks (a slow stream)
+    // When set, the body comes from here piece by piece (chunked, written as the socket drains, so a huge
+    // body is never held whole); an empty piece ends it. `body` is then unused.
+    std::function<QByteArray()> bodySource;
 
     QByteArray header(const QByteArray& name) const; // case-insensitive, first match
     HttpResponse& withHeader(const QByteArray& name, const QByteArray& value); // appends, returns itself
@@ -54,13 +57,17 @@ struct RouteFault {
         HtmlPage,        // answer 200 with an HTML page
         Redirect,        // answer 302 to `location`
         WrongJsonKind,   // answer 200 with a JSON value of another kind ("[]" for an object, "{}" for a list)
+        HugeBody,        // the route's answer grown to `bodyBytes`, still valid JSON, streamed chunked
+        Trickle,         // the route's answer one byte at a time, `intervalMs` apart
     };
     Kind kind = Kind::None;
     int status = 500;
     std::optional<int> retryAfterSeconds;
     QByteArray location;
-    int delayMs = 0;    // wait before answering (applies to every kind, and to None)
-    int remaining = -1; // how many requests it applies to; -1 for all
+    int delayMs = 0;      // wait before answering (applies to every kind, and to None)
+    int remaining = -1;   // how many requests it applies to; -1 for all
+    qint64 bodyBytes = 0; // HugeBody
+    int intervalMs = 0;   // Trickle
 };
 
 // A small HTTP/1.1 server for tests, benchmarks and the fake provider. It listens on 127.0.0.1 only,

@@ -114,6 +114,11 @@ void ServerConnection::respond(const HttpResponse& response)
     if (!m_socket || !m_busy)
         return;
     const bool noBody = m_headOnly || response.status == 204 || response.status == 304;
+    if (response.bodySource && !noBody) {
+        writeHead(response, -1);
+        writeFromSource(response.bodySource, response.chunkIntervalMs);
+        return;
+    }
     if (response.chunked && !noBody) {
         writeHead(response, -1);
         writeNextChunk(response, 0);
@@ -143,6 +148,37 @@ void ServerConnection::writeNextChunk(const HttpResponse& response, qsizetype of
                            [this, response, next] { writeNextChunk(response, next); });
     else
         writeNextChunk(response, next);
+}
+
+void ServerConnection::writeFromSource(const std::function<QByteArray()>& source, int intervalMs)
+{
+    // Only as much as the socket drains is asked for, so a huge body never piles up in its buffer.
+    constexpr qint64 kBuffered = 1024 * 1024;
+    while (m_socket && m_socket->bytesToWrite() < kBuffered) {
+        const QByteArray piece = source();
+        if (piece.isEmpty()) {
+            m_socket->write("0\r\n\r\n");
+            disconnect(m_sourceWait);
+            endRequest();
+            return;
+        }
+        m_socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+        if (intervalMs > 0) {
+            QTimer::singleShot(intervalMs, this,
+                               [this, source, intervalMs] { writeFromSource(source, intervalMs); });
+            return;
+        }
+    }
+    if (!m_socket)
+        return;
+    // Continued once the socket has written some of it.
+    disconnect(m_sourceWait);
+    m_sourceWait = connect(m_socket, &QTcpSocket::bytesWritten, this, [this, source, intervalMs] {
+        if (m_socket->bytesToWrite() >= kBuffered)
+            return;
+        disconnect(m_sourceWait);
+        writeFromSource(source, intervalMs);
+    });
 }
 
 void ServerConnection::respondTruncated(const HttpResponse& response)

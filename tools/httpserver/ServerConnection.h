@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <functional>
+
 // One accepted connection: reads requests one after another (keep-alive), hands each to the server,
 // and writes the answer the server chooses. A request counts as open from the moment it is handed
 // over until it is answered or the connection ends.
@@ -30,6 +32,7 @@ private:
     void refuse(int status);
     void writeHead(const HttpResponse& response, qsizetype contentLength);
     void writeNextChunk(const HttpResponse& response, qsizetype offset);
+    void writeFromSource(const std::function<QByteArray()>& source, int intervalMs);
     void endRequest();
     void onDisconnected();
 
@@ -40,4 +43,5 @@ private:
     bool m_busy = false;
     bool m_keepAlive = true;
     bool m_headOnly = false;
+    QMetaObject::Connection m_sourceWait; // a streamed body waiting for the socket
 };

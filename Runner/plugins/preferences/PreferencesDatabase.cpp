@@ -1,6 +1,7 @@
 #include "PreferencesDatabase.h"
 
 #include "core/logging/Logging.h"
+#include "core/platform/PrivateFiles.h"
 
 #include <sqlite3.h>
 
@@ -80,6 +81,8 @@ void PreferencesDatabase::FinalizeStatement::operator()(sqlite3_stmt* statement)
 
 PreferencesDatabase::PreferencesDatabase(const QString& filePath)
 {
+    // The account records live here; SQLite itself reports a path it cannot use.
+    PrivateFiles::prepareDatabaseFile(filePath);
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open_v2(filePath.toUtf8().constData(), &connection,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

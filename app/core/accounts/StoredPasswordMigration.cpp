@@ -133,11 +133,10 @@ QCoro::Task<void> userDataLocked()
 }
 
 // Older elements of the list: the current account's record and the store hold newer copies.
-QCoro::Task<void> savedUsersLocked()
+QCoro::Task<QSet<Move>> moveSavedUsersPasswords(const Json& elements)
 {
     QList<Move> found;
-    const Json stored = StoredAccountRecords::readArray(Platform::preferences(), Keys::kSavedUsers);
-    for (const Json& element : stored) {
+    for (const Json& element : elements) {
         const auto password = passwordOf(element);
         if (password && !password->isEmpty())
             found.append(Move(accountIdentity(SaveUserItem::fromJson(element)), *password));
@@ -150,16 +149,28 @@ QCoro::Task<void> savedUsersLocked()
         if (done)
             moved.insert(move);
     }
+    co_return moved;
+}
 
-    Json fresh = StoredAccountRecords::readArray(Platform::preferences(), Keys::kSavedUsers);
+// True when an element lost its password.
+bool stripSavedUsers(Json& elements, const QSet<Move>& moved)
+{
     bool changed = false;
-    for (Json& element : fresh) {
+    for (Json& element : elements) {
         if (element.is_object() && strip(element, accountIdentity(SaveUserItem::fromJson(element)), moved)) {
             element = StoredRecordNormalization::normalize(element);
             changed = true;
         }
     }
-    if (changed)
+    return changed;
+}
+
+QCoro::Task<void> savedUsersLocked()
+{
+    const QSet<Move> moved = co_await moveSavedUsersPasswords(
+        StoredAccountRecords::readArray(Platform::preferences(), Keys::kSavedUsers));
+    Json fresh = StoredAccountRecords::readArray(Platform::preferences(), Keys::kSavedUsers);
+    if (stripSavedUsers(fresh, moved))
         co_await writeText(Keys::kSavedUsers, JsonValues::compact(fresh));
 }
 
@@ -218,6 +229,13 @@ QCoro::Task<void> migrateCurrentUser()
 {
     const AccountWriteLock::Holder hold = co_await AccountWriteLock::shared().acquire();
     co_await currentUserLocked();
+}
+
+QCoro::Task<nlohmann::ordered_json> savedUsersWithoutPasswords(nlohmann::ordered_json elements)
+{
+    const QSet<Move> moved = co_await moveSavedUsersPasswords(elements);
+    stripSavedUsers(elements, moved);
+    co_return elements;
 }
 
 QCoro::Task<void> migrateSavedPlaylistUsers()

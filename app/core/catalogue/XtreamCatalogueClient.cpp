@@ -6,19 +6,22 @@
 
 QCoro::Task<std::optional<XtreamCatalogueClient>>
 XtreamCatalogueClient::forCurrentAccount(std::shared_ptr<const XtreamApiClient> api,
-                                         std::shared_ptr<DownloadResources> resources)
+                                         std::shared_ptr<DownloadResources> resources,
+                                         CatalogueListLimits limits)
 {
     std::optional<XtreamLogin> login = co_await api->currentLogin();
     if (!login)
         co_return std::nullopt;
-    co_return XtreamCatalogueClient(std::move(api), std::move(resources), std::move(*login));
+    co_return XtreamCatalogueClient(std::move(api), std::move(resources), std::move(*login), limits);
 }
 
 XtreamCatalogueClient::XtreamCatalogueClient(std::shared_ptr<const XtreamApiClient> api,
-                                             std::shared_ptr<DownloadResources> resources, XtreamLogin login)
+                                             std::shared_ptr<DownloadResources> resources, XtreamLogin login,
+                                             CatalogueListLimits limits)
     : m_api(std::move(api))
     , m_resources(std::move(resources))
     , m_login(std::move(login))
+    , m_limits(limits)
 {
 }
 
@@ -29,7 +32,8 @@ QCoro::Task<QByteArray> XtreamCatalogueClient::fetch(QString action) const
     qCInfo(lcNetwork).noquote() << QStringLiteral("📥 Loading action: ") + action;
     // Held here: the screen may close while the answer comes in.
     const std::shared_ptr<const XtreamApiClient> api = m_api;
-    co_return co_await api->catalogueList(m_login, std::move(action), m_resources->requests());
+    const XtreamApiClient::ListLimits limits{m_limits.maxBytes, m_limits.deadline};
+    co_return co_await api->catalogueList(m_login, std::move(action), limits, m_resources->requests());
 }
 
 void XtreamCatalogueClient::logCount(const QString& action, qsizetype count)

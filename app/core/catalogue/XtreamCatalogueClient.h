@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogueAnswer.h"
+#include "CatalogueListLimits.h"
 #include "DownloadResources.h"
 #include "core/async/BackgroundWorker.h"
 #include "core/xtream/XtreamLogin.h"
@@ -29,23 +30,26 @@ public:
     // A client for the current account's login, read once; none when no account is signed in.
     static QCoro::Task<std::optional<XtreamCatalogueClient>>
     forCurrentAccount(std::shared_ptr<const XtreamApiClient> api,
-                      std::shared_ptr<DownloadResources> resources);
+                      std::shared_ptr<DownloadResources> resources, CatalogueListLimits limits = {});
 
     // The rows the collector forms from the answer to one action (`_getXtreamList`). Fails with
-    // CatalogueCancelledError once the exit button was pressed, with HttpError when the request fails,
-    // and with ProviderFormatError when the answer is not a JSON array.
+    // CatalogueCancelledError once the exit button was pressed, with HttpError when the request fails
+    // (an answer over its size or past its deadline included), and with ProviderFormatError when the answer
+    // is not a JSON array.
     template<class Collector>
     QCoro::Task<Fetched<typename Collector::Row>> getXtreamList(QString action, Collector collector) const;
 
 private:
     XtreamCatalogueClient(std::shared_ptr<const XtreamApiClient> api,
-                          std::shared_ptr<DownloadResources> resources, XtreamLogin login);
+                          std::shared_ptr<DownloadResources> resources, XtreamLogin login,
+                          CatalogueListLimits limits);
     QCoro::Task<QByteArray> fetch(QString action) const;
     static void logCount(const QString& action, qsizetype count);
 
     std::shared_ptr<const XtreamApiClient> m_api;
     std::shared_ptr<DownloadResources> m_resources;
     XtreamLogin m_login;
+    CatalogueListLimits m_limits;
 };
 
 template<class Collector>

@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "CatalogueMigration.h"
+#include "core/platform/PrivateFiles.h"
 
 #include <sqlite3.h>
 
@@ -55,6 +56,8 @@ void SqliteConnection::open()
     if (path.isEmpty())
         throw DatabaseError(
             QStringLiteral("The documents folder for the catalogue database is not available."));
+    // The catalogue holds what the user watches; SQLite itself reports a path it cannot use.
+    PrivateFiles::prepareDatabaseFile(path);
     const int code =
         sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

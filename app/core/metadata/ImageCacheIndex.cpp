@@ -31,10 +31,26 @@ void ImageCacheIndex::remove(const QString& key)
     m_lastUsed.remove(key);
 }
 
+namespace {
+
+qint64 oldestKeptMs(const QDateTime& now, std::chrono::seconds stalePeriod)
+{
+    return now.toMSecsSinceEpoch() - std::chrono::milliseconds(stalePeriod).count();
+}
+
+} // namespace
+
+bool ImageCacheIndex::isStale(const QString& key, const QDateTime& now,
+                              std::chrono::seconds stalePeriod) const
+{
+    const auto it = m_lastUsed.constFind(key);
+    return it != m_lastUsed.cend() && it.value() < oldestKeptMs(now, stalePeriod);
+}
+
 QStringList ImageCacheIndex::expired(const QDateTime& now, std::chrono::seconds stalePeriod,
                                      int maxFiles) const
 {
-    const qint64 oldestKept = now.toMSecsSinceEpoch() - std::chrono::milliseconds(stalePeriod).count();
+    const qint64 oldestKept = oldestKeptMs(now, stalePeriod);
     QStringList result;
     std::vector<std::pair<qint64, QString>> fresh;
     for (auto it = m_lastUsed.cbegin(); it != m_lastUsed.cend(); ++it) {

@@ -20,6 +20,10 @@ public:
     bool contains(const QString& key) const { return m_lastUsed.contains(key); }
     qsizetype size() const { return m_lastUsed.size(); }
 
+    // Known and unused for longer than stalePeriod.
+    bool isStale(const QString& key, const QDateTime& now, std::chrono::seconds stalePeriod) const;
+    QStringList keys() const { return m_lastUsed.keys(); }
+
     // Entries unused for longer than stalePeriod, then the least recently used beyond maxFiles.
     QStringList expired(const QDateTime& now, std::chrono::seconds stalePeriod, int maxFiles) const;
 

@@ -4,7 +4,9 @@
 #include "core/async/RequestGuard.h"
 #include "core/logging/Logging.h"
 #include "core/network/http/HttpClient.h"
+#include "core/network/http/HttpUrls.h"
 #include "core/platform/PlatformFolders.h"
+#include "core/platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,11 +28,8 @@ namespace {
 
 bool ensureFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
-        return false;
     // Cached images reveal what the user watches: only the user may read them.
-    return QFile::setPermissions(folder,
-                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return PrivateFiles::ensureFolder(folder);
 }
 
 // Plain file work (up to maxImageBytes written and synced), run off the UI thread.
@@ -40,7 +39,8 @@ QString storeFile(const QString& folder, const QString& key, const QByteArray& b
         return QString();
     const QString path = QDir(folder).filePath(key);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::kFileMode) ||
+        file.write(body) != body.size() || !file.commit()) {
         qCWarning(lcMetadata) << "cannot write a cached image:" << file.errorString();
         return QString();
     }
@@ -63,6 +63,7 @@ MetadataImageCache::MetadataImageCache(MetadataImageCacheOptions options, QObjec
     , m_options(std::move(options))
     , m_http(m_options.httpClient ? m_options.httpClient : new HttpClient({}, this))
     , m_slots(m_options.maxDownloads, this)
+    , m_removed(this)
 {
     QFile file(m_options.indexFile);
     if (file.open(QIODevice::ReadOnly))
@@ -71,6 +72,10 @@ MetadataImageCache::MetadataImageCache(MetadataImageCacheOptions options, QObjec
     m_indexTimer.setSingleShot(true);
     m_indexTimer.setInterval(m_options.indexWriteDelay);
     connect(&m_indexTimer, &QTimer::timeout, this, &MetadataImageCache::writeIndex);
+    // A cache that only ever gets hits would otherwise never be trimmed. From the event loop, so what
+    // its creator asks for at once is served first.
+    QMetaObject::invokeMethod(
+        this, [this] { cleanUpAtStart(); }, Qt::QueuedConnection);
 }
 
 MetadataImageCache::~MetadataImageCache()
@@ -90,16 +95,23 @@ MetadataImageCache& MetadataImageCache::shared()
 
 QCoro::Task<QString> MetadataImageCache::fileFor(QUrl url)
 {
-    if (!url.isValid() || url.isRelative())
+    // Provider images only: a file: or qrc: address must never copy a local file into the cache.
+    if (!HttpUrls::isWebAddress(url))
         co_return QString();
     const QString key = ImageCacheIndex::keyFor(url);
     const QString path = pathFor(key);
-    if (QFileInfo::exists(path)) {
+    const RequestGuard guard(this);
+    while (m_removing.contains(key)) {
+        co_await m_removed.wait();
+        if (!guard)
+            co_return QString();
+    }
+    // A stale file is fetched again rather than served and made fresh.
+    if (QFileInfo::exists(path) && !m_index.isStale(key, m_options.clock(), m_options.stalePeriod)) {
         touch(key);
         co_return path;
     }
 
-    const RequestGuard guard(this);
     if (const auto pending = m_pending.value(key)) {
         co_await pending->waiters.wait();
         co_return guard ? pending->path : QString();
@@ -168,27 +180,60 @@ void MetadataImageCache::touch(const QString& key)
 
 void MetadataImageCache::cleanUp()
 {
-    if (!m_unindexedRemoved) {
-        m_unindexedRemoved = true;
-        removeUnindexedFiles();
-    }
-    const QStringList expired = m_index.expired(m_options.clock(), m_options.stalePeriod, m_options.maxFiles);
-    for (const QString& key : expired) {
+    for (const QString& key : takeExpired())
         QFile::remove(pathFor(key));
-        m_index.remove(key);
-    }
-    if (!expired.isEmpty())
-        scheduleIndexWrite();
 }
 
-void MetadataImageCache::removeUnindexedFiles()
+QStringList MetadataImageCache::takeExpired()
 {
+    const QStringList expired = m_index.expired(m_options.clock(), m_options.stalePeriod, m_options.maxFiles);
+    for (const QString& key : expired)
+        m_index.remove(key);
+    if (!expired.isEmpty())
+        scheduleIndexWrite();
+    return expired;
+}
+
+QCoro::Task<void> MetadataImageCache::cleanUpAtStart()
+{
+    const RequestGuard guard(this);
+    co_await removeInBackground(takeExpired());
+    if (!guard)
+        co_return;
+
     // Every file this instance writes is indexed at once, so unknown ones predate it: one pass suffices.
-    const QStringList names = QDir(m_options.folder).entryList(QDir::Files);
+    // The folder is listed off the UI thread; what is unknown is decided here, where the index lives.
+    QCoro::Task<QStringList> listing =
+        runInBackground([folder = m_options.folder] { return QDir(folder).entryList(QDir::Files); });
+    const QStringList names = co_await std::move(listing);
+    if (!guard)
+        co_return;
+    QStringList unknown;
     for (const QString& name : names) {
         if (ImageCacheIndex::isKey(name) && !m_index.contains(name) && !m_pending.contains(name))
-            QFile::remove(pathFor(name));
+            unknown.append(name);
     }
+    co_await removeInBackground(unknown);
+}
+
+QCoro::Task<void> MetadataImageCache::removeInBackground(QStringList keys)
+{
+    if (keys.isEmpty())
+        co_return;
+    const RequestGuard guard(this);
+    for (const QString& key : keys)
+        m_removing.insert(key);
+    QCoro::Task<void> removing = runInBackground([folder = m_options.folder, keys] {
+        const QDir dir(folder);
+        for (const QString& key : keys)
+            QFile::remove(dir.filePath(key));
+    });
+    co_await std::move(removing);
+    if (!guard)
+        co_return;
+    for (const QString& key : keys)
+        m_removing.remove(key);
+    m_removed.wakeAll();
 }
 
 void MetadataImageCache::scheduleIndexWrite()
@@ -199,9 +244,10 @@ void MetadataImageCache::scheduleIndexWrite()
 void MetadataImageCache::writeIndex()
 {
     m_indexTimer.stop();
-    QDir().mkpath(QFileInfo(m_options.indexFile).absolutePath());
+    PrivateFiles::ensureFolder(QFileInfo(m_options.indexFile).absolutePath());
     QSaveFile file(m_options.indexFile);
     const QByteArray json = m_index.toJson();
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::kFileMode) ||
+        file.write(json) != json.size() || !file.commit())
         qCWarning(lcMetadata) << "cannot write the image cache index:" << file.errorString();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CoroutineWaitQueue.h"
 #include "DownloadSlots.h"
 #include "ImageCacheIndex.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
@@ -48,14 +50,18 @@ public:
     // Created on first use with the defaults; it lives as long as the application object.
     static MetadataImageCache& shared();
 
-    // The local path of the cached image, downloaded first when needed. Never throws: a download or
-    // disk failure gives an empty string, and the view shows its own fallback.
+    // The local path of the cached image, downloaded first when needed (and again when its file is
+    // stale). Only http and https addresses are fetched: anything else gives an empty string without a
+    // read. Never throws: a download or disk failure gives an empty string, and the view shows its own
+    // fallback.
     QCoro::Task<QString> fileFor(QUrl url);
 
     // Removes stale files, then the least recently used beyond the limit. Runs after every download.
-    // The first clean-up of an instance also removes cache files the index does not know (left by a
-    // lost or unsaved index); files named otherwise are never touched.
     void cleanUp();
+    // The same off the UI thread, plus cache files the index does not know (left by a lost or unsaved
+    // index); files named otherwise are never touched. Each instance runs it once when it starts; a
+    // request for a file it is removing waits for it.
+    QCoro::Task<void> cleanUpAtStart();
 
     QString folder() const { return m_options.folder; }
     int downloadsRunning() const { return m_slots.used(); }
@@ -66,7 +72,9 @@ private:
     QCoro::Task<QString> download(QUrl url, QString key);
     QString pathFor(const QString& key) const;
     void touch(const QString& key);
-    void removeUnindexedFiles();
+    // Drops the expired entries from the index and names them; their files are the caller's to remove.
+    QStringList takeExpired();
+    QCoro::Task<void> removeInBackground(QStringList keys);
     void scheduleIndexWrite();
     void writeIndex();
 
@@ -76,5 +84,6 @@ private:
     DownloadSlots m_slots;
     QHash<QString, std::shared_ptr<PendingFile>> m_pending;
     QTimer m_indexTimer;
-    bool m_unindexedRemoved = false;
+    QSet<QString> m_removing; // keys whose files are being removed off the UI thread
+    CoroutineWaitQueue m_removed;
 };

@@ -1,13 +1,14 @@
 #include "PlatformFolders.h"
 
-#include <QDir>
+#include "PrivateFiles.h"
+
 #include <QStandardPaths>
 
 namespace {
 QString ensured(QStandardPaths::StandardLocation location)
 {
     const QString path = QStandardPaths::writableLocation(location);
-    QDir().mkpath(path);
+    PrivateFiles::ensureFolder(path);
     return path;
 }
 } // namespace

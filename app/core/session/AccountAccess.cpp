@@ -11,6 +11,10 @@
 #include <QPointer>
 #include <QQmlEngine>
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
 namespace {
 
 QString blockedKey(const QString& identity)
@@ -19,11 +23,18 @@ QString blockedKey(const QString& identity)
 }
 
 // Each operation remembers its generation and stops without publishing (or writing) once a newer
-// sign-in or the session's end has advanced it. The store is at hand at once here, so the check that
-// follows "waiting for the store" runs just before the write.
+// sign-in or the session's end has advanced it.
 bool stillCurrent(const QPointer<AccountAccess>& self, int generation)
 {
     return self && self->generation() == generation;
+}
+
+// The store is at hand at once, yet every operation yields one turn for it: what its caller does in the
+// same turn (ending the session, a newer sign-in) must still void it before it writes or publishes.
+QCoro::Task<PreferencesStore*> waitForPreferences()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return &Platform::preferences();
 }
 
 QCoro::Task<void> awaitSwallowing(QCoro::Task<void> stopping)
@@ -58,11 +69,14 @@ AccountAccess::AccountAccess(QObject* parent)
 
 QCoro::Task<void> AccountAccess::bind(SaveUserItem item)
 {
-    ++m_generation;
+    const int generation = ++m_generation;
     const QString identity = accountIdentity(item);
-    const bool stored = Platform::preferences().getBool(blockedKey(identity)).value_or(false);
+    const QPointer<AccountAccess> self(this);
+    PreferencesStore* preferences = co_await waitForPreferences();
+    if (!stillCurrent(self, generation))
+        co_return;
+    const bool stored = preferences->getBool(blockedKey(identity)).value_or(false);
     publish(AccountAccessState(identity, stored, false));
-    co_return;
 }
 
 QCoro::Task<void> AccountAccess::approve(SaveUserItem item, bool newGeneration)
@@ -72,10 +86,10 @@ QCoro::Task<void> AccountAccess::approve(SaveUserItem item, bool newGeneration)
     const int generation = m_generation;
     const QString identity = accountIdentity(item);
     const QPointer<AccountAccess> self(this);
-    PreferencesStore& preferences = Platform::preferences();
+    PreferencesStore* preferences = co_await waitForPreferences();
     if (!stillCurrent(self, generation))
         co_return;
-    co_await preferences.setBool(blockedKey(identity), false);
+    co_await preferences->setBool(blockedKey(identity), false);
     if (!stillCurrent(self, generation))
         co_return;
     publish(AccountAccessState(identity, false, false));
@@ -86,10 +100,10 @@ QCoro::Task<void> AccountAccess::deny(SaveUserItem item)
     const int generation = m_generation;
     const QString identity = accountIdentity(item);
     const QPointer<AccountAccess> self(this);
-    PreferencesStore& preferences = Platform::preferences();
+    PreferencesStore* preferences = co_await waitForPreferences();
     if (!stillCurrent(self, generation))
         co_return;
-    co_await preferences.setBool(blockedKey(identity), true);
+    co_await preferences->setBool(blockedKey(identity), true);
     if (!stillCurrent(self, generation))
         co_return;
     if (m_state.identity() == identity)

@@ -17,7 +17,9 @@ struct SaveUserItem;
 
 // The one process-wide playback access state. Only `blocked` stops playback; `offline` drives the saved
 // home's banner. A generation counter voids late updates that belong to an earlier sign-in: bind and
-// endSession always start a new generation, approve when asked to, deny and offline never.
+// endSession always start a new generation, approve when asked to, deny and offline never. bind, approve
+// and deny yield one turn before they read or write the store, so what their caller does in the same
+// turn can still void them.
 class AccountAccess : public QObject {
     Q_OBJECT
     QML_ELEMENT

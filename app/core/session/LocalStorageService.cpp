@@ -35,13 +35,15 @@ QCoro::Task<std::optional<SaveUserItem>> readCurrentUser()
     co_return item;
 }
 
-QCoro::Task<void> saveLoginResultLocked(AuthResult result, LocalStorageService::CommitCheck canCommit)
+// Gives the access generation the approval ran in; none when it stopped before approving.
+QCoro::Task<std::optional<int>>
+saveLoginResultLocked(AuthResult result, LocalStorageService::CommitCheck canCommit, bool newGeneration)
 {
     const AccountWriteLock::Holder hold = co_await AccountWriteLock::shared().acquire();
     if (canCommit && !canCommit())
-        co_return;
+        co_return std::nullopt;
     if (!result.isSuccess() || !result.item() || !result.user())
-        co_return;
+        co_return std::nullopt;
 
     // The copy goes through its stored form: trimmed texts, normalised address, default stream type.
     SaveUserItem copy = SaveUserItem::fromJson(normalize(result.item()->toStoredJson()));
@@ -75,12 +77,19 @@ QCoro::Task<void> saveLoginResultLocked(AuthResult result, LocalStorageService::
         if (element.is_object() && accountIdentity(SaveUserItem::fromJson(element)) != identity)
             savedUsers.push_back(normalize(element));
     }
+    // Elements an older version wrote may still carry their passwords: they leave with this write.
+    savedUsers = co_await StoredPasswordMigration::savedUsersWithoutPasswords(std::move(savedUsers));
     savedUsers.push_back(stored);
     co_await preferences.setString(Keys::kSavedUsers, JsonValues::compact(savedUsers));
 
     if (canCommit && !canCommit())
-        co_return; // written, but a newer sign-in or the caller's end voids the approval
-    co_await AccountAccess::instance().approve(copy, !canCommit);
+        co_return std::nullopt; // written, but a newer sign-in or the caller's end voids the approval
+    AccountAccess& access = AccountAccess::instance();
+    // The approval takes its new generation before it first waits.
+    QCoro::Task<void> approving = access.approve(copy, newGeneration);
+    const int generation = access.generation();
+    co_await std::move(approving);
+    co_return generation;
 }
 
 QCoro::Task<void> clearCurrentUserLocked()
@@ -119,7 +128,14 @@ QCoro::Task<std::optional<QString>> LocalStorageService::getPlayerApiUrl() const
 
 QCoro::Task<void> LocalStorageService::saveLoginResult(AuthResult result, CommitCheck canCommit) const
 {
-    return saveLoginResultLocked(std::move(result), std::move(canCommit));
+    const bool newGeneration = !canCommit;
+    co_await saveLoginResultLocked(std::move(result), std::move(canCommit), newGeneration);
+}
+
+QCoro::Task<std::optional<int>> LocalStorageService::saveAccountSwitch(AuthResult result,
+                                                                       CommitCheck canCommit) const
+{
+    return saveLoginResultLocked(std::move(result), std::move(canCommit), true);
 }
 
 QCoro::Task<void> LocalStorageService::clearCurrentUser() const

@@ -20,6 +20,10 @@ public:
     // Stores a successful sign-in and approves playback for its account (a new access generation when
     // no check is given). Store failures reach the caller; what was written before stays written.
     QCoro::Task<void> saveLoginResult(AuthResult result, CommitCheck canCommit = {}) const override;
+    // The same for a switch to a saved account: its approval always starts a new access generation, so
+    // what the previous sign-in still runs is voided even though the switch is checked. Gives that
+    // generation, or none when nothing was approved.
+    QCoro::Task<std::optional<int>> saveAccountSwitch(AuthResult result, CommitCheck canCommit) const;
     // Ends the playback access at once, then removes the current account's keys. The saved accounts,
     // the catalogue owner, the first-download flag and the stored password stay.
     QCoro::Task<void> clearCurrentUser() const override;

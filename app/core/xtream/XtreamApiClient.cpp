@@ -1,5 +1,7 @@
 #include "XtreamApiClient.h"
 
+#include "AccountAnswer.h"
+
 #include "core/identity/HostUrl.h"
 #include "core/network/http/HttpClient.h"
 
@@ -51,6 +53,7 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::signIn(QString address, Q
     request.maxRedirects = limits.maxRedirects;
     request.statusPolicy = HttpStatusPolicy::Success;
     request.cancelToken = CancelToken::create();
+    request.maxBodyBytes = AccountAnswer::kMaxBytes;
     // Held here: the caller may drop its service while the answer comes in.
     const std::shared_ptr<HttpClient> http = m_http;
     co_return co_await http->send(std::move(request));
@@ -68,10 +71,11 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::accountInfo(std::shared_p
     request.sendTimeout = kAccountInfoTimeout;
     request.receiveTimeout = kAccountInfoTimeout;
     request.cancelToken = std::move(cancel);
+    request.maxBodyBytes = AccountAnswer::kMaxBytes;
     co_return co_await http->send(std::move(request));
 }
 
-QCoro::Task<QByteArray> XtreamApiClient::catalogueList(XtreamLogin login, QString action,
+QCoro::Task<QByteArray> XtreamApiClient::catalogueList(XtreamLogin login, QString action, ListLimits limits,
                                                        std::shared_ptr<CancelToken> cancel) const
 {
     const std::shared_ptr<HttpClient> http = m_http;
@@ -80,6 +84,8 @@ QCoro::Task<QByteArray> XtreamApiClient::catalogueList(XtreamLogin login, QStrin
     request.connectTimeout = kCatalogueConnectTimeout;
     request.sendTimeout = kCatalogueTimeout;
     request.receiveTimeout = kCatalogueTimeout;
+    request.totalTimeout = limits.deadline;
+    request.maxBodyBytes = limits.maxBytes;
     request.cancelToken = std::move(cancel);
     HttpReply reply = co_await http->get(login.apiUrl, std::move(request));
     co_return std::move(reply.body);

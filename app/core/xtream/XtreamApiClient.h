@@ -23,6 +23,12 @@ public:
     // The current account's login; none when no account is signed in.
     using LoginSource = std::function<QCoro::Task<std::optional<XtreamLogin>>()>;
 
+    // What one catalogue list may cost: its body's size and the time until its last byte.
+    struct ListLimits {
+        qint64 maxBytes = 0;
+        std::chrono::milliseconds deadline{0};
+    };
+
     struct SignInLimits {
         std::chrono::milliseconds timeout{12000}; // one host, redirects and body included
         int maxRedirects = 5;
@@ -40,15 +46,15 @@ public:
     QCoro::Task<std::optional<XtreamLogin>> currentLogin() const;
 
     // Sign-in with what the user typed (values trimmed) at `address`'s player API; none when the address
-    // is unusable. Only a 2xx answer is one.
+    // is unusable. Only a 2xx answer is one; a body beyond AccountAnswer::kMaxBytes is refused.
     QCoro::Task<std::optional<HttpReply>> signIn(QString address, QString userName, QString password,
                                                  SignInLimits limits) const;
     // The current account's `user_info` answer; none (and no request) when the account, its API
-    // address or its password is missing.
+    // address or its password is missing. A body beyond AccountAnswer::kMaxBytes is refused.
     QCoro::Task<std::optional<HttpReply>> accountInfo(std::shared_ptr<CancelToken> cancel) const;
     // One catalogue list (`get_live_categories`, `get_vod_streams`, ...) for the given login, values
     // trimmed, the API address used as given.
-    QCoro::Task<QByteArray> catalogueList(XtreamLogin login, QString action,
+    QCoro::Task<QByteArray> catalogueList(XtreamLogin login, QString action, ListLimits limits,
                                           std::shared_ptr<CancelToken> cancel) const;
 
     // Further actions (`get_vod_info`, `get_series_info`, `get_short_epg`, `get_simple_data_table`) each

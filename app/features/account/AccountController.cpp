@@ -7,6 +7,7 @@
 #include "core/logging/Logging.h"
 #include "core/network/http/CancelToken.h"
 #include "core/session/AccountStore.h"
+#include "core/xtream/AccountAnswer.h"
 #include "core/xtream/XtreamApiClient.h"
 
 #include <exception>
@@ -101,7 +102,7 @@ QCoro::Task<void> AccountController::loadUserInfoFromApi(QString userName)
     const auto guard = RequestGuard::next(this, m_requests);
     const std::shared_ptr<const XtreamApiClient> xtream = m_services.xtream;
     try {
-        const std::optional<HttpReply> answered = co_await xtream->accountInfo(m_cancelToken);
+        std::optional<HttpReply> answered = co_await xtream->accountInfo(m_cancelToken);
         if (!guard)
             co_return;
         // Nothing was asked: the account, its API address or its password is missing.
@@ -109,8 +110,9 @@ QCoro::Task<void> AccountController::loadUserInfoFromApi(QString userName)
             endLoading();
             co_return;
         }
-        const HttpReply& reply = *answered;
-        const Json answer = Json::parse(reply.body.cbegin(), reply.body.cend(), nullptr, false);
+        const Json answer = co_await AccountAnswer::decode(std::move(answered->body));
+        if (!guard)
+            co_return;
         setInfo(AccountInfo::fromAnswer(answer, userName));
         endLoading();
     } catch (...) {

@@ -105,6 +105,7 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
     const std::shared_ptr<const AccountStore> storage = m_services.accounts;
     const std::shared_ptr<const XtreamApiClient> xtream = m_services.xtream;
     PreferencesStore& preferences = *m_services.preferences;
+    const std::optional<CatalogueListLimits> givenLimits = m_hooks.listLimits;
     const AccountContentState contentState;
 
     const std::optional<SaveUserItem> account = co_await storage->getCurrentUser();
@@ -128,8 +129,10 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
         else if (captureUnowned)
             co_await contentState.capture(*database, accountIdentity(*account));
 
+        const CatalogueListLimits limits =
+            givenLimits.value_or(CatalogueListLimits::fromPreferences(preferences));
         std::optional<XtreamCatalogueClient> client =
-            co_await XtreamCatalogueClient::forCurrentAccount(xtream, resources);
+            co_await XtreamCatalogueClient::forCurrentAccount(xtream, resources, limits);
         if (!client)
             throw std::runtime_error("no signed-in account to download for");
         const auto load = std::make_shared<CatalogueLoad>(resources, std::move(*client), hooks);
@@ -217,6 +220,10 @@ QCoro::Task<void> DownloadDataController::leaveByExitButton()
 
 bool DownloadDataController::navigateBack()
 {
+    if (m_hideExit && m_failed) {
+        onCancelPressed();
+        return true;
+    }
     if (m_hideExit || !Navigator::instance().canPop())
         return false;
     Navigator::instance().popPage(m_pageId);

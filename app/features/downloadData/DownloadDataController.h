@@ -2,6 +2,7 @@
 
 #include "LoadSectionData.h"
 #include "core/async/RequestGuard.h"
+#include "core/catalogue/CatalogueListLimits.h"
 #include "core/catalogue/CatalogueLoad.h"
 #include "core/catalogue/DownloadResources.h"
 #include "core/services/AppServices.h"
@@ -55,6 +56,7 @@ public:
     struct Hooks {
         Pause pause; // 1 s after each group
         std::function<void(const CatalogueGroupTiming&)> onGroupTimed;
+        std::optional<CatalogueListLimits> listLimits; // none: from the preferences at each run
 
         static Hooks defaults();
         static Pause noPause();
@@ -70,8 +72,9 @@ public:
     Q_INVOKABLE void retry() { start(); }
     // The exit button: stops the download at its next check, signs out unless keepAccount, leaves.
     Q_INVOKABLE void onCancelPressed();
-    // Back navigation: leaves without cancelling or signing out; refused (false) when hideExit is set
-    // or there is no screen to go back to.
+    // Back navigation: leaves without cancelling or signing out; refused (false) when there is no screen
+    // to go back to, or when hideExit is set and the download has not failed. A failed download without
+    // an exit button leaves as the exit button would, so the screen is never a dead end.
     Q_INVOKABLE bool navigateBack();
 
     // The download itself; the returned task ends when the download has ended, even after the screen

@@ -183,6 +183,7 @@ QCoro::Task<SavedAccess> UsersListController::loginWithSavedUser(SavedPlaylistUs
     }
     ValidateOptions options;
     options.canCommit = commitCheck();
+    options.switchesAccount = true;
     SavedAccess access = SavedAccess::invalid;
     try {
         QCoro::Task<SavedAccess> validation = m_validate(savedItemOf(entry), std::move(options));

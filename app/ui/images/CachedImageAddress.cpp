@@ -27,8 +27,8 @@ QUrl CachedImageAddress::imageSource(const QString& address, ImageScaling scalin
         return QUrl(QStringLiteral("image://%1/%2/%3")
                         .arg(QLatin1String(providerId), scalingName(scaling), QString::fromLatin1(id)));
     }
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"qrc" || scheme == u"file")
+    // The application's own images; a provider's address is never read from the local disk.
+    if (url.scheme().toLower() == u"qrc")
         return url;
     return {};
 }

@@ -19,9 +19,9 @@ struct Request {
     ImageScaling scaling = ImageScaling::Fit;
 };
 
-// The Image source for an image address: http(s) through the image cache, qrc: and file: addresses as
-// they are (the app's own and local images), and an empty URL for anything else, which the view shows
-// as a failed image without any request.
+// The Image source for an image address: http(s) through the image cache, qrc: addresses as they are
+// (the app's own images), and an empty URL for anything else (file: included: addresses come from
+// providers), which the view shows as a failed image without any request.
 QUrl imageSource(const QString& address, ImageScaling scaling);
 
 // The request an image id (the part after "image://cached/") stands for; none when it is malformed.

@@ -3,7 +3,7 @@ import Corvane.Widgets
 
 // A network image through the shared image cache, decoded at the size it is shown: the caller's
 // placeholder while it loads, the caller's fallback (or nothing) when it fails. An empty or unusable
-// address counts as failed at once, without a request. qrc: and file: addresses load directly.
+// address counts as failed at once, without a request. qrc: addresses load directly.
 Item {
     id: root
 

@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "FileModes.h"
 #include "preferences/SqlitePreferencesStore.h"
 
 #include <QDir>
@@ -109,6 +110,7 @@ private slots:
     void failedWriteKeepsThePreviousValue_data();
     void failedWriteKeepsThePreviousValue();
     void refusedWriteLeavesTheStoreUsable();
+    void filesAreReadableByTheUserAlone();
 
 private:
     std::unique_ptr<SqlitePreferencesStore> open() const
@@ -389,6 +391,19 @@ void SqlitePreferencesStoreTest::refusedWriteLeavesTheStoreUsable()
     store.reset();
     store = open();
     QCOMPARE(store->getInt(key), std::optional<qint64>(2));
+}
+
+void SqlitePreferencesStoreTest::filesAreReadableByTheUserAlone()
+{
+    const UmaskScope usualUmask(022);
+    auto store = open();
+    QVERIFY(succeeds(store->setString(QStringLiteral("current_user"), QStringLiteral("{}"))));
+    // The write-ahead log and its index exist while the store is open.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString path = filePath() + QLatin1String(suffix);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(fileMode(path), 0600);
+    }
 }
 
 QTEST_GUILESS_MAIN(SqlitePreferencesStoreTest)

@@ -1,6 +1,8 @@
 #include "CatalogueTestSupport.h"
 #include "core/database/CatalogueSchema.h"
 
+#include <FileModes.h>
+
 #include <QFile>
 #include <QtTest>
 
@@ -54,6 +56,7 @@ class CatalogueSchemaTest : public QObject {
 private slots:
     void creatingAnObjectTouchesNoFile();
     void newFileGetsTheFourTablesAtVersionThree();
+    void newFileAndItsCompanionsAreReadableByTheUserAlone();
     void newFileColumnsFollowTheirDefinitions_data();
     void newFileColumnsFollowTheirDefinitions();
     void newFileStoresTheExactCreateStatements_data();
@@ -95,6 +98,20 @@ void CatalogueSchemaTest::newFileGetsTheFourTablesAtVersionThree()
     QCOMPARE(
         queryOnFile(file.path(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index';")),
         QStringList{"0"});
+}
+
+void CatalogueSchemaTest::newFileAndItsCompanionsAreReadableByTheUserAlone()
+{
+    const UmaskScope usualUmask(022);
+    CatalogueFile file;
+    auto db = file.open();
+    QCOMPARE(awaitTask(db->getAllMovies()).size(), 0);
+    // The write-ahead log and its index exist while the connection is open.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString path = file.path() + QLatin1String(suffix);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(fileMode(path), 0600);
+    }
 }
 
 void CatalogueSchemaTest::newFileColumnsFollowTheirDefinitions_data()

@@ -10,7 +10,15 @@ private slots:
     void masksCredentials_data();
     void masksCredentials();
     void handlerRedactsBeforeTheSink();
+    void handlerRedactsQtDebugForms_data();
+    void handlerRedactsQtDebugForms();
 };
+
+namespace {
+// Values printed through qDebug exactly as Qt formats them.
+enum class Printed { url, variantMap, jsonObject, jsonText };
+} // namespace
+Q_DECLARE_METATYPE(Printed)
 
 void LogRedactionTest::masksCredentials_data()
 {
@@ -36,6 +44,41 @@ void LogRedactionTest::masksCredentials_data()
                                           << R"({"username":"u","password":"***"})";
     QTest::newRow("a category path is not a stream path") << "live/categories loaded: 12"
                                                            << "live/categories loaded: 12";
+    QTest::newRow("QUrl debug form keeps a decoded space inside the value")
+        << R"(QUrl("http://h/player_api.php?username=al ice&password=my secret&action=x"))"
+        << R"(QUrl("http://h/player_api.php?username=***&password=***&action=x"))";
+    QTest::newRow("QUrl debug form of a stream path with spaces")
+        << R"(open QUrl("http://h/live/my user/my pass/1.ts") now)"
+        << R"(open QUrl("http://h/live/***/***/1.ts") now)";
+    QTest::newRow("QUrl debug form without quotes")
+        << "QUrl(http://h/get.php?username=a b&password=c d&type=m3u)"
+        << "QUrl(http://h/get.php?username=***&password=***&type=m3u)";
+    QTest::newRow("short stream path") << "http://host:8080/user/pass/123"
+                                       << "http://host:8080/***/***/123";
+    QTest::newRow("short stream path with .ts") << "📺 http://host:8080/user/pass/123.ts failed"
+                                                << "📺 http://host:8080/***/***/123.ts failed";
+    QTest::newRow("short stream path with .m3u8 in quotes") << R"(open "http://host/user/pass/77.m3u8")"
+                                                            << R"(open "http://host/***/***/77.m3u8")";
+    QTest::newRow("short stream path in a QUrl with spaces")
+        << R"(QUrl("http://host:8080/my user/my pass/123.m3u8"))"
+        << R"(QUrl("http://host:8080/***/***/123.m3u8"))";
+    QTest::newRow("an address of two segments is not a stream path") << "http://h/images/12.png"
+                                                                     << "http://h/images/12.png";
+    QTest::newRow("pass key") << "login pass=hunter2 ok"
+                              << "login pass=*** ok";
+    QTest::newRow("JSON password that is a number") << R"({"password":12345,"x":1})"
+                                                    << R"({"password":"***","x":1})";
+    QTest::newRow("JSON password with spaces around the colon") << R"({"password" : "a b"})"
+                                                                << R"({"password":"***"})";
+    QTest::newRow("JSON text printed as a quoted text") << R"("{\"username\":\"u\",\"password\":\"p w\"}")"
+                                                        << R"("{\"username\":\"u\",\"password\":\"***\"}")";
+    QTest::newRow("QVariantMap debug form")
+        << R"(QMap(("password", QVariant(QString, "s3 cret"))("username", QVariant(QString, "u"))))"
+        << R"(QMap(("password", QVariant(QString, "***"))("username", QVariant(QString, "u"))))";
+    QTest::newRow("map of texts debug form") << R"(QMap(("pass", "s3cret")))"
+                                             << R"(QMap(("pass", "***")))";
+    QTest::newRow("QJsonObject debug form") << R"(QJsonObject({"password":"s3cret","username":"u"}))"
+                                            << R"(QJsonObject({"password":"***","username":"u"}))";
     QTest::newRow("plain text untouched") << "✅ Loaded 1200 channels" << "✅ Loaded 1200 channels";
 }
 
@@ -52,13 +95,24 @@ void capture(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     captured.append(message);
 }
+
+// The redacting handler installs itself once per process and passes each line on to the handler it
+// replaced, here the capture; each test puts it in place for its own lines.
+QtMessageHandler redactingHandler()
+{
+    static const QtMessageHandler handler = [] {
+        const QtMessageHandler original = qInstallMessageHandler(capture);
+        installRedactingLogHandler();
+        return qInstallMessageHandler(original);
+    }();
+    return handler;
+}
 } // namespace
 
 void LogRedactionTest::handlerRedactsBeforeTheSink()
 {
     captured.clear();
-    const QtMessageHandler original = qInstallMessageHandler(capture);
-    installRedactingLogHandler();
+    const QtMessageHandler original = qInstallMessageHandler(redactingHandler());
 
     qCWarning(lcNetwork) << "request failed for" << "http://h/player_api.php?username=u&password=pw";
 
@@ -66,6 +120,49 @@ void LogRedactionTest::handlerRedactsBeforeTheSink()
     QCOMPARE(captured.size(), 1);
     QVERIFY2(!captured.first().contains(QLatin1String("pw")), qPrintable(captured.first()));
     QVERIFY(captured.first().contains(QLatin1String("password=***")));
+}
+
+void LogRedactionTest::handlerRedactsQtDebugForms_data()
+{
+    QTest::addColumn<Printed>("printed");
+    QTest::newRow("QUrl with a space in the password") << Printed::url;
+    QTest::newRow("QVariantMap") << Printed::variantMap;
+    QTest::newRow("QJsonObject") << Printed::jsonObject;
+    QTest::newRow("JSON text") << Printed::jsonText;
+}
+
+void LogRedactionTest::handlerRedactsQtDebugForms()
+{
+    QFETCH(Printed, printed);
+    const QString secret = QStringLiteral("my s3cret");
+    captured.clear();
+    const QtMessageHandler original = qInstallMessageHandler(redactingHandler());
+
+    switch (printed) {
+    case Printed::url: {
+        QUrl url(QStringLiteral("http://h:8080/player_api.php"));
+        url.setQuery(QStringLiteral("username=u&password=") +
+                     QString::fromLatin1(QUrl::toPercentEncoding(secret)));
+        qCWarning(lcNetwork) << "request" << url;
+        break;
+    }
+    case Printed::variantMap:
+        qCWarning(lcNetwork) << QVariantMap{{QStringLiteral("password"), secret},
+                                            {QStringLiteral("username"), "u"}};
+        break;
+    case Printed::jsonObject:
+        qCWarning(lcNetwork) << QJsonObject{{QStringLiteral("password"), secret},
+                                            {QStringLiteral("username"), "u"}};
+        break;
+    case Printed::jsonText:
+        qCWarning(lcNetwork) << QStringLiteral(R"({"username":"u","password":"my s3cret"})");
+        break;
+    }
+
+    qInstallMessageHandler(original);
+    QCOMPARE(captured.size(), 1);
+    QVERIFY2(!captured.first().contains(QLatin1String("s3cret")), qPrintable(captured.first()));
+    QVERIFY2(captured.first().contains(QLatin1String("***")), qPrintable(captured.first()));
 }
 
 QTEST_GUILESS_MAIN(LogRedactionTest)

@@ -1,6 +1,7 @@
 // The image cache against a real loopback server: one download per URL, at most ten at once, clean-up
 // by age and count under a fake clock, file names that never leave the folder, and the delayed index.
 #include "AwaitTask.h"
+#include "FileModes.h"
 #include "LoopbackHttpServer.h"
 #include "metadata/MetadataImageCache.h"
 
@@ -143,6 +144,83 @@ private slots:
         QCOMPARE(requestsFor("/old.jpg"), removed ? 2 : 1);
     }
 
+    void staleEntryIsFetchedAgainInsteadOfServed_data()
+    {
+        QTest::addColumn<qint64>("ageSeconds");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("29 days later it is served") << qint64(29 * 86400) << 1;
+        QTest::newRow("31 days later it is fetched again") << qint64(31 * 86400) << 2;
+    }
+    void staleEntryIsFetchedAgainInsteadOfServed()
+    {
+        QFETCH(qint64, ageSeconds);
+        MetadataImageCache cache(options());
+        const QString path = awaitTask(cache.fileFor(url("/aging.jpg")));
+        m_now = m_now.addSecs(ageSeconds);
+        // No clean-up runs in between: only hits.
+        QCOMPARE(awaitTask(cache.fileFor(url("/aging.jpg"))), path);
+        QTEST(requestsFor("/aging.jpg"), "requests");
+        QCOMPARE(read(path), QByteArray("image of /aging.jpg"));
+    }
+
+    void cacheWithOnlyHitsIsTrimmedAtStart_data()
+    {
+        QTest::addColumn<int>("maxFiles");
+        QTest::addColumn<qint64>("laterSeconds");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("beyond the count: the least recently used go")
+            << 2 << qint64(0) << QStringList{"/start/1.jpg", "/start/2.jpg"};
+        QTest::newRow("stale: all go") << 1000 << qint64(31 * 86400) << QStringList();
+    }
+    void cacheWithOnlyHitsIsTrimmedAtStart()
+    {
+        QFETCH(int, maxFiles);
+        QFETCH(qint64, laterSeconds);
+        QFETCH(QStringList, kept);
+        auto opts = options();
+        QStringList paths;
+        {
+            MetadataImageCache cache(opts);
+            for (int i = 0; i < 3; ++i) {
+                m_now = m_now.addSecs(1);
+                paths.append(awaitTask(cache.fileFor(url(QStringLiteral("/start/%1.jpg").arg(i)))));
+            }
+        }
+        opts.maxFiles = maxFiles;
+        m_now = m_now.addSecs(laterSeconds);
+        MetadataImageCache cache(opts);
+        QTRY_COMPARE(QDir(cache.folder()).entryList(QDir::Files).size(), kept.size());
+        for (int i = 0; i < 3; ++i) {
+            const QString path = QStringLiteral("/start/%1.jpg").arg(i);
+            QCOMPARE(QFileInfo::exists(paths[i]), kept.contains(path));
+        }
+        QCOMPARE(m_server->requestLog().size(), 3);
+    }
+
+    void onlyWebAddressesAreFetched_data()
+    {
+        QTest::addColumn<QString>("address"); // {secret}: a local file only the user may read
+        QTest::newRow("local file") << "{secret}";
+        QTest::newRow("resource") << "qrc:/assets/images/login_logo.png";
+        QTest::newRow("inline data") << "data:image/png;base64,iVBORw0KGgo=";
+        QTest::newRow("ftp") << "ftp://127.0.0.1/a.png";
+    }
+    void onlyWebAddressesAreFetched()
+    {
+        QFETCH(QString, address);
+        const QString secret = m_dir->filePath("secret.txt");
+        QFile file(secret);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("root:x:0:0");
+        file.close();
+        const QUrl target = address == u"{secret}" ? QUrl::fromLocalFile(secret) : QUrl(address);
+
+        MetadataImageCache cache(options());
+        QCOMPARE(awaitTask(cache.fileFor(target)), QString());
+        QCOMPARE(QDir(cache.folder()).entryList(QDir::Files).size(), 0);
+        QVERIFY(m_server->requestLog().isEmpty());
+    }
+
     void deletedFileFetchedAgain()
     {
         MetadataImageCache cache(options());
@@ -180,7 +258,7 @@ private slots:
         QCOMPARE(awaitTask(cache.fileFor(url("/again.jpg"))), shownAgain); // read from disk, known again
         QVERIFY(!awaitTask(cache.fileFor(url("/new.jpg"))).isEmpty());     // a download runs the clean-up
         QVERIFY(QFileInfo::exists(shownAgain));
-        QVERIFY(!QFileInfo::exists(forgotten));
+        QTRY_VERIFY(!QFileInfo::exists(forgotten)); // removed off the UI thread
         for (const QString& name : foreign)
             QVERIFY2(QFileInfo::exists(folder.filePath(name)), qPrintable(name));
         QVERIFY(QFileInfo(hashFolder).isDir());
@@ -222,6 +300,21 @@ private slots:
                                 QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
                  QFileDevice::Permissions());
         QVERIFY(permissions.testFlag(QFileDevice::ExeOwner));
+    }
+
+    void filesOnlyForTheUser()
+    {
+        const UmaskScope usualUmask(022);
+        const auto opts = options();
+        QString image;
+        {
+            MetadataImageCache cache(opts);
+            image = awaitTask(cache.fileFor(url("/x.jpg")));
+            QVERIFY(!image.isEmpty());
+        } // writes the index
+        QCOMPARE(fileMode(image), 0600);
+        QCOMPARE(fileMode(opts.indexFile), 0600);
+        QCOMPARE(fileMode(QFileInfo(opts.indexFile).absolutePath()), 0700);
     }
 
     void failureGivesEmptyAndCachesNothing_data()

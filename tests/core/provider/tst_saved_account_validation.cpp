@@ -84,6 +84,7 @@ private slots:
     void emptyCodeWithoutRecoveryIsInvalid();
     void playlistRewriteKeepsOneEntryAndTheSurvivingPassword();
     void unmatchedPlaylistListIsWrittenBackUnchanged();
+    void legacyPasswordOfAnotherPlaylistLeavesWithTheRewrite();
 
 private:
     SaveUserItem savedItem(const QString& user = QStringLiteral("alice"),
@@ -443,6 +444,27 @@ void SavedAccountValidationTest::unmatchedPlaylistListIsWrittenBackUnchanged()
              QStringLiteral("kept|as|is"));
     QCOMPARE(m_platform->credentials.secrets.value(QStringLiteral("demo|bob|") + host(0)),
              QStringLiteral("bobs"));
+}
+
+void SavedAccountValidationTest::legacyPasswordOfAnotherPlaylistLeavesWithTheRewrite()
+{
+    const Json bobs = {{"username", "bob"},
+                       {"portalCode", "demo"},
+                       {"activeHost", host(0).toStdString()},
+                       {"password", "bobs old"}};
+    const Json alices = {
+        {"username", "alice"}, {"portalCode", "demo"}, {"activeHost", host(0).toStdString()}};
+    store(Keys::kSavedPlaylistUsers, QStringList{compact(bobs), compact(alices)});
+
+    QCOMPARE(validate(savedItem()), SavedAccess::allowed);
+
+    const QStringList texts = preferences().getStringList(Keys::kSavedPlaylistUsers).value_or(QStringList());
+    QCOMPARE(texts.size(), 2);
+    for (const QString& text : texts)
+        QVERIFY2(!Json::parse(text.toStdString()).contains("password"), qPrintable(text));
+    QCOMPARE(Json::parse(texts[0].toStdString()).at("username").get<std::string>(), std::string("bob"));
+    QCOMPARE(m_platform->credentials.secrets.value(QStringLiteral("demo|bob|") + host(0)),
+             QStringLiteral("bobs old"));
 }
 
 QTEST_GUILESS_MAIN(SavedAccountValidationTest)

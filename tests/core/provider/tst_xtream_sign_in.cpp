@@ -65,6 +65,8 @@ private slots:
     void firstAcceptingHostWinsAfterARefusal();
     void failureIsBlockedWhenAnyHostRefused();
     void directAddressIsItsOwnCodeAndOnlyHost();
+    void accountAnswerOverItsCapIsRefused_data();
+    void accountAnswerOverItsCapIsRefused();
 
 private:
     AuthService auth(std::chrono::milliseconds timeout = 2s);
@@ -394,6 +396,27 @@ void XtreamSignInTest::directAddressIsItsOwnCodeAndOnlyHost()
     fields.serverDetails.reset();
     result = awaitTask(auth().loginWithDirectUrl(host(0), fields));
     QCOMPARE(result.item()->serverName, QStringLiteral("Corvane"));
+}
+
+void XtreamSignInTest::accountAnswerOverItsCapIsRefused_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("success");
+    // The answer stays a valid account answer however large: only its size may turn it down.
+    QTest::newRow("3 MiB is still read") << qint64(3 * 1024 * 1024) << true;
+    QTest::newRow("5 MiB is refused") << qint64(5 * 1024 * 1024) << false;
+}
+
+void XtreamSignInTest::accountAnswerOverItsCapIsRefused()
+{
+    QFETCH(qint64, bytes);
+    m_provider->player(0).setFault(kApi, faults::hugeBody(bytes));
+    const AuthResult result =
+        awaitTask(auth(10s).loginWithHost(host(0), QStringLiteral("demo"), QStringLiteral("Star"),
+                                          fieldsOf(QStringLiteral("alice"), QStringLiteral("s3cret"))),
+                  15s);
+    QTEST(result.isSuccess(), "success");
+    QVERIFY(!result.blocked());
 }
 
 QTEST_GUILESS_MAIN(XtreamSignInTest)

@@ -54,6 +54,9 @@ signals:
     void engineAnswered();
 };
 
+// An operation started just before the session ended or another account was bound, in the same turn.
+enum class Overtaken { bind, denyAfterBind, approveSameGeneration, approveNewGeneration };
+
 void clearNotices()
 {
     NoticeHost& host = NoticeHost::instance();
@@ -62,6 +65,8 @@ void clearNotices()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Overtaken)
 
 class AccountAccessTest : public QObject {
     Q_OBJECT
@@ -73,6 +78,8 @@ private slots:
     void bindLoadsTheStoredFlag_data();
     void bindLoadsTheStoredFlag();
     void bindThenEndSessionLeavesNoAccount();
+    void operationOvertakenInTheSameTurnWritesAndPublishesNothing_data();
+    void operationOvertakenInTheSameTurnWritesAndPublishesNothing();
     void approveStoresAllowedAndPublishes();
     void lateApproveOfAnEndedSessionPublishesNothing();
     void denyOfTheCurrentAccountBlocksIt();
@@ -148,6 +155,63 @@ void AccountAccessTest::bindThenEndSessionLeavesNoAccount()
     awaitTask(std::move(binding));
     QCOMPARE(m_access->state(), AccountAccessState());
     QVERIFY(!m_access->blocked());
+}
+
+void AccountAccessTest::operationOvertakenInTheSameTurnWritesAndPublishesNothing_data()
+{
+    QTest::addColumn<Overtaken>("operation");
+    QTest::addColumn<bool>("byEndSession");
+
+    QTest::newRow("late bind, session ended") << Overtaken::bind << true;
+    QTest::newRow("late bind, other account bound") << Overtaken::bind << false;
+    QTest::newRow("deny, session ended") << Overtaken::denyAfterBind << true;
+    QTest::newRow("deny, other account bound") << Overtaken::denyAfterBind << false;
+    QTest::newRow("approve in the generation, session ended") << Overtaken::approveSameGeneration << true;
+    QTest::newRow("approve in a new generation, session ended") << Overtaken::approveNewGeneration << true;
+    QTest::newRow("approve in a new generation, other account bound")
+        << Overtaken::approveNewGeneration << false;
+}
+
+void AccountAccessTest::operationOvertakenInTheSameTurnWritesAndPublishesNothing()
+{
+    QFETCH(Overtaken, operation);
+    QFETCH(bool, byEndSession);
+    const SaveUserItem a = account(QStringLiteral("a"));
+    const SaveUserItem b = account(QStringLiteral("b"));
+    QSignalSpy changes(m_access.get(), &AccountAccess::stateChanged);
+    const int writes = m_platform->preferences->writeCount;
+
+    // Nothing here is awaited before the session ends or the other account is bound.
+    std::vector<QCoro::Task<void>> started;
+    switch (operation) {
+    case Overtaken::bind:
+        started.push_back(m_access->bind(a));
+        break;
+    case Overtaken::denyAfterBind:
+        started.push_back(m_access->bind(a));
+        started.push_back(m_access->deny(a));
+        break;
+    case Overtaken::approveSameGeneration:
+        started.push_back(m_access->approve(a, false));
+        break;
+    case Overtaken::approveNewGeneration:
+        started.push_back(m_access->approve(a, true));
+        break;
+    }
+    if (byEndSession)
+        m_access->endSession();
+    else
+        started.push_back(m_access->bind(b));
+    for (QCoro::Task<void>& task : started)
+        awaitTask(std::move(task));
+
+    const AccountAccessState expected =
+        byEndSession ? AccountAccessState() : AccountAccessState(accountIdentity(b), false, false);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().first().value<AccountAccessState>(), expected);
+    QCOMPARE(m_access->state(), expected);
+    QCOMPARE(m_platform->preferences->writeCount, writes);
+    QVERIFY(!m_platform->preferences->contains(blockedKey(a)));
 }
 
 void AccountAccessTest::approveStoresAllowedAndPublishes()

@@ -49,6 +49,8 @@ private slots:
     void clearCurrentUserEndsAccessAtOnceAndKeepsTheRest();
     void legacyPasswordInCurrentUserIsUsedAndMoved();
     void legacyPasswordStaysWhenTheCredentialStoreFails();
+    void legacyPasswordInSavedUsersLeavesWithTheNextSignIn_data();
+    void legacyPasswordInSavedUsersLeavesWithTheNextSignIn();
     void initialDataLoadedFlag();
 
 private:
@@ -438,6 +440,38 @@ void LocalStorageServiceTest::legacyPasswordStaysWhenTheCredentialStoreFails()
     QVERIFY(current);
     QCOMPARE(current->password, QStringLiteral("old-pw"));
     QCOMPARE(stored(Keys::kCurrentUser), legacy);
+}
+
+void LocalStorageServiceTest::legacyPasswordInSavedUsersLeavesWithTheNextSignIn_data()
+{
+    QTest::addColumn<QString>("inStore");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("moved to an empty store") << QString() << QStringLiteral("old-pw");
+    QTest::newRow("the store's newer copy stays") << QStringLiteral("newer-pw") << QStringLiteral("newer-pw");
+}
+
+void LocalStorageServiceTest::legacyPasswordInSavedUsersLeavesWithTheNextSignIn()
+{
+    QFETCH(QString, inStore);
+    QFETCH(QString, expected);
+    const QString legacy = R"([{"name":"n","userName":"old","password":"old-pw","providerCode":"x"}])";
+    store(Keys::kSavedUsers, legacy);
+    const QString legacyIdentity =
+        accountIdentity(SaveUserItem::fromJson(Json::parse(legacy.toStdString())[0]));
+    if (!inStore.isEmpty())
+        m_platform->credentials.secrets.insert(legacyIdentity, inStore);
+
+    awaitTask(m_service.saveLoginResult(
+        success(providerItem(QStringLiteral("a"), QStringLiteral("user"), QStringLiteral("pa")))));
+
+    const Json saved = Json::parse(stored(Keys::kSavedUsers).toStdString());
+    QCOMPARE(saved.size(), 2u);
+    for (const Json& element : saved)
+        QVERIFY2(!element.contains("password"), element.dump().c_str());
+    QCOMPARE(QString::fromStdString(saved[0]["userName"].get<std::string>()), QStringLiteral("old"));
+    QVERIFY(!everyStoredText(preferences()).contains(QStringLiteral("old-pw")));
+    QCOMPARE(m_platform->credentials.secrets.value(legacyIdentity), expected);
 }
 
 void LocalStorageServiceTest::initialDataLoadedFlag()

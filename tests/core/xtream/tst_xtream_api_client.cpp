@@ -91,7 +91,9 @@ void XtreamApiClientTest::eachRequestCarriesItsCredentialsAndAction()
     else if (request == "accountInfo")
         QVERIFY(awaitTask(api.accountInfo(CancelToken::create())));
     else
-        awaitTask(api.catalogueList(login, QStringLiteral("get_live_streams"), CancelToken::create()));
+        awaitTask(api.catalogueList(login, QStringLiteral("get_live_streams"),
+                                    XtreamApiClient::ListLimits{1 << 20, std::chrono::seconds(10)},
+                                    CancelToken::create()));
 
     QCOMPARE(m_server->requestLog().size(), 1);
     const HttpRequest sent = m_server->requestLog().constFirst();

@@ -75,6 +75,7 @@ private slots:
     void incompleteAccountDataSendsNoRequest_data();
     void incompleteAccountDataSendsNoRequest();
     void closingDuringTheRequestCancelsItAndUpdatesNothing();
+    void answerBeyondItsCapIsNotShown();
 
 private:
     // Stores a signed-in account whose API URL points at `host`.
@@ -289,6 +290,23 @@ void AccountControllerTest::closingDuringTheRequestCancelsItAndUpdatesNothing()
     QCoreApplication::processEvents();
     QCOMPARE(updates, 0);
     QVERIFY(s_messages.filter(kFailureLine).isEmpty());
+}
+
+void AccountControllerTest::answerBeyondItsCapIsNotShown()
+{
+    // Still a valid account answer, only grown to 5 MiB: it must be refused, not read.
+    storeAccount(origin());
+    answerWith(R"({"user_info": {"status": "Active"}})");
+    RouteFault grown{RouteFault::Kind::HugeBody};
+    grown.bodyBytes = 5 * 1024 * 1024;
+    m_server->setFault(kApiPath, grown);
+    AccountController controller;
+    controller.start();
+    QTRY_VERIFY(!controller.loading());
+
+    QCOMPARE(controller.userName(), kUser);
+    QCOMPARE(controller.status(), QString());
+    QCOMPARE(s_messages.filter(kFailureLine).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(AccountControllerTest)

@@ -101,6 +101,7 @@ DownloadDataController& DownloadTestFixture::open(const QVariantMap& mode, const
     m_platform.services->catalogue = std::make_shared<CatalogueDatabases>(databasePath());
     DownloadDataController::Hooks hooks;
     hooks.pause = pause ? std::move(pause) : DownloadDataController::Hooks::noPause();
+    hooks.listLimits = m_listLimits;
     m_controller = std::make_unique<DownloadDataController>(std::move(hooks));
     for (auto it = mode.cbegin(); it != mode.cend(); ++it)
         m_controller->setProperty(it.key().toLatin1().constData(), it.value());

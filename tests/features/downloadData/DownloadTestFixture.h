@@ -40,6 +40,8 @@ public:
     // pages, and makes its controller. `pause` replaces the pauses after each group (none by default).
     DownloadDataController& open(const QVariantMap& mode, const QList<QUrl>& below,
                                  DownloadDataController::Pause pause = {});
+    // Limits for every list of the screens opened from now on, in place of the preferences.
+    void setListLimits(const CatalogueListLimits& limits) { m_listLimits = limits; }
     // The page closes: the view destroys its controller.
     void closeScreen() { m_controller.reset(); }
     DownloadDataController* controller() const { return m_controller.get(); }
@@ -62,4 +64,5 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<DownloadDataController> m_controller;
     std::optional<QCoro::Task<QVariant>> m_departure;
+    std::optional<CatalogueListLimits> m_listLimits;
 };

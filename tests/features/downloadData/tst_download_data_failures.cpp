@@ -40,6 +40,7 @@ private slots:
     void signInWithoutAccountDataStaysWithItsExitButton();
     void cancelWithNoScreenBelowLeadsToLogin();
     void backNavigationIsRefusedWithoutExitButton();
+    void escapeFromAFailedStartupDownloadLeadsToLogin();
     void screenClosedAfterTheLastRequestStillCommits();
     void cancelAfterTheLastRequestStillRollsBack();
     void screenClosedBeforeTheFirstRequestSendsNothing();
@@ -149,6 +150,10 @@ void DownloadDataFailuresTest::failingListRollsBackAndOffersRetry_data()
     QTest::newRow("provider fault") << faults::status(503) << QStringLiteral("HttpError");
     QTest::newRow("object instead of array")
         << faults::wrongJsonKind() << QStringLiteral("ProviderFormatError");
+    // The lists' limits are 1 MiB and 2 s here (see below); the fixture's lists are a few kilobytes.
+    QTest::newRow("list over its size cap")
+        << faults::hugeBody(3 * 1024 * 1024) << QStringLiteral("HttpError");
+    QTest::newRow("list trickling past its deadline") << faults::trickle(100) << QStringLiteral("HttpError");
 }
 
 void DownloadDataFailuresTest::failingListRollsBackAndOffersRetry()
@@ -158,6 +163,7 @@ void DownloadDataFailuresTest::failingListRollsBackAndOffersRetry()
     seedEarlierDownload();
     m_fixture->signIn(m_fixture->account());
     m_provider->setActionFault(QStringLiteral("get_vod_streams"), fault);
+    m_fixture->setListLimits({1024 * 1024, std::chrono::seconds(2)});
     DownloadDataController& screen = m_fixture->open(Pages::downloadRefreshMode(), {Pages::home()});
 
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Catalogue refresh failed: ") + errorType));
@@ -230,6 +236,25 @@ void DownloadDataFailuresTest::backNavigationIsRefusedWithoutExitButton()
     QVERIFY(refresh.navigateBack());
     QCOMPARE(DownloadTestFixture::stack(), QList<QUrl>{Pages::home()});
     QVERIFY(!refresh.cancelled());
+}
+
+void DownloadDataFailuresTest::escapeFromAFailedStartupDownloadLeadsToLogin()
+{
+    // Start-up mode has no exit button: once its download failed, Esc must still lead somewhere.
+    seedEarlierDownload();
+    m_fixture->signIn(m_fixture->account());
+    m_provider->setActionFault(QStringLiteral("get_live_streams"), faults::status(503));
+    DownloadDataController& screen = m_fixture->open(Pages::downloadStartupMode(), {Pages::splash()});
+    QTest::ignoreMessage(QtWarningMsg, "Catalogue refresh failed: HttpError");
+    awaitTask(screen.startFullLoadIfNeeded());
+    QVERIFY(screen.failed());
+
+    QVERIFY(screen.navigateBack());
+    QTRY_COMPARE(DownloadTestFixture::stack(), QList<QUrl>{Pages::login()});
+    QVERIFY(screen.cancelled());
+    // As its Cancel would: start-up mode keeps the account.
+    QVERIFY(m_fixture->preferences().contains(Keys::kCurrentUser));
+    verifyEarlierDownloadKept();
 }
 
 void DownloadDataFailuresTest::screenClosedAfterTheLastRequestStillCommits()

@@ -13,6 +13,7 @@
 #include "core/network/signin/AuthService.h"
 #include "core/notices/NoticeHost.h"
 #include "core/session/AccountAccess.h"
+#include "core/session/LocalStorageService.h"
 
 #include <FakePlatform.h>
 
@@ -49,6 +50,7 @@ private slots:
     void cleanup();
 
     void allowedSwitchStoresTheAccountAndHandsOverToTheDownload();
+    void allowedSwitchStartsANewAccessGeneration();
     void providerRefusalsShowTheirNotice_data();
     void providerRefusalsShowTheirNotice();
     void otherVerdictsShowTheirNotice_data();
@@ -174,6 +176,30 @@ void UsersListSwitchingTest::allowedSwitchStoresTheAccountAndHandsOverToTheDownl
     QCOMPARE(preferences().getString(Keys::kSelectedUserKey), entry.userKey());
     QCOMPARE(m_controller->selectedKey(), entry.userKey());
     QVERIFY(!NoticeHost::instance().isVisible());
+}
+
+void UsersListSwitchingTest::allowedSwitchStartsANewAccessGeneration()
+{
+    const SavedPlaylistUser entry = directEntry(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    storeEntries({entry});
+    openScreen(realValidation());
+    AccountAccess& access = AccountAccess::instance();
+    // What the previous sign-in still runs (a saved-home check) holds while its generation is current.
+    const int before = access.generation();
+    const auto previousWork = [&access, before] { return access.generation() == before; };
+    QSignalSpy changes(&access, &AccountAccess::stateChanged);
+
+    awaitTask(m_controller->switchTo(entryAt(0)), 10s);
+
+    QVERIFY(!previousWork());
+    QCOMPARE(access.generation(), before + 1);
+    QCOMPARE(changes.count(), 1);
+    const std::optional<SaveUserItem> current = awaitTask(LocalStorageService().getCurrentUser());
+    QVERIFY(current);
+    QCOMPARE(access.state(), AccountAccessState(accountIdentity(*current), false, false));
+    // The switch's own check still held after its approval: the entry was refreshed and selected.
+    QCOMPARE(preferences().getString(Keys::kSelectedUserKey), entry.userKey());
+    QCOMPARE(pageUrls().last(), Pages::downloadData());
 }
 
 void UsersListSwitchingTest::providerRefusalsShowTheirNotice_data()

@@ -1,10 +1,14 @@
 // Fault knobs, one each: failure tests of the app trust that the fake misbehaves exactly as scripted.
 #include "FakeProvider.h"
-#include "RouteFaults.h"
 #include "HttpProbe.h"
+#include "RouteFaults.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
+#include <QTcpSocket>
 #include <QtTest>
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 
@@ -18,6 +22,19 @@ enum class RedirectTo { OtherOrigin, HttpFromHttps, SamePath };
 const QString kSignIn = QStringLiteral("/player_api.php?username=alice&password=s3cret");
 const QString kMovies = kSignIn + QStringLiteral("&action=get_vod_streams");
 const QString kChannels = kSignIn + QStringLiteral("&action=get_live_streams");
+
+// The process's resident memory, from the kernel's own account.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    }
+    return -1;
+}
 
 QSslConfiguration trusting(const QSslCertificate& certificate)
 {
@@ -49,6 +66,11 @@ private slots:
     void actionFaultHitsOnlyThatActionAndCountsDown();
     void holdKeepsRequestsInFlightUntilReleased();
     void requestLogKeepsTheRequestAsSent();
+    void grownAnswerIsValidJsonOfTheGivenSize_data();
+    void grownAnswerIsValidJsonOfTheGivenSize();
+    void hugeAnswerWaitsForItsReaderInsteadOfFillingMemory();
+    void trickleSendsOneByteEveryInterval();
+    void providerImagesPointWhereTold();
 
 private:
     QString player(const QString& pathAndQuery) const { return m_provider->playerHost() + pathAndQuery; }
@@ -249,6 +271,82 @@ void FakeProviderFaultsTest::requestLogKeepsTheRequestAsSent()
     QVERIFY(names.indexOf(QStringLiteral("User-Agent")) > first);
     QVERIFY(names.indexOf(QStringLiteral("X-Last")) > names.indexOf(QStringLiteral("User-Agent")));
     QCOMPARE(seen.header("user-agent"), QByteArray("VLC/3.0"));
+}
+
+void FakeProviderFaultsTest::grownAnswerIsValidJsonOfTheGivenSize_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("account object") << kSignIn << qint64(2 * 1024 * 1024);
+    QTest::newRow("channel list") << kChannels << qint64(3 * 1024 * 1024);
+}
+
+void FakeProviderFaultsTest::grownAnswerIsValidJsonOfTheGivenSize()
+{
+    QFETCH(QString, request);
+    QFETCH(qint64, bytes);
+    const auto whole = nlohmann::json::parse(probe(player(request)).body.toStdString());
+    m_provider->player().setFault("/player_api.php", faults::hugeBody(bytes));
+    const ProbeReply reply = probe(player(request));
+    QCOMPARE(reply.status, 200);
+    // Streamed: the size is not announced, so a client learns it only by reading.
+    QVERIFY(reply.header("Content-Length").isEmpty());
+    QVERIFY(reply.body.size() >= bytes);
+    QVERIFY(reply.body.size() < bytes + qint64(whole.dump().size()) + 2);
+    const auto grown = nlohmann::json::parse(reply.body.toStdString(), nullptr, false);
+    QVERIFY(!grown.is_discarded());
+    if (whole.is_object()) {
+        QCOMPARE(grown.at("user_info"), whole.at("user_info"));
+    } else {
+        QVERIFY(grown.size() > whole.size());
+        QCOMPARE(grown.front(), whole.front());
+    }
+}
+
+void FakeProviderFaultsTest::hugeAnswerWaitsForItsReaderInsteadOfFillingMemory()
+{
+    // A gigabyte asked for and never read: the server may only run ahead of its reader by a little.
+    m_provider->player().setFault("/player_api.php", faults::hugeBody(qint64(1) << 30));
+    const qint64 before = residentBytes();
+    QTcpSocket socket;
+    socket.setReadBufferSize(64 * 1024);
+    socket.connectToHost(QHostAddress::LocalHost, m_provider->player().port());
+    QVERIFY(socket.waitForConnected(5'000));
+    socket.write("GET " + kChannels.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(socket.bytesAvailable() > 0, 5'000);
+    QTest::qWait(500);
+    QVERIFY(residentBytes() - before < 64 * 1024 * 1024);
+    QCOMPARE(m_provider->player().inFlight(), 1);
+}
+
+void FakeProviderFaultsTest::trickleSendsOneByteEveryInterval()
+{
+    m_provider->player().setFault("/player_api.php", faults::trickle(100));
+    QNetworkAccessManager manager;
+    const std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(player(kSignIn)))));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() > 0, 5'000);
+    QTest::qWait(1'000);
+    // About ten more bytes in that second; timers under load may only be late, never early.
+    const qint64 received = reply->bytesAvailable();
+    QVERIFY(!reply->isFinished());
+    QVERIFY2(received >= 4 && received <= 13, qPrintable(QString::number(received)));
+}
+
+void FakeProviderFaultsTest::providerImagesPointWhereTold()
+{
+    FakeProviderOptions options;
+    options.accounts = {FakeAccount::active(QStringLiteral("alice"), QStringLiteral("s3cret"))};
+    options.portalOrigins = 1;
+    options.providerImages = QStringLiteral("file:///etc");
+    FakeProvider hostile(options);
+    QVERIFY2(hostile.start(), qPrintable(hostile.error()));
+
+    const auto channels = nlohmann::json::parse(probe(hostile.playerHost() + kChannels).body.toStdString());
+    QCOMPARE(channels.front().at("stream_icon").get<std::string>(), std::string("file:///etc/ch101.png"));
+    const auto branding = nlohmann::json::parse(probe(hostile.portalBaseUrl() + QStringLiteral("providers/") +
+                                                      QString::fromLatin1(FakeProvider::kDefaultProviderCode))
+                                                    .body.toStdString());
+    QCOMPARE(branding.at("data").at("Icon").get<std::string>(), std::string("file:///etc/provider-icon.png"));
 }
 
 QTEST_GUILESS_MAIN(FakeProviderFaultsTest)

@@ -201,8 +201,10 @@ private slots:
                                << "";
         QTest::newRow("resource as it is") << "qrc:/assets/images/login_logo.png"
                                            << "qrc:/assets/images/login_logo.png";
-        QTest::newRow("local file as it is") << "file:///tmp/poster.png"
-                                             << "file:///tmp/poster.png";
+        QTest::newRow("a provider's local file refused") << "file:///etc/passwd"
+                                                         << "";
+        QTest::newRow("local file refused") << "file:///tmp/poster.png"
+                                            << "";
         QTest::newRow("no scheme") << "img.test/poster.jpg"
                                    << "";
         QTest::newRow("ftp") << "ftp://img.test/poster.jpg"

@@ -93,6 +93,9 @@ QCoro::Task<HttpReply> HttpClient::run(HttpRequestOptions request, ChunkSink onC
         return accepts(policy, status) && !(maxRedirects > 0 && isFollowedRedirect(status));
     };
     QUrl url = HttpUrls::requestUrl(m_options.baseUrl, request.url, request.query);
+    // The network layer would also read file:, qrc: and data: addresses: a provider's text never may.
+    if (!HttpUrls::isWebAddress(url))
+        throw HttpError::protocol(QStringLiteral("HTTP request to an address that is not http(s) refused"));
     QByteArray method = request.method;
     QByteArray body = request.body;
 

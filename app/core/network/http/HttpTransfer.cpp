@@ -80,8 +80,12 @@ void HttpTransfer::onHeaders()
     m_streaming = m_settings.sink && m_settings.streamsStatus && m_settings.streamsStatus(m_reply.status);
     enterPhase(Phase::Receive);
     const QVariant length = m_network->header(QNetworkRequest::ContentLengthHeader);
-    if (m_settings.maxBodyBytes && length.isValid() && length.toLongLong() > *m_settings.maxBodyBytes)
+    if (!m_settings.maxBodyBytes || !length.isValid())
+        return;
+    if (length.toLongLong() > *m_settings.maxBodyBytes)
         fail(HttpError::bodyTooLarge(*m_settings.maxBodyBytes));
+    else if (!m_streaming)
+        m_reply.body.reserve(length.toLongLong()); // one buffer, never a grown copy beside the old one
 }
 
 void HttpTransfer::onReadyRead()

@@ -15,6 +15,11 @@ int safety(const QString& scheme)
 
 } // namespace
 
+bool isWebAddress(const QUrl& url)
+{
+    return url.isValid() && safety(url.scheme().toLower()) > 0 && !url.host().isEmpty();
+}
+
 QByteArray encodeQuery(const HttpQuery& query)
 {
     QByteArray encoded;

@@ -7,6 +7,9 @@
 // URL work of the HTTP client: where a request goes and where a redirect may lead.
 namespace HttpUrls {
 
+// An http or https URL with a host: the only kind the client sends to.
+bool isWebAddress(const QUrl& url);
+
 // Every byte outside the unreserved set percent-encoded, so values arrive exactly as given.
 QByteArray encodeQuery(const HttpQuery& query);
 

@@ -5,6 +5,7 @@
 #include "core/json/JsonText.h"
 #include "core/json/JsonValues.h"
 #include "core/network/http/HttpClient.h"
+#include "core/xtream/AccountAnswer.h"
 #include "core/xtream/XtreamApiClient.h"
 
 namespace {
@@ -38,12 +39,11 @@ QCoro::Task<std::optional<UserDataModel>> signIn(std::shared_ptr<AuthService::Sh
     limits.timeout = shared->options.loginTimeout;
     limits.maxRedirects = kMaxSignInRedirects;
     try {
-        const std::optional<HttpReply> answer = co_await shared->api->signIn(
+        std::optional<HttpReply> answer = co_await shared->api->signIn(
             std::move(address), std::move(userName), std::move(password), limits);
         if (!answer)
             co_return std::nullopt;
-        const HttpReply& reply = *answer;
-        const Json body = Json::parse(reply.body.cbegin(), reply.body.cend(), nullptr, false);
+        const Json body = co_await AccountAnswer::decode(std::move(answer->body));
         if (body.is_discarded() || !body.is_object())
             co_return std::nullopt;
         co_return UserDataModel::fromJson(body);

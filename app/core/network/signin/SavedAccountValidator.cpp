@@ -87,8 +87,16 @@ QCoro::Task<SavedAccess> validateProper(std::shared_ptr<AuthService> auth,
 
     if (options.recoverLegacyCode && !direct)
         co_await LegacyAccountRecovery::moveOwnership(item, *result->item());
-    co_await LocalStorageService().saveLoginResult(*result, options.canCommit);
-    if (!committed(options))
+    bool stillCommitted = false;
+    if (options.switchesAccount) {
+        const std::optional<int> generation =
+            co_await LocalStorageService().saveAccountSwitch(*result, options.canCommit);
+        stillCommitted = generation && AccountAccess::instance().generation() == *generation;
+    } else {
+        co_await LocalStorageService().saveLoginResult(*result, options.canCommit);
+        stillCommitted = committed(options);
+    }
+    if (!stillCommitted)
         co_return SavedAccess::unavailable; // the records stay written
     co_await SavedPlaylistEntries::refresh(*result, code);
     co_return SavedAccess::allowed;

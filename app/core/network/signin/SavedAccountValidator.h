@@ -16,6 +16,9 @@ struct ValidateOptions {
     // Asked before every step that writes; anything but true voids the validation (`unavailable`).
     std::function<bool()> canCommit;
     bool recoverLegacyCode = false; // recover a missing code from the selected saved playlist
+    // A switch to this account: storing it starts a new access generation, and from then on the
+    // validation holds while that generation is current (the check belongs to the one before).
+    bool switchesAccount = false;
 };
 
 // Signs a saved account in again without the user: resolves its provider code at the portal, tries the

@@ -3,6 +3,7 @@
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/accounts/PlaylistBranding.h"
 #include "core/accounts/SavedPlaylistUsers.h"
+#include "core/accounts/StoredPasswordMigration.h"
 #include "core/json/JsonText.h"
 #include "core/json/JsonValues.h"
 #include "core/platform/CredentialStore.h"
@@ -106,6 +107,7 @@ QCoro::Task<void> refresh(AuthResult result, QString codeUsed)
     QSet<QString> previousKeys;
     QSet<QString> keptKeys;
     std::optional<QString> selectedKey;
+    bool keptPasswords = false;
     for (const Json& entry : entries) {
         previousKeys.insert(keyOf(entry));
         const bool matches =
@@ -117,6 +119,7 @@ QCoro::Task<void> refresh(AuthResult result, QString codeUsed)
             selectedKey = keyOf(kept);
         keptKeys.insert(keyOf(kept));
         texts.append(JsonValues::compact(kept));
+        keptPasswords = keptPasswords || !JsonValues::text(kept, "password").isEmpty();
     }
 
     CredentialStore& credentials = CredentialStore::shared();
@@ -130,6 +133,9 @@ QCoro::Task<void> refresh(AuthResult result, QString codeUsed)
     // belongs to the entry that remains.
     for (const QString& stale : previousKeys - keptKeys)
         co_await credentials.remove(stale);
+    // Other entries an earlier version wrote may still carry their passwords: they leave with this write.
+    if (keptPasswords)
+        co_await StoredPasswordMigration::migrateSavedPlaylistUsers();
 }
 
 } // namespace SavedPlaylistEntries
