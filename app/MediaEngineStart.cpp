@@ -29,6 +29,7 @@ QCoro::Task<void> startEngine(QPointer<QQuickWindow> window, std::function<void(
 
 void startMediaEngineAfterFirstScreen(QQuickWindow& window, std::function<void(const QString&)> fail)
 {
+    MediaEngine::useEngineNumericLocale();
     // Deleted once the engine starts, which ends every connection below.
     auto* waiting = new QTimer(&window);
     waiting->setSingleShot(true);

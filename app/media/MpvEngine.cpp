@@ -64,10 +64,10 @@ void initializeMpvEngine()
     static std::once_flag once;
     static bool ready = false;
     std::call_once(once, [] {
-        // libmpv refuses to run under a locale whose decimal separator is not "." (the app sets it on
-        // the UI thread before it starts the engine elsewhere).
+        // The app sets the locale early on its UI thread (MediaEngine::useEngineNumericLocale); a process
+        // that did not gets it here.
         if (std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0)
-            std::setlocale(LC_NUMERIC, "C");
+            MediaEngine::useEngineNumericLocale();
         mpv_handle* core = mpv_create();
         if (!core)
             return;

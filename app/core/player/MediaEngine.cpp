@@ -48,6 +48,11 @@ MediaEngine& MediaEngine::instance()
     return *engine;
 }
 
+void MediaEngine::useEngineNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 void MediaEngine::setLibraryPath(const QString& path)
 {
     if (m_phase == Phase::idle)
@@ -59,9 +64,6 @@ QCoro::Task<void> MediaEngine::start()
     const RequestGuard guard(this);
     if (m_phase == Phase::idle) {
         m_phase = Phase::starting;
-        // libmpv refuses to run under a locale whose decimal separator is not "."; the locale is set here,
-        // on the UI thread, before any other thread uses it.
-        std::setlocale(LC_NUMERIC, "C");
         co_await runInBackground(&preloadNativeLibrary);
         if (!guard)
             co_return;

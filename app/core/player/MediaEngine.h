@@ -45,6 +45,11 @@ class MediaEngine : public QObject {
 public:
     static MediaEngine& instance();
 
+    // libmpv refuses to run under a locale whose decimal separator is not ".". Setting the locale races
+    // with every thread that reads it, so the app does it on the UI thread early in start-up, before its
+    // worker threads run.
+    static void useEngineNumericLocale();
+
     // The engine library; by default the one beside this library. Only before the first start.
     void setLibraryPath(const QString& path);
 
