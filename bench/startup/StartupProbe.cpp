@@ -3,6 +3,7 @@
 // monotonic one, so the process that started this one can subtract its own start time.
 #include "AppLibrary.h"
 #include "MainWindow.h"
+#include "MonotonicClock.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
@@ -13,16 +14,8 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
-
-qint64 monotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 qint64 residentKilobytes()
 {

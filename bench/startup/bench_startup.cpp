@@ -7,6 +7,8 @@
 // Needs an X display (Xvfb is what the figures in the notes were taken on); the probe draws with the
 // platform's OpenGL, Mesa's software renderer on a machine without a GPU.
 
+#include "MonotonicClock.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -14,18 +16,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <vector>
 
 namespace {
-
-qint64 monotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 QString loadAverage()
 {
