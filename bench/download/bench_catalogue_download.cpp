@@ -17,6 +17,7 @@
 #include "core/database/AppDatabase.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
+#include "core/platform/HeapRelease.h"
 
 #include <AwaitTask.h>
 
@@ -214,6 +215,7 @@ int runSize(const QString& size)
 
 int main(int argc, char* argv[])
 {
+    limitHeapArenas(); // as the host does
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     for (const QString& size :
