@@ -1,12 +1,14 @@
 #include "AppLibrary.h"
 #include "MainWindow.h"
 #include "core/logging/Logging.h"
+#include "core/platform/HeapRelease.h"
 
 #include <QGuiApplication>
 
 // macOS only: the sandbox entitlements (sandbox on, outgoing network allowed) have no Linux counterpart.
 int main(int argc, char* argv[])
 {
+    limitHeapArenas();
     installRedactingLogHandler();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));

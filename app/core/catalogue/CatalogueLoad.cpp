@@ -3,6 +3,7 @@
 #include "CatalogueDownloadErrors.h"
 #include "CatalogueRowForming.h"
 #include "core/database/AppDatabase.h"
+#include "core/platform/HeapRelease.h"
 
 template<class ItemRows> struct CatalogueLoad::Group {
     LoadSectionType section;
@@ -35,6 +36,8 @@ QCoro::Task<void> CatalogueLoad::run(AppDatabase& transaction, SaveUserItem acco
     co_await m_hooks.pause();
     abortIfCancelled();
     co_await m_contentState.restoreDatabase(transaction, std::move(account));
+    // The answers and rows are gone; their pages would otherwise stay with the process.
+    releaseFreedHeapLater();
 }
 
 void CatalogueLoad::abortIfCancelled() const

@@ -2,10 +2,14 @@
 
 #include "DatabaseError.h"
 
+#include <QStringEncoder>
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 namespace {
 constexpr int maxSqlInMessage = 300;
+constexpr qsizetype kTextOnStack = 1024; // bytes of UTF-8 a text is converted into without the heap
 } // namespace
 
 SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* statement, bool* inUse)
@@ -69,8 +73,12 @@ void SqliteStatement::bindReal(int index, double value)
 
 void SqliteStatement::bindText(int index, const QString& value)
 {
-    checkBind(sqlite3_bind_text16(m_statement, index, value.utf16(), int(value.size() * sizeof(char16_t)),
-                                  SQLITE_TRANSIENT));
+    // The database stores UTF-8: converted once here, on the stack for all but long texts, so SQLite
+    // keeps a single copy and converts nothing when it steps.
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    QVarLengthArray<char, kTextOnStack> utf8(toUtf8.requiredSpace(value.size()));
+    char* const end = toUtf8.appendToBuffer(utf8.data(), value);
+    checkBind(sqlite3_bind_text(m_statement, index, utf8.data(), int(end - utf8.data()), SQLITE_TRANSIENT));
 }
 
 void SqliteStatement::bindNull(int index)

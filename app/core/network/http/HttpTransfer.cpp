@@ -9,12 +9,17 @@ bool isHttpStatusError(QNetworkReply::NetworkError code)
     return (value >= 201 && value <= 299) || (value >= 401 && value <= 499);
 }
 
+// What Qt may hold of an answer that has not been read yet. Unbounded, a fast server fills the network
+// thread's buffers with most of a large answer before it is copied into the body.
+constexpr qint64 kReadBufferBytes = qint64(1) << 20;
+
 } // namespace
 
 HttpTransfer::HttpTransfer(QNetworkReply* reply, Settings settings)
     : m_network(reply)
     , m_settings(std::move(settings))
 {
+    reply->setReadBufferSize(kReadBufferBytes);
     m_phaseTimer.setSingleShot(true);
     connect(&m_phaseTimer, &QTimer::timeout, this, &HttpTransfer::onPhaseTimeout);
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpTransfer::onUploadProgress);
@@ -94,27 +99,43 @@ void HttpTransfer::onReadyRead()
         return;
     onHeaders();
     enterPhase(Phase::Receive);
-    take(m_network->readAll());
+    takeAvailable();
 }
 
-void HttpTransfer::take(const QByteArray& chunk)
+void HttpTransfer::takeAvailable()
 {
-    if (chunk.isEmpty() || m_done)
+    if (m_done)
         return;
-    m_received += chunk.size();
+    if (m_streaming) {
+        const QByteArray chunk = m_network->readAll();
+        if (chunk.isEmpty() || !admit(chunk.size()))
+            return;
+        try {
+            m_settings.sink(chunk);
+        } catch (...) {
+            abortWith(std::current_exception());
+        }
+        return;
+    }
+    // Read straight into the body: no chunk is copied on its way there.
+    const qint64 available = m_network->bytesAvailable();
+    if (available <= 0 || !admit(available))
+        return;
+    const qsizetype start = m_reply.body.size();
+    m_reply.body.resize(start + available);
+    const qint64 read = m_network->read(m_reply.body.data() + start, available);
+    if (read < available)
+        m_reply.body.resize(start + std::max<qint64>(read, 0));
+}
+
+bool HttpTransfer::admit(qint64 bytes)
+{
+    m_received += bytes;
     if (m_settings.maxBodyBytes && m_received > *m_settings.maxBodyBytes) {
         fail(HttpError::bodyTooLarge(*m_settings.maxBodyBytes));
-        return;
+        return false;
     }
-    if (!m_streaming) {
-        m_reply.body += chunk;
-        return;
-    }
-    try {
-        m_settings.sink(chunk);
-    } catch (...) {
-        abortWith(std::current_exception());
-    }
+    return true;
 }
 
 void HttpTransfer::onFinished()
@@ -127,7 +148,7 @@ void HttpTransfer::onFinished()
         finish(std::make_exception_ptr(HttpError::fromNetworkError(code)));
         return;
     }
-    take(m_network->readAll());
+    takeAvailable();
     finish(nullptr);
 }
 

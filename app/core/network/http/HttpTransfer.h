@@ -48,7 +48,10 @@ private:
     void onReadyRead();
     void onFinished();
     void onPhaseTimeout();
-    void take(const QByteArray& chunk);
+    // Moves what has arrived into the body or the sink.
+    void takeAvailable();
+    // Counts bytes received; false, and failed, once they pass the cap.
+    bool admit(qint64 bytes);
     void abortWith(std::exception_ptr failure);
     void finish(std::exception_ptr failure);
 
