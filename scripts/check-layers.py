@@ -3,7 +3,6 @@
 
   app/core/      includes nothing from app/ui/ or app/features/, holds no QML, and its areas form no cycle
   app/ui/        includes nothing from app/features/
-  app/media/     the libmpv engine, loaded at run time: only app/ui/ (the video item) includes it
   app/features/  a screen family includes nothing from another one, and opens no HTTP client itself
   player API     only app/core/xtream/ puts a user name or password into a request
 
@@ -38,8 +37,6 @@ def area_of(relative: pathlib.PurePosixPath):
         return "features/" + parts[2]
     if parts[1] == "ui":
         return "ui"
-    if parts[1] == "media":
-        return "media"
     return None
 
 
@@ -124,10 +121,6 @@ def main():
                 faults.append(f"{relative}:{line}: ui includes {include} from {target_area}")
             elif where.startswith("features/") and target_area.startswith("features/"):
                 faults.append(f"{relative}:{line}: {where} includes {include} from {target_area}")
-            elif target_area == "media" and where != "ui":
-                faults.append(f"{relative}:{line}: {where} includes {include} from the media engine")
-            elif where == "media" and target_area.startswith("features/"):
-                faults.append(f"{relative}:{line}: media includes {include} from {target_area}")
             if where.startswith("core/") and target_area.startswith("core/"):
                 graph.setdefault(where, set()).add(target_area)
 

@@ -1,102 +1,78 @@
 #include "MediaEngine.h"
 
-#include "core/async/BackgroundWorker.h"
-#include "core/async/RequestGuard.h"
-#include "core/logging/Logging.h"
+#include "MpvLog.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-#include <qcoro/qcorosignal.h>
+#include <QObject>
+
+#include <mpv/client.h>
 
 #include <clocale>
-#include <dlfcn.h>
+#include <mutex>
 
 namespace {
 
-// The engine library is installed beside the core library.
-QString libraryBesideCore()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&libraryBesideCore), &info) == 0 || !info.dli_fname)
-        return QStringLiteral("libcorvane_media.so");
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname))
-        .absoluteDir()
-        .filePath(QStringLiteral("libcorvane_media.so"));
-}
+// FFmpeg's log lines are process-wide: libmpv hands them to the first engine core of the process, and
+// while that core is gone FFmpeg prints them raw to stderr, stream URLs with their passwords included.
+// This core is made first and lives as long as the process, so those lines always reach the app's
+// redacting log instead.
+class EngineLogAnchor : public QObject {
+public:
+    explicit EngineLogAnchor(mpv_handle* core)
+        : QObject(QCoreApplication::instance())
+        , m_core(core)
+    {
+        mpv_request_log_messages(m_core, "warn");
+        mpv_set_wakeup_callback(m_core, &EngineLogAnchor::wakeUp, this);
+    }
 
-// The engine's native library and the many it needs: the bulk of the loading, done off the UI thread.
-// Failing here is not final: the engine library names its own dependencies.
-void preloadNativeLibrary()
-{
-    QLibrary native(QStringLiteral(CORVANE_ENGINE_NATIVE_LIBRARY));
-    native.load();
-}
+    ~EngineLogAnchor() override { mpv_set_wakeup_callback(m_core, nullptr, nullptr); }
+
+private:
+    static void wakeUp(void* context)
+    {
+        auto* anchor = static_cast<EngineLogAnchor*>(context);
+        QMetaObject::invokeMethod(
+            anchor, [anchor] { anchor->drain(); }, Qt::QueuedConnection);
+    }
+
+    void drain()
+    {
+        for (;;) {
+            const mpv_event* event = mpv_wait_event(m_core, 0);
+            if (event->event_id == MPV_EVENT_NONE)
+                return;
+            if (event->event_id == MPV_EVENT_LOG_MESSAGE)
+                logEngineLine(*static_cast<const mpv_event_log_message*>(event->data));
+        }
+    }
+
+    mpv_handle* m_core; // never destroyed: see above
+};
 
 } // namespace
 
-MediaEngine::MediaEngine()
-    : QObject(QCoreApplication::instance())
-    , m_libraryPath(libraryBesideCore())
+void initializeMediaEngine()
 {
-}
-
-MediaEngine& MediaEngine::instance()
-{
-    static auto* engine = new MediaEngine;
-    return *engine;
-}
-
-void MediaEngine::useEngineNumericLocale()
-{
-    std::setlocale(LC_NUMERIC, "C");
-}
-
-void MediaEngine::setLibraryPath(const QString& path)
-{
-    if (m_phase == Phase::idle)
-        m_libraryPath = path;
-}
-
-QCoro::Task<void> MediaEngine::start()
-{
-    const RequestGuard guard(this);
-    if (m_phase == Phase::idle) {
-        m_phase = Phase::starting;
-        co_await runInBackground(&preloadNativeLibrary);
-        if (!guard)
-            co_return;
-        // The engine library itself registers its view types: that runs on the UI thread. It stays loaded
-        // for the process's life, as its engine core never ends.
-        QLibrary library(m_libraryPath);
-        auto entry = reinterpret_cast<MediaEngineEntry>(library.resolve(kMediaEngineEntrySymbol));
-        if (entry) {
-            QString failure;
-            MediaEngineBackend* backend =
-                co_await runInBackground([entry, &failure] { return entry(&failure); });
-            if (!guard)
-                co_return;
-            m_backend = backend;
-            m_failure = failure;
-        } else {
-            m_failure = QStringLiteral("the media engine could not be loaded: %1").arg(library.errorString());
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] {
+        // libmpv refuses to run under a locale whose decimal separator is not ".".
+        std::setlocale(LC_NUMERIC, "C");
+        mpv_handle* core = mpv_create();
+        if (!core)
+            return;
+        mpv_set_option_string(core, "config", "no");
+        mpv_set_option_string(core, "ytdl", "no");
+        mpv_set_option_string(core, "vo", "null");
+        mpv_set_option_string(core, "ao", "null");
+        ready = mpv_initialize(core) >= 0;
+        if (!ready) {
+            mpv_terminate_destroy(core);
+            return;
         }
-        m_phase = Phase::settled;
-        if (!m_backend)
-            qCWarning(lcPlayer).noquote() << "The media engine did not start:" << m_failure;
-        emit settled();
-    } else if (m_phase == Phase::starting) {
-        co_await qCoro(this, &MediaEngine::settled);
-        if (!guard)
-            co_return;
-    }
-    if (!m_backend)
-        throw MediaEngineError(m_failure.toStdString());
-}
-
-QCoro::Task<std::unique_ptr<MediaPlayer>> MediaEngine::createPlayer(MediaPlayerOptions options)
-{
-    co_await start();
-    co_return m_backend->createPlayer(options);
+        new EngineLogAnchor(core);
+    });
+    if (!ready)
+        throw MediaEngineError("the media engine could not be initialised");
 }

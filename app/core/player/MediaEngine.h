@@ -1,13 +1,5 @@
 #pragma once
 
-#include "MediaPlayer.h"
-
-#include <QObject>
-#include <QString>
-#include <qcoro/qcorotask.h>
-
-#include <memory>
-#include <optional>
 #include <stdexcept>
 
 class MediaEngineError : public std::runtime_error {
@@ -15,63 +7,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct MediaPlayerOptions {
-    // The engine's video output: "libmpv" draws into a view through the render API, "null" decodes
-    // without showing. None: what the platform's video output service asks for.
-    std::optional<QString> videoOutput;
-    // The engine's audio output; empty: the engine's own choice.
-    QString audioOutput;
-};
-
-// What the engine library hands over once its engine runs.
-class MediaEngineBackend {
-public:
-    virtual ~MediaEngineBackend() = default;
-    // Throws MediaEngineError when the engine cannot start a player.
-    virtual std::unique_ptr<MediaPlayer> createPlayer(const MediaPlayerOptions& options) = 0;
-};
-
-// The engine library's exported entry: starts the engine once per process on the calling thread and
-// returns it, or null with the reason in `error`.
-inline constexpr auto kMediaEngineEntrySymbol = "corvane_media_engine";
-using MediaEngineEntry = MediaEngineBackend* (*)(QString* error);
-
-// The process's media engine. It lives in its own library, which pulls in most of the process's shared
-// libraries, so it is loaded and started off the UI thread once the first screen is up; players wait for
-// it.
-class MediaEngine : public QObject {
-    Q_OBJECT
-
-public:
-    static MediaEngine& instance();
-
-    // libmpv refuses to run under a locale whose decimal separator is not ".". Setting the locale races
-    // with every thread that reads it, so the app does it on the UI thread early in start-up, before its
-    // worker threads run.
-    static void useEngineNumericLocale();
-
-    // The engine library; by default the one beside this library. Only before the first start.
-    void setLibraryPath(const QString& path);
-
-    // Loads and starts the engine once per process; every call waits for that one start. Throws
-    // MediaEngineError with the reason when the engine cannot start.
-    QCoro::Task<void> start();
-    bool isReady() const { return m_backend != nullptr; }
-
-    // A new player once the engine runs. Throws MediaEngineError when the engine or the player cannot
-    // start.
-    QCoro::Task<std::unique_ptr<MediaPlayer>> createPlayer(MediaPlayerOptions options = {});
-
-signals:
-    void settled();
-
-private:
-    MediaEngine();
-
-    enum class Phase { idle, starting, settled };
-
-    Phase m_phase = Phase::idle;
-    QString m_libraryPath;
-    MediaEngineBackend* m_backend = nullptr; // lives as long as the process
-    QString m_failure;
-};
+// Sets up libmpv once for the process, on the UI thread after the application object exists: numeric
+// locale "C", and one engine core that lives as long as the process and carries FFmpeg's log lines to the
+// app's log. Throws MediaEngineError when the engine cannot start.
+void initializeMediaEngine();

@@ -3,7 +3,7 @@
 #include "PlayerVideoItem.h"
 #include "RenderNotifier.h"
 #include "core/logging/Logging.h"
-#include "media/MpvHandle.h"
+#include "core/player/MpvHandle.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>

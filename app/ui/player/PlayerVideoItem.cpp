@@ -3,9 +3,9 @@
 #include "MpvRenderer.h"
 #include "RenderNotifier.h"
 #include "core/logging/Logging.h"
+#include "core/player/MpvPlayer.h"
+#include "core/player/MpvViewProperties.h"
 #include "core/player/VideoWakeLock.h"
-#include "media/MpvPlayer.h"
-#include "media/MpvViewProperties.h"
 
 #include <QQuickWindow>
 

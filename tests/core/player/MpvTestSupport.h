@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FakeProvider.h"
+#include "core/player/MpvPlayer.h"
 #include "core/player/PlayerUrlBuilder.h"
-#include "media/MpvPlayer.h"
 
 #include <memory>
 

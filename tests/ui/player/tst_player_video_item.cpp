@@ -3,7 +3,7 @@
 #include "PlayerVideoItem.h"
 #include "core/platform/Platform.h"
 #include "core/platform/WakeLock.h"
-#include "media/MpvPlayer.h"
+#include "core/player/MpvPlayer.h"
 
 #include <QProcess>
 #include <QQmlComponent>

@@ -1,12 +1,19 @@
 #pragma once
 
-#include "core/player/MediaEngine.h"
+#include <QString>
 
 #include <memory>
+#include <optional>
 
 struct mpv_handle;
 
-using MpvPlayerOptions = MediaPlayerOptions;
+struct MpvPlayerOptions {
+    // The engine's video output: "libmpv" draws into a view through the render API, "null" decodes
+    // without showing. None: what the platform's video output service asks for.
+    std::optional<QString> videoOutput;
+    // The engine's audio output; empty: the engine's own choice.
+    QString audioOutput;
+};
 
 // One libmpv core, shared by its player and the view that draws it: a view's render context must be freed
 // before the core goes, so the core ends when its last holder lets go.

@@ -1,9 +1,8 @@
 #include "MpvHandle.h"
 
-#include "MpvEngine.h"
+#include "MediaEngine.h"
 #include "core/platform/Platform.h"
 #include "core/platform/VideoOutput.h"
-#include "core/player/MediaEngine.h"
 
 #include <QThreadPool>
 
@@ -33,7 +32,7 @@ void setOption(mpv_handle* handle, const char* name, const QString& value)
 
 std::shared_ptr<MpvHandle> MpvHandle::create(const MpvPlayerOptions& options)
 {
-    initializeMpvEngine();
+    initializeMediaEngine();
     mpv_handle* handle = mpv_create();
     if (!handle)
         throw MediaEngineError("the media engine could not create a player");

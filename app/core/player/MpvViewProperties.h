@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/player/PlayerAspectMode.h"
-#include "core/player/SubtitleAppearance.h"
+#include "PlayerAspectMode.h"
+#include "SubtitleAppearance.h"
 
 #include <QList>
 #include <QPair>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "MediaPlayer.h"
 #include "MpvHandle.h"
 #include "MpvTrackList.h"
-#include "core/player/MediaPlayer.h"
-#include "core/player/OneShot.h"
+#include "OneShot.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/player/MediaTracks.h"
+#include "MediaTracks.h"
 
 struct mpv_node;
 
