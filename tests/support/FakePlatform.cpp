@@ -1,20 +1,11 @@
 #include "FakePlatform.h"
 
-#include "core/database/CatalogueDatabases.h"
-#include "core/network/backend/BackendDomainService.h"
-#include "core/network/http/HttpClient.h"
-#include "core/network/portal/ProviderPortalService.h"
-#include "core/network/signin/AccountValidator.h"
-#include "core/network/signin/AuthService.h"
 #include "core/platform/InertService.h"
 #include "core/platform/PackageInfo.h"
 #include "core/platform/PluginNames.h"
 #include "core/platform/VideoOutput.h"
 #include "core/platform/WakeLock.h"
-#include "core/session/AccountAccess.h"
-#include "core/session/CurrentXtreamLogin.h"
-#include "core/session/LocalStorageService.h"
-#include "core/xtream/XtreamApiClient.h"
+#include "core/services/ServiceWiring.h"
 
 namespace {
 
@@ -62,20 +53,7 @@ FakePlatform::FakePlatform()
     PluginRegistry::setShared(&registry);
     CredentialStore::setShared(&credentials);
 
-    services = std::make_shared<AppServices>();
-    services->preferences = preferences;
-    services->credentials = &credentials;
-    services->http = std::make_shared<HttpClient>();
-    services->accounts = std::make_shared<LocalStorageService>();
-    services->access = &AccountAccess::instance();
-    services->xtream =
-        std::make_shared<XtreamApiClient>(services->http, currentXtreamLogin(services->accounts));
-    services->auth = std::make_shared<AuthService>(services->xtream);
-    services->portal = std::make_shared<ProviderPortalService>();
-    services->domains = &BackendDomainService::instance();
-    // Reads the installed services when called, so a test's replacement of `auth` takes effect.
-    services->makeValidator = [] { return AccountValidator::makeDefault(AppServices::current().auth); };
-    services->catalogue = std::make_shared<CatalogueDatabases>();
+    services = wireAppServices(preferences, &credentials);
     AppServices::install(services);
 }
 
