@@ -118,6 +118,18 @@ QStringList parseContentCategoryIds(const Json* categoryIds, const Json* categor
     return collector.ids();
 }
 
+namespace {
+
+// A title's categories: every id it lists, and the first of them as its own.
+template<typename Model> void readContentCategories(Model& model, const Json& object)
+{
+    model.categoryIds =
+        parseContentCategoryIds(member(object, "category_ids"), member(object, "category_id"));
+    model.categoryId = model.categoryIds.isEmpty() ? QString() : model.categoryIds.constFirst();
+}
+
+} // namespace
+
 ChannelResponseModel ChannelResponseModel::fromJson(const Json& object)
 {
     ChannelResponseModel model;
@@ -128,9 +140,7 @@ ChannelResponseModel ChannelResponseModel::fromJson(const Json& object)
 MovieResponseModel MovieResponseModel::fromJson(const Json& object)
 {
     MovieResponseModel model;
-    model.categoryIds =
-        parseContentCategoryIds(member(object, "category_ids"), member(object, "category_id"));
-    model.categoryId = model.categoryIds.isEmpty() ? QString() : model.categoryIds.constFirst();
+    readContentCategories(model, object);
     CATALOGUE_MOVIES_COLUMNS(CATALOGUE_MODEL_READ)
     return model;
 }
@@ -138,9 +148,7 @@ MovieResponseModel MovieResponseModel::fromJson(const Json& object)
 SeriesResponseModel SeriesResponseModel::fromJson(const Json& object)
 {
     SeriesResponseModel model;
-    model.categoryIds =
-        parseContentCategoryIds(member(object, "category_ids"), member(object, "category_id"));
-    model.categoryId = model.categoryIds.isEmpty() ? QString() : model.categoryIds.constFirst();
+    readContentCategories(model, object);
     CATALOGUE_SERIES_COLUMNS(CATALOGUE_MODEL_READ)
     return model;
 }
