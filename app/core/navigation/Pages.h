@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -40,6 +41,69 @@ inline QUrl account()
 inline QUrl downloadData()
 {
     return screen("DownloadData", "DownloadDataScreen");
+}
+
+// The full-screen players; page property `request` (playerPageProperties in core/player/PlayerRequests.h).
+inline QUrl livePlayer()
+{
+    return screen("Player", "LivePlayerScreen");
+}
+inline QUrl moviePlayer()
+{
+    return screen("Player", "MoviePlayerScreen");
+}
+inline QUrl seriesPlayer()
+{
+    return screen("Player", "SeriesPlayerScreen");
+}
+
+// The browsing screens. Page properties are each screen's own (see its QML file).
+inline QUrl liveBrowser()
+{
+    return screen("LiveTv", "LiveBrowserScreen");
+}
+inline QUrl replayBrowser()
+{
+    return screen("Replay", "ReplayScreen");
+}
+inline QUrl moviesBrowser()
+{
+    return screen("Browse", "MoviesBrowserScreen");
+}
+inline QUrl seriesBrowser()
+{
+    return screen("Browse", "SeriesBrowserScreen");
+}
+inline QUrl movieDetails()
+{
+    return screen("Details", "MovieDetailsScreen");
+}
+inline QUrl seriesDetails()
+{
+    return screen("Details", "SeriesDetailsScreen");
+}
+inline QUrl collection()
+{
+    return screen("Collection", "CollectionScreen");
+}
+inline QUrl search()
+{
+    return screen("Search", "SearchScreen");
+}
+inline QUrl settings()
+{
+    return screen("Settings", "SettingsScreen");
+}
+
+// A page that only names a screen still to come; property `title`.
+inline QUrl placeholder()
+{
+    return screen("Home", "PlaceholderScreen");
+}
+// `page` when its view is part of the app, else the placeholder (whose `title` the caller sets).
+inline QUrl builtOrPlaceholder(const QUrl& page)
+{
+    return QFile::exists(QLatin1Char(':') + page.path()) ? page : placeholder();
 }
 
 // The catalogue download's three modes, as page properties.

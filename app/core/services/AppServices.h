@@ -14,6 +14,7 @@ class HttpClient;
 class MetadataImageCache;
 class PreferencesStore;
 class ProviderPortalService;
+class StreamLinks;
 class XtreamApiClient;
 
 // The services the screens use, built once at start-up by the app's composition root and installed
@@ -35,6 +36,7 @@ struct AppServices {
     // Each screen that reads the catalogue opens its own database from here.
     std::shared_ptr<const CatalogueDatabases> catalogue;
     MetadataImageCache* images = nullptr;
+    std::shared_ptr<StreamLinks> streams; // the players' hosts and stream addresses
     // To come beside these: the metadata repository and the trending store.
 
     // The installed services; a start-up fault (std::logic_error) before any are installed.

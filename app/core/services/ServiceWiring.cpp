@@ -6,6 +6,7 @@
 #include "core/network/portal/ProviderPortalService.h"
 #include "core/network/signin/AccountValidator.h"
 #include "core/network/signin/AuthService.h"
+#include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
 #include "core/session/CurrentXtreamLogin.h"
 #include "core/session/LocalStorageService.h"
@@ -27,5 +28,6 @@ std::shared_ptr<AppServices> wireAppServices(PreferencesStore* preferences, Cred
     // Reads the installed services when called, so a test's replacement of `auth` takes effect.
     services->makeValidator = [] { return AccountValidator::makeDefault(AppServices::current().auth); };
     services->catalogue = std::make_shared<CatalogueDatabases>();
+    services->streams = std::make_shared<StreamLinks>(services->accounts);
     return services;
 }

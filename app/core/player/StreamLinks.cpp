@@ -1,0 +1,64 @@
+#include "StreamLinks.h"
+
+#include "core/identity/HostUrl.h"
+#include "core/session/AccountStore.h"
+
+StreamLinks::StreamLinks(std::shared_ptr<const AccountStore> accounts)
+    : m_accounts(std::move(accounts))
+{
+}
+
+QCoro::Task<QString> StreamLinks::playerHost(HostRule rule) const
+{
+    const std::optional<QString> active = co_await m_accounts->getActiveHost();
+    if (active && !active->isEmpty())
+        co_return *active;
+    const std::optional<QString> api = co_await m_accounts->getPlayerApiUrl();
+    const QString fromApi = HostUrl::normalize(api.value_or(QString()));
+    if (!fromApi.isEmpty() || rule == HostRule::ActiveHostThenPlayerApi)
+        co_return fromApi;
+    const std::optional<SaveUserItem> user = co_await m_accounts->getCurrentUser();
+    co_return user ? HostUrl::normalize(user->dnsUrl.value_or(QString())) : QString();
+}
+
+QCoro::Task<StreamLinks::Login> StreamLinks::login() const
+{
+    const std::optional<SaveUserItem> user = co_await m_accounts->getCurrentUser();
+    if (!user)
+        co_return Login{};
+    co_return Login{user->userName, user->password};
+}
+
+QCoro::Task<bool> StreamLinks::canPlay(const QString& host) const
+{
+    const Login account = co_await login();
+    co_return !host.isEmpty() && !account.userName.isEmpty() && !account.password.isEmpty();
+}
+
+QCoro::Task<QString> StreamLinks::movieUrl(const QString& host, const QString& streamId,
+                                           const QString& extension) const
+{
+    const Login account = co_await login();
+    if (host.isEmpty() || account.userName.isEmpty() || account.password.isEmpty())
+        co_return QString();
+    co_return PlayerUrlBuilder::buildMovieUrl(extension, host, account.userName, account.password, streamId);
+}
+
+QCoro::Task<QString> StreamLinks::seriesUrl(const QString& host, const QString& episodeId,
+                                            const QString& extension) const
+{
+    const Login account = co_await login();
+    if (host.isEmpty() || account.userName.isEmpty() || account.password.isEmpty())
+        co_return QString();
+    co_return PlayerUrlBuilder::buildSeriesUrl(episodeId, extension, host, account.userName, account.password);
+}
+
+QCoro::Task<QList<LiveStreamCandidate>> StreamLinks::liveCandidates(const QString& host,
+                                                                    const QString& directSource,
+                                                                    const QString& streamId,
+                                                                    const QString& preferredType) const
+{
+    const Login account = co_await login();
+    co_return PlayerUrlBuilder::buildLiveCandidates(directSource, host, account.userName, account.password,
+                                                    streamId, preferredType);
+}
