@@ -1,4 +1,5 @@
 #include "FakeProvider.h"
+#include "RoadRunner.h"
 #include "core/database/AppDatabase.h"
 
 #include <FileModes.h>
@@ -26,40 +27,12 @@ private slots:
     void freshProfileIsReadableByTheUserAlone();
 
 private:
-    int runApp(const QTemporaryDir& home, const QStringList& arguments, QString* output);
     // The first start on a fresh profile: signs in with a direct address and downloads the catalogue.
     int signIn(QString* output);
 
     std::unique_ptr<FakeProvider> m_provider;
     std::unique_ptr<QTemporaryDir> m_home;
 };
-
-int SignInRoadTest::runApp(const QTemporaryDir& home, const QStringList& arguments, QString* output)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane_road_driver"), arguments);
-    if (!app.waitForStarted())
-        return -1;
-    // The fake provider answers from this process's event loop.
-    QElapsedTimer clock;
-    clock.start();
-    while (app.state() != QProcess::NotRunning && clock.elapsed() < 120000)
-        QTest::qWait(50);
-    *output = QString::fromUtf8(app.readAll());
-    if (app.state() != QProcess::NotRunning) {
-        app.kill();
-        app.waitForFinished();
-        return -2;
-    }
-    return app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -3;
-}
 
 void SignInRoadTest::init()
 {
@@ -78,10 +51,10 @@ void SignInRoadTest::cleanup()
 
 int SignInRoadTest::signIn(QString* output)
 {
-    return runApp(*m_home,
-                  {QStringLiteral("sign-in"), m_provider->playerHost(), QStringLiteral("road"),
-                   QStringLiteral("r0ad pass")},
-                  output);
+    return runRoad(*m_home,
+                   signInRoad(QStringLiteral("sign-in"), m_provider->playerHost(), QStringLiteral("road"),
+                              QStringLiteral("r0ad pass")),
+                   output);
 }
 
 void SignInRoadTest::signsInDownloadsAndStartsAgainWithoutDownloading()
@@ -99,7 +72,7 @@ void SignInRoadTest::signsInDownloadsAndStartsAgainWithoutDownloading()
     }));
 
     provider.clearRequestLogs();
-    const int second = runApp(home, {QStringLiteral("restart")}, &output);
+    const int second = runRoad(home, {QStringLiteral("restart")}, &output);
     qInfo().noquote() << output;
     QVERIFY2(second == 0, qPrintable(output));
     const auto secondRequests = provider.player().requestLog();

@@ -30,9 +30,9 @@ struct LivePlayerRequest {
     QList<Channel> channels; // the list Next and Previous move through; may be empty
     int initialIndex = 0;    // used when `channel` is not found in `channels` by stream id
     QString categoryTitle;
-    QString streamType;                       // the live stream type to play
-    QHash<QString, QList<EpgProgram>> guide;  // by stream id; the player copies it
-    GuideLoader guideLoader;                  // may be empty
+    QString streamType;                      // the live stream type to play
+    QHash<QString, QList<EpgProgram>> guide; // by stream id; the player copies it
+    GuideLoader guideLoader;                 // may be empty
 };
 
 struct MoviePlayerRequest {
@@ -72,15 +72,13 @@ Q_DECLARE_METATYPE(MoviePlayerRequestPtr)
 Q_DECLARE_METATYPE(SeriesPlayerRequestPtr)
 
 // The page properties of a player page: {"request": <the shared request>}.
-template <typename Request>
-QVariantMap playerPageProperties(std::shared_ptr<const Request> request)
+template<typename Request> QVariantMap playerPageProperties(std::shared_ptr<const Request> request)
 {
     return {{QStringLiteral("request"), QVariant::fromValue(std::move(request))}};
 }
 
 // The request a player page was given; null when the property holds none of that type.
-template <typename Request>
-std::shared_ptr<const Request> playerRequestFrom(const QVariant& property)
+template<typename Request> std::shared_ptr<const Request> playerRequestFrom(const QVariant& property)
 {
     return property.value<std::shared_ptr<const Request>>();
 }

@@ -50,7 +50,8 @@ QCoro::Task<QString> StreamLinks::seriesUrl(const QString& host, const QString& 
     const Login account = co_await login();
     if (host.isEmpty() || account.userName.isEmpty() || account.password.isEmpty())
         co_return QString();
-    co_return PlayerUrlBuilder::buildSeriesUrl(episodeId, extension, host, account.userName, account.password);
+    co_return PlayerUrlBuilder::buildSeriesUrl(episodeId, extension, host, account.userName,
+                                               account.password);
 }
 
 QCoro::Task<QList<LiveStreamCandidate>> StreamLinks::liveCandidates(const QString& host,

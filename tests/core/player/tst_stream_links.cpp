@@ -50,15 +50,21 @@ void StreamLinksTest::hostFollowsTheRule_data()
     QTest::addColumn<bool>("withDns");
     QTest::addColumn<QString>("host");
 
-    QTest::newRow("active host first") << "http://a.example" << "http://b.example/player_api.php"
+    QTest::newRow("active host first") << "http://a.example"
+                                       << "http://b.example/player_api.php"
                                        << "http://c.example" << true << "http://a.example";
-    QTest::newRow("player api without its path")
-        << "<none>" << "http://b.example:8080/player_api.php" << "" << false << "http://b.example:8080";
-    QTest::newRow("empty active host falls through")
-        << "" << "http://b.example/player_api.php" << "" << false << "http://b.example";
-    QTest::newRow("account address only with its rule")
-        << "<none>" << "<none>" << "c.example" << true << "http://c.example";
-    QTest::newRow("no account address for the browsers") << "<none>" << "<none>" << "c.example" << false << "";
+    QTest::newRow("player api without its path") << "<none>"
+                                                 << "http://b.example:8080/player_api.php"
+                                                 << "" << false << "http://b.example:8080";
+    QTest::newRow("empty active host falls through") << ""
+                                                     << "http://b.example/player_api.php"
+                                                     << "" << false << "http://b.example";
+    QTest::newRow("account address only with its rule") << "<none>"
+                                                        << "<none>"
+                                                        << "c.example" << true << "http://c.example";
+    QTest::newRow("no account address for the browsers") << "<none>"
+                                                         << "<none>"
+                                                         << "c.example" << false << "";
 }
 
 void StreamLinksTest::hostFollowsTheRule()
@@ -88,11 +94,18 @@ void StreamLinksTest::addressesNeedEveryPart_data()
     QTest::addColumn<bool>("playable");
     QTest::addColumn<QString>("movieUrl");
 
-    QTest::newRow("all present") << "http://h.example" << "u" << "p" << true
-                                 << "http://h.example/movie/u/p/42.mkv";
-    QTest::newRow("no host") << "" << "u" << "p" << false << "";
-    QTest::newRow("no user") << "http://h.example" << "" << "p" << false << "";
-    QTest::newRow("no password") << "http://h.example" << "u" << "" << false << "";
+    QTest::newRow("all present") << "http://h.example"
+                                 << "u"
+                                 << "p" << true << "http://h.example/movie/u/p/42.mkv";
+    QTest::newRow("no host") << ""
+                             << "u"
+                             << "p" << false << "";
+    QTest::newRow("no user") << "http://h.example"
+                             << ""
+                             << "p" << false << "";
+    QTest::newRow("no password") << "http://h.example"
+                                 << "u"
+                                 << "" << false << "";
 }
 
 void StreamLinksTest::addressesNeedEveryPart()
@@ -112,7 +125,8 @@ void StreamLinksTest::addressesNeedEveryPart()
     QCOMPARE(awaitTask(links.movieUrl(host, QStringLiteral("42"), QStringLiteral("mkv"))), movieUrl);
     const QString series = awaitTask(links.seriesUrl(host, QStringLiteral("7"), QStringLiteral("mp4")));
     QCOMPARE(series.isEmpty(), !playable);
-    const auto live = awaitTask(links.liveCandidates(host, QString(), QStringLiteral("9"), QStringLiteral("ts")));
+    const auto live =
+        awaitTask(links.liveCandidates(host, QString(), QStringLiteral("9"), QStringLiteral("ts")));
     QCOMPARE(live.isEmpty(), !playable);
 }
 

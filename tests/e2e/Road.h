@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+// The user's side of an end-to-end road: what the driver shows a step (the window, the pages passed,
+// the command line) and the input a user gives (real mouse and key events on the window).
+class RoadContext {
+public:
+    RoadContext(QQuickWindow& window, QStringList arguments);
+
+    QQuickWindow& window;
+    const QStringList arguments; // after the list of roads
+    QStringList visited;         // file names of the pages pushed, replaced or reset to, in order
+
+    QUrl topPage() const;
+    // The first object of that class under the window (a screen's controller), or null.
+    QObject* controller(const char* className) const;
+    // The first visible item with that objectName, or null.
+    QQuickItem* item(const QString& objectName) const;
+
+    // A left click at the item's centre, as the user's mouse gives it.
+    void click(QQuickItem* item);
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Types the text into whatever has the focus, one key event per character.
+    void type(const QString& text);
+
+    // Ends the road with this code after the current step; the failure text goes to the output.
+    void fail(int code, const QString& why);
+    int failure() const { return m_failure; }
+
+private:
+    int m_failure = 0;
+};
+
+// One step: when `ready` holds, `act` runs once and the road moves to the next step.
+struct RoadStep {
+    QString what;
+    std::function<bool(RoadContext&)> ready;
+    std::function<void(RoadContext&)> act = [](RoadContext&) {};
+};
+using RoadScript = QList<RoadStep>;
+
+// Roads register by name; the driver runs the named roads one after another.
+bool registerRoad(const char* name, std::function<RoadScript()> script);
+RoadScript roadScript(const QString& name);
+
+#define CORVANE_ROAD_CONCAT2(a, b) a##b
+#define CORVANE_ROAD_CONCAT(a, b) CORVANE_ROAD_CONCAT2(a, b)
+#define CORVANE_ROAD(name, scriptFunction)                                                                   \
+    static const bool CORVANE_ROAD_CONCAT(roadRegistered_, __LINE__) = registerRoad(name, scriptFunction)

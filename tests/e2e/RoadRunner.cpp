@@ -1,0 +1,38 @@
+#include "RoadRunner.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+int runRoad(const QTemporaryDir& home, const QStringList& arguments, QString* output)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane_road_driver"), arguments);
+    if (!app.waitForStarted())
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (app.state() != QProcess::NotRunning && clock.elapsed() < 170000)
+        QTest::qWait(50);
+    *output = QString::fromUtf8(app.readAll());
+    if (app.state() != QProcess::NotRunning) {
+        app.kill();
+        app.waitForFinished();
+        return -2;
+    }
+    return app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -3;
+}
+
+QStringList signInRoad(const QString& roads, const QString& address, const QString& user,
+                       const QString& password, const QStringList& more)
+{
+    return QStringList{roads, address, user, password} + more;
+}
