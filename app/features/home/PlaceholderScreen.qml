@@ -8,7 +8,7 @@ import Corvane.Widgets
 ScreenPage {
     id: page
 
-    property string title: ""
+    // `title` (the screen to come) is the page's own.
 
     Keys.onEscapePressed: Navigator.popPage(page.pageId)
 

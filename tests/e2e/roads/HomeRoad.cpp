@@ -8,6 +8,25 @@
 
 namespace {
 
+// Cards are list delegates: they hang in the visual tree only, not among the window's QObject children.
+QQuickItem* shownItem(QQuickItem* under, const QString& objectName)
+{
+    for (QQuickItem* child : under->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == objectName && child->width() > 0 && child->height() > 0)
+            return child;
+        if (QQuickItem* found = shownItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* card(RoadContext& road, const char* objectName)
+{
+    return shownItem(road.window.contentItem(), QLatin1String(objectName));
+}
+
 bool onHome(RoadContext& road)
 {
     return road.topPage() == Pages::home() || road.topPage() == Pages::savedHome();
@@ -28,9 +47,9 @@ RoadScript rails()
     return {
         {QStringLiteral("home rails from the catalogue"),
          [](RoadContext& road) {
-             return onHome(road) && road.item(QStringLiteral("liveRailCard0")) &&
-                    road.item(QStringLiteral("newSeriesRailCard0")) &&
-                    road.item(QStringLiteral("newMoviesRailCard0"));
+             return onHome(road) && card(road, "liveRailCard0") &&
+                    card(road, "newSeriesRailCard0") &&
+                    card(road, "newMoviesRailCard0");
          },
          [](RoadContext& road) {
              if (road.item(QStringLiteral("emptyLibrary")))
@@ -45,10 +64,11 @@ RoadScript liveWithKeys()
     return {
         {QStringLiteral("live rail reached with Tab"),
          [tabs](RoadContext& road) {
-             if (!onHome(road) || !road.item(QStringLiteral("liveRailCard1")))
+             if (!onHome(road) || !card(road, "liveRailCard1"))
                  return false;
              const QQuickItem* focused = road.window.activeFocusItem();
-             if (focused && focused->objectName() == QLatin1String("liveRailList"))
+             // The list hands its focus on to its current card.
+             if (focused && focused->objectName().startsWith(QLatin1String("liveRailCard")))
                  return true;
              if (++*tabs > 60) {
                  road.fail(22, QStringLiteral("Tab never reached the live rail"));
@@ -69,8 +89,8 @@ RoadScript liveWithMouse()
 {
     return {
         {QStringLiteral("live card clicked"),
-         [](RoadContext& road) { return onHome(road) && road.item(QStringLiteral("liveRailCard1")); },
-         [](RoadContext& road) { road.click(road.item(QStringLiteral("liveRailCard1"))); }},
+         [](RoadContext& road) { return onHome(road) && card(road, "liveRailCard1"); },
+         [](RoadContext& road) { road.click(card(road, "liveRailCard1")); }},
         livePlayerOpened(),
     };
 }
