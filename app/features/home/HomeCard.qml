@@ -20,28 +20,34 @@ Item {
     width: cardWidth
     height: posterHeight + 68
 
-    GlassSurface {
+    // A plain rounded panel: a card stays one rectangle and one image, so a rail of them scrolls
+    // without an offscreen layer per card.
+    Rectangle {
         id: poster
 
         width: parent.width
         height: card.posterHeight
-        cornerRadius: 12
-        hasFill: mouse.containsMouse || card.current
-        fillColor: Qt.rgba(card.accentColor.r, card.accentColor.g, card.accentColor.b,
-                           card.current ? 0.35 : 0.22)
+        radius: 12
+        color: mouse.containsMouse || card.current
+               ? Qt.rgba(card.accentColor.r, card.accentColor.g, card.accentColor.b, card.current ? 0.35 : 0.22)
+               : Qt.rgba(1, 1, 1, 0.08)
+        border.width: 1
+        border.color: card.current ? card.accentColor : Qt.rgba(1, 1, 1, 0.10)
+        clip: true
 
         NetworkImage {
             anchors.fill: parent
-            anchors.margins: card.live ? 12 : 0
+            anchors.margins: card.live ? 12 : 1
             url: card.imageUrl
             fillMode: card.live ? Image.PreserveAspectFit : Image.PreserveAspectCrop
             fallback: Component {
-                Item {
-                    ImageIcon {
-                        anchors.centerIn: parent
-                        size: 36
-                        color: Qt.rgba(1, 1, 1, 0.4)
-                    }
+                Label {
+                    text: card.title.trim().charAt(0).toUpperCase()
+                    color: Qt.rgba(1, 1, 1, 0.4)
+                    font.pixelSize: Math.min(card.posterHeight, card.cardWidth) * 0.4
+                    font.bold: true
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
                 }
             }
         }
