@@ -213,7 +213,8 @@ private:
         }
         for (const char* name : {"liveRailList", "newMoviesRailList", "favouritesRailList"}) {
             if (QQuickItem* list = findVisible(m_window, name)) {
-                const double extent = std::max(0.0, list->property("contentWidth").toDouble() - list->width());
+                const double extent =
+                    std::max(0.0, list->property("contentWidth").toDouble() - list->width());
                 list->setProperty("contentX", std::min(extent, list->property("contentX").toDouble() + 40));
             }
         }
@@ -284,7 +285,8 @@ int main(int argc, char* argv[])
     if (!app.start(window))
         return 2;
     const int code = QGuiApplication::exec();
-    std::printf("home pushes: %d, load average %s\n", int(figures.listsOnScreen.size()), qPrintable(loadAverage()));
+    std::printf("home pushes: %d, load average %s\n", int(figures.listsOnScreen.size()),
+                qPrintable(loadAverage()));
     print("pushed to lists on screen", figures.listsOnScreen);
     print("longest UI stall, rails loading", figures.loadStall);
     print("longest frame, rails loading", figures.loadFrame);

@@ -42,11 +42,11 @@ void HomeRoadTest::cleanup()
 void HomeRoadTest::channelCardsOpenTheLivePlayerByKeysAndMouse()
 {
     QString output;
-    const int first = runRoad(*m_home,
-                              signInRoad(QStringLiteral("sign-in,home-rails,home-live-keys"),
-                                         m_provider->playerHost(), QStringLiteral("road"),
-                                         QStringLiteral("r0ad pass")),
-                              &output);
+    const int first =
+        runRoad(*m_home,
+                signInRoad(QStringLiteral("sign-in,home-rails,home-live-keys"), m_provider->playerHost(),
+                           QStringLiteral("road"), QStringLiteral("r0ad pass")),
+                &output);
     qInfo().noquote() << output;
     QVERIFY2(first == 0, qPrintable(output));
     QVERIFY2(!output.contains(QStringLiteral("r0ad")), "the password reached a log line");

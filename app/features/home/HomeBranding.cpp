@@ -44,8 +44,9 @@ HomeBranding readHomeBranding(const std::optional<SaveUserItem>& account)
         branding.title = QString::fromLatin1(PlaylistBranding::kProductName);
         return branding;
     }
-    branding.title = PlaylistBranding::providerDisplayName(details, account->providerCode.value_or(QString()),
-                                                           account->serverName, account->dnsUrl.value_or(QString()));
+    branding.title =
+        PlaylistBranding::providerDisplayName(details, account->providerCode.value_or(QString()),
+                                              account->serverName, account->dnsUrl.value_or(QString()));
     const Json* icon = JsonValues::eitherCase(details, "Icon", "icon");
     if (icon && !icon->is_null())
         branding.logoUrl = JsonText::asString(icon);

@@ -64,7 +64,8 @@ QVariant HomeRailModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> HomeRailModel::roleNames() const
 {
-    return {{TitleRole, "title"}, {ImageUrlRole, "imageUrl"}, {LiveRole, "live"}, {MediaTypeRole, "mediaType"}};
+    return {
+        {TitleRole, "title"}, {ImageUrlRole, "imageUrl"}, {LiveRole, "live"}, {MediaTypeRole, "mediaType"}};
 }
 
 const HomeCard* HomeRailModel::card(int row) const

@@ -30,7 +30,9 @@ QStringList visibleSections(const HomeSectionState& state)
 
 ChannelHandOff channelHandOff(const QList<Channel>& homeChannels, const Channel& chosen)
 {
-    const auto sameChannel = [&chosen](const Channel& channel) { return channel.streamId == chosen.streamId; };
+    const auto sameChannel = [&chosen](const Channel& channel) {
+        return channel.streamId == chosen.streamId;
+    };
     const auto found = std::find_if(homeChannels.cbegin(), homeChannels.cend(), sameChannel);
     if (found != homeChannels.cend())
         return {homeChannels, int(found - homeChannels.cbegin())};

@@ -47,8 +47,7 @@ RoadScript rails()
     return {
         {QStringLiteral("home rails from the catalogue"),
          [](RoadContext& road) {
-             return onHome(road) && card(road, "liveRailCard0") &&
-                    card(road, "newSeriesRailCard0") &&
+             return onHome(road) && card(road, "liveRailCard0") && card(road, "newSeriesRailCard0") &&
                     card(road, "newMoviesRailCard0");
          },
          [](RoadContext& road) {

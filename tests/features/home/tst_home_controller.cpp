@@ -146,7 +146,8 @@ void HomeControllerTest::cleanup()
     m_platform.reset();
 }
 
-std::unique_ptr<HomeController> HomeControllerTest::startController(std::shared_ptr<TrendingCatalogSource> trending)
+std::unique_ptr<HomeController>
+HomeControllerTest::startController(std::shared_ptr<TrendingCatalogSource> trending)
 {
     m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
     auto controller = std::make_unique<HomeController>();
@@ -174,7 +175,8 @@ void HomeControllerTest::showsTheRailsOfTheCatalogueAndTheProvider()
     QCOMPARE(controller->newMoviesRail()->count(), 2);
     QCOMPARE(controller->newSeriesRail()->count(), 1);
     QCOMPARE(titlesOf(*controller->liveRail()), (QStringList{"One", "Two", "Three"}));
-    QCOMPARE(controller->sections(), (QStringList{"header", "quickActions", "live", "newSeries", "newMovies"}));
+    QCOMPARE(controller->sections(),
+             (QStringList{"header", "quickActions", "live", "newSeries", "newMovies"}));
     QTRY_COMPARE(controller->greetingName(), QStringLiteral("Playlist star"));
     QCOMPARE(controller->title(), QStringLiteral("Star"));
     QCOMPARE(controller->backgroundColor(), QColor::fromRgba(0xFF0C0C0C));
@@ -398,7 +400,8 @@ void HomeControllerTest::failedReloadKeepsTheOldRails()
 
 void HomeControllerTest::colourTheDetailsDoNotGiveKeepsItsLastValue()
 {
-    SaveUserItem coloured = providerItem(QStringLiteral("star"), QStringLiteral("user"), QStringLiteral("pw"));
+    SaveUserItem coloured =
+        providerItem(QStringLiteral("star"), QStringLiteral("user"), QStringLiteral("pw"));
     (*coloured.serverDetails)["Colors"] = {{"Dark", "#2A0402"}, {"Theme", "#FF3008"}};
     awaitTask(LocalStorageService().saveLoginResult(success(coloured)));
     const auto controller = startController();
@@ -475,8 +478,10 @@ void HomeControllerTest::quickActionNeverWritesThePromptTime()
 void HomeControllerTest::trendingAnswerForAnEarlierLanguageIsIgnored()
 {
     auto source = std::make_shared<FakeTrendingSource>();
-    source->preparedByLocale[QStringLiteral("en")] = catalogOf({trending(HomeTrendingEntry::Kind::Movie, "English")});
-    source->preparedByLocale[QStringLiteral("ar")] = catalogOf({trending(HomeTrendingEntry::Kind::Movie, "Arabic")});
+    source->preparedByLocale[QStringLiteral("en")] =
+        catalogOf({trending(HomeTrendingEntry::Kind::Movie, "English")});
+    source->preparedByLocale[QStringLiteral("ar")] =
+        catalogOf({trending(HomeTrendingEntry::Kind::Movie, "Arabic")});
     source->delayMsByLocale[QStringLiteral("en")] = 300;
     const auto controller = startController(source);
     QTRY_VERIFY(!controller->loading());
@@ -494,7 +499,8 @@ void HomeControllerTest::trendingAnswerForAnEarlierLanguageIsIgnored()
 void HomeControllerTest::trendingShowsTheSavedCatalogueThenThePreparedOne()
 {
     auto source = std::make_shared<FakeTrendingSource>();
-    source->cachedByLocale[QStringLiteral("en")] = catalogOf({trending(HomeTrendingEntry::Kind::Movie, "Saved")});
+    source->cachedByLocale[QStringLiteral("en")] =
+        catalogOf({trending(HomeTrendingEntry::Kind::Movie, "Saved")});
     source->preparedByLocale[QStringLiteral("en")] =
         catalogOf({trending(HomeTrendingEntry::Kind::Movie, "Fresh")});
     source->delayMsByLocale[QStringLiteral("en")] = 200;
@@ -515,12 +521,14 @@ void HomeControllerTest::trendingShowsTheSavedCatalogueThenThePreparedOne()
 
 void HomeControllerTest::trendingWithoutAnOriginShowsNothing()
 {
-    SaveUserItem noAddress = providerItem(QStringLiteral("star"), QStringLiteral("user"), QStringLiteral("pw"));
+    SaveUserItem noAddress =
+        providerItem(QStringLiteral("star"), QStringLiteral("user"), QStringLiteral("pw"));
     noAddress.dnsUrl.reset();
     awaitTask(LocalStorageService().saveLoginResult(success(noAddress)));
     awaitTask(m_platform->preferences->remove(AccountPreferenceKeys::kActiveHost));
     auto source = std::make_shared<FakeTrendingSource>();
-    source->preparedByLocale[QStringLiteral("en")] = catalogOf({trending(HomeTrendingEntry::Kind::Movie, "Any")});
+    source->preparedByLocale[QStringLiteral("en")] =
+        catalogOf({trending(HomeTrendingEntry::Kind::Movie, "Any")});
     const auto controller = startController(source);
     controller->setLocaleTag(QStringLiteral("en"));
     QTRY_VERIFY(!controller->loading());
@@ -539,13 +547,16 @@ void HomeControllerTest::trendingTitleOpensDetailsOrSearch_data()
     QTest::addColumn<QVariantMap>("properties");
 
     QTest::newRow("a movie with a local id whose row is there: its details")
-        << false << std::optional<QString>(QStringLiteral("10")) << Pages::builtOrPlaceholder(Pages::movieDetails())
+        << false << std::optional<QString>(QStringLiteral("10"))
+        << Pages::builtOrPlaceholder(Pages::movieDetails())
         << QVariantMap{{"title", "Film"}, {"streamId", "10"}};
     QTest::newRow("a series with a local id whose row is there: its details")
-        << true << std::optional<QString>(QStringLiteral("20")) << Pages::builtOrPlaceholder(Pages::seriesDetails())
+        << true << std::optional<QString>(QStringLiteral("20"))
+        << Pages::builtOrPlaceholder(Pages::seriesDetails())
         << QVariantMap{{"title", "Show"}, {"seriesId", "20"}};
     QTest::newRow("a local id whose row is gone: the search for movies")
-        << false << std::optional<QString>(QStringLiteral("999")) << Pages::builtOrPlaceholder(Pages::search())
+        << false << std::optional<QString>(QStringLiteral("999"))
+        << Pages::builtOrPlaceholder(Pages::search())
         << QVariantMap{{"title", AppStrings::of().search()}, {"query", "Hit"}, {"filter", "movies"}};
     QTest::newRow("no local id: the search for series")
         << true << std::optional<QString>() << Pages::builtOrPlaceholder(Pages::search())

@@ -59,7 +59,8 @@ SaveUserItem account(std::optional<AccountType> type, Json details)
     item.name = QStringLiteral("Living room");
     item.userName = QStringLiteral("user");
     item.serverName = QStringLiteral("Server");
-    item.providerCode = type == AccountType::directUrl ? QStringLiteral("http://host:8080") : QStringLiteral("star");
+    item.providerCode =
+        type == AccountType::directUrl ? QStringLiteral("http://host:8080") : QStringLiteral("star");
     item.dnsUrl = QStringLiteral("http://host:8080");
     item.accountType = type;
     item.serverDetails = std::move(details);
@@ -81,18 +82,23 @@ void HomeRulesTest::brandingFollowsTheAccountKind_data()
                        {"Icon", "http://logo/star.png"},
                        {"Colors", {{"Dark", "#2A0402"}, {"dark", "#000000"}, {"Theme", "#FF3008"}}},
                        {"colors", {{"Dark", "#111111"}, {"Theme", "#222222"}}}};
-    QTest::newRow("no account reads as the product") << OptionalUser() << "Corvane" << ""
+    QTest::newRow("no account reads as the product") << OptionalUser() << "Corvane"
+                                                     << ""
                                                      << "" << OptionalRgb() << OptionalRgb();
     QTest::newRow("provider: name, icon, Colors before colors, Dark before dark")
-        << OptionalUser(account(AccountType::providerCode, branded)) << "Star TV" << "Living room"
+        << OptionalUser(account(AccountType::providerCode, branded)) << "Star TV"
+        << "Living room"
         << "http://logo/star.png" << OptionalRgb(0xFF2A0402) << OptionalRgb(0xFFFF3008);
     QTest::newRow("direct address: product title and no logo despite an icon")
-        << OptionalUser(account(AccountType::directUrl, branded)) << "Corvane" << "Living room" << ""
-        << OptionalRgb(0xFF2A0402) << OptionalRgb(0xFFFF3008);
+        << OptionalUser(account(AccountType::directUrl, branded)) << "Corvane"
+        << "Living room"
+        << "" << OptionalRgb(0xFF2A0402) << OptionalRgb(0xFFFF3008);
     QTest::newRow("lower-case keys when the capitalised are absent")
         << OptionalUser(account(AccountType::providerCode,
-                                 Json{{"icon", "http://logo/i.png"}, {"colors", {{"dark", "BED862"}}}}))
-        << "Server" << "Living room" << "http://logo/i.png" << OptionalRgb(0xFFBED862) << OptionalRgb();
+                                Json{{"icon", "http://logo/i.png"}, {"colors", {{"dark", "BED862"}}}}))
+        << "Server"
+        << "Living room"
+        << "http://logo/i.png" << OptionalRgb(0xFFBED862) << OptionalRgb();
 }
 
 void HomeRulesTest::brandingFollowsTheAccountKind()
@@ -223,8 +229,7 @@ void HomeRulesTest::handOffPutsAnOutsideChannelFirst_data()
     QTest::addColumn<QStringList>("ids");
     QTest::addColumn<int>("index");
 
-    QTest::newRow("a home channel keeps the list at its position")
-        << "2" << QStringList{"1", "2", "3"} << 1;
+    QTest::newRow("a home channel keeps the list at its position") << "2" << QStringList{"1", "2", "3"} << 1;
     QTest::newRow("a favourite outside the home channels goes first")
         << "9" << QStringList{"9", "1", "2", "3"} << 0;
 }
