@@ -8,7 +8,10 @@ namespace {
 bool homeHasCatalogue(RoadContext& road)
 {
     QObject* home = road.controller("HomeController");
-    return home && home->property("movieCount").toInt() > 0;
+    if (!home || home->property("loading").toBool())
+        return false;
+    const auto* movies = home->property("newMoviesRail").value<QObject*>();
+    return movies && movies->property("count").toInt() > 0;
 }
 
 RoadScript signIn()

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane.Widgets
+
+// One card of a home rail: the poster (a live card shows the channel's own logo) and the title in up to
+// two lines. Hover and the keyboard's current card tint it with the accent colour.
+Item {
+    id: card
+
+    property string title: ""
+    property string imageUrl: ""
+    property bool live: false
+    property real cardWidth: 154
+    property real posterHeight: 222
+    property color accentColor: "#FF6D0B07"
+    property bool current: false
+
+    signal activated()
+
+    width: cardWidth
+    height: posterHeight + 68
+
+    // A plain rounded panel: a card stays one rectangle and one image, so a rail of them scrolls
+    // without an offscreen layer per card.
+    Rectangle {
+        id: poster
+
+        width: parent.width
+        height: card.posterHeight
+        radius: 12
+        color: mouse.containsMouse || card.current
+               ? Qt.rgba(card.accentColor.r, card.accentColor.g, card.accentColor.b, card.current ? 0.35 : 0.22)
+               : Qt.rgba(1, 1, 1, 0.08)
+        border.width: 1
+        border.color: card.current ? card.accentColor : Qt.rgba(1, 1, 1, 0.10)
+        clip: true
+
+        NetworkImage {
+            anchors.fill: parent
+            anchors.margins: card.live ? 12 : 1
+            url: card.imageUrl
+            fillMode: card.live ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+            fallback: Component {
+                Label {
+                    text: card.title.trim().charAt(0).toUpperCase()
+                    color: Qt.rgba(1, 1, 1, 0.4)
+                    font.pixelSize: Math.min(card.posterHeight, card.cardWidth) * 0.4
+                    font.bold: true
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+
+    Label {
+        anchors.top: poster.bottom
+        anchors.topMargin: 8
+        width: parent.width
+        text: card.title
+        color: "white"
+        font.pixelSize: 14
+        maximumLineCount: 2
+        wrapMode: Text.Wrap
+        elide: Text.ElideRight
+    }
+
+    MouseArea {
+        id: mouse
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: card.activated()
+    }
+}

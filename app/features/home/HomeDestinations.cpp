@@ -1,0 +1,50 @@
+#include "HomeDestinations.h"
+
+#include "core/localization/AppStrings.h"
+#include "core/navigation/Pages.h"
+
+namespace {
+
+HomePage page(const QUrl& url, const QString& title, QVariantMap more = {})
+{
+    more.insert(QStringLiteral("title"), title);
+    return {Pages::builtOrPlaceholder(url), more};
+}
+
+} // namespace
+
+std::optional<HomePage> HomeDestinations::named(const QString& destination)
+{
+    const AppStrings texts = AppStrings::of();
+    if (destination == QLatin1String("live"))
+        return page(Pages::liveBrowser(), texts.live());
+    if (destination == QLatin1String("movies"))
+        return page(Pages::moviesBrowser(), texts.movies());
+    if (destination == QLatin1String("series"))
+        return page(Pages::seriesBrowser(), texts.series());
+    if (destination == QLatin1String("search"))
+        return search(QString(), QStringLiteral("all"));
+    if (destination == QLatin1String("replay"))
+        return page(Pages::replayBrowser(), texts.replay());
+    if (destination == QLatin1String("account"))
+        return HomePage{Pages::account(), {}};
+    if (destination == QLatin1String("settings"))
+        return page(Pages::settings(), texts.settings());
+    return std::nullopt;
+}
+
+HomePage HomeDestinations::movieDetails(const Movy& movie)
+{
+    return page(Pages::movieDetails(), movie.name, {{QStringLiteral("streamId"), movie.streamId}});
+}
+
+HomePage HomeDestinations::seriesDetails(const Sery& series)
+{
+    return page(Pages::seriesDetails(), series.name, {{QStringLiteral("seriesId"), series.seriesId}});
+}
+
+HomePage HomeDestinations::search(const QString& query, const QString& filter)
+{
+    return page(Pages::search(), AppStrings::of().search(),
+                {{QStringLiteral("query"), query}, {QStringLiteral("filter"), filter}});
+}

@@ -1,0 +1,296 @@
+// The home screen of the real app (host window, plug-ins, app library) on a generated large catalogue
+// (25,000 channels, 100,000 movie rows, 15,000 series, with favourites and watched titles). It pushes the
+// home page several times and prints, per push, the time until its lists are on screen (the first frame
+// after the lists were applied) and, while the rails first load and while they scroll, the longest stall
+// of the UI thread (gaps of a 1 ms heartbeat) and the longest interval between two frames.
+//
+//   xvfb-run -a build/bin/bench_home [pushes]
+//
+// The profile lives in a temporary folder; nothing of the user's is read or written.
+#include "AppLibrary.h"
+#include "CatalogueGenerator.h"
+#include "MainWindow.h"
+#include "MonotonicClock.h"
+#include "core/database/AppDatabase.h"
+#include "core/logging/Logging.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+
+#include <AwaitTask.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double msSince(qint64 startNs)
+{
+    return double(monotonicNanoseconds() - startNs) / 1e6;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+void fillCatalogue(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const GeneratedCatalogue catalogue = generateCatalogue(CatalogueSize{}, 17);
+    AppDatabase database(path);
+    awaitTask(database.insertLiveCategories(catalogue.liveCategories));
+    awaitTask(database.insertMovieCategories(catalogue.movieCategories));
+    awaitTask(database.insertSeriesCategories(catalogue.seriesCategories));
+    awaitTask(database.insertChannels(catalogue.channels));
+    awaitTask(database.insertMovies(catalogue.movies));
+    awaitTask(database.insertSeries(catalogue.series));
+    // Marks spread over the tables, so every rail has cards and the favourites rail is long.
+    for (int i = 0; i < 60; ++i) {
+        awaitTask(database.setMovieFavourite(StreamId(catalogue.movies.at(i * 997).streamId), true));
+        awaitTask(database.setMovieWatched(StreamId(catalogue.movies.at(i * 1499).streamId), true));
+    }
+    for (int i = 0; i < 20; ++i) {
+        awaitTask(database.setSeriesFavourite(SeriesId(catalogue.series.at(i * 499).seriesId), true));
+        awaitTask(database.setSeriesWatched(SeriesId(catalogue.series.at(i * 701).seriesId), true));
+        awaitTask(database.setChannelFavourite(StreamId(catalogue.channels.at(i * 1201).streamId), true));
+    }
+    database.close();
+}
+
+// The longest gap of a 1 ms heartbeat on the UI thread and between two frames, from start() on.
+class StallMeter {
+public:
+    explicit StallMeter(QQuickWindow& window)
+    {
+        m_beat.setInterval(1);
+        m_beat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] { note(m_lastBeat, m_longestStall); });
+        QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
+            if (m_beat.isActive())
+                note(m_lastFrame, m_longestFrame);
+        });
+    }
+    void start()
+    {
+        m_lastBeat = m_lastFrame = monotonicNanoseconds();
+        m_longestStall = m_longestFrame = 0;
+        m_beat.start();
+    }
+    void stop() { m_beat.stop(); }
+    double longestStallMs() const { return m_longestStall / 1e6; }
+    double longestFrameMs() const { return m_longestFrame / 1e6; }
+
+private:
+    static void note(qint64& last, qint64& longest)
+    {
+        const qint64 now = monotonicNanoseconds();
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+
+    QTimer m_beat;
+    qint64 m_lastBeat = 0;
+    qint64 m_lastFrame = 0;
+    qint64 m_longestStall = 0;
+    qint64 m_longestFrame = 0;
+};
+
+QObject* findByClass(QQuickWindow& window, const char* className)
+{
+    for (QObject* child : window.findChildren<QObject*>()) {
+        if (qstrcmp(child->metaObject()->className(), className) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+QQuickItem* findVisible(QQuickWindow& window, const char* objectName)
+{
+    for (QQuickItem* item : window.contentItem()->findChildren<QQuickItem*>(QLatin1String(objectName))) {
+        if (item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+struct Figures {
+    std::vector<double> listsOnScreen;
+    std::vector<double> loadStall;
+    std::vector<double> loadFrame;
+    std::vector<double> scrollStall;
+    std::vector<double> scrollFrame;
+};
+
+void print(const char* name, std::vector<double> values)
+{
+    if (values.empty())
+        return;
+    std::sort(values.begin(), values.end());
+    std::printf("%-34s min %8.1f  median %8.1f  max %8.1f ms\n", name, values.front(),
+                values[values.size() / 2], values.back());
+}
+
+// One push of the home page: waits for its lists, lets the rails load for a second, then scrolls the
+// page and two rails for two seconds; then `done`.
+class HomePushRun : public QObject {
+public:
+    HomePushRun(QQuickWindow& window, StallMeter& meter, Figures& figures, std::function<void()> done)
+        : m_window(window)
+        , m_meter(meter)
+        , m_figures(figures)
+        , m_done(std::move(done))
+    {
+        m_poll.setInterval(1);
+        connect(&m_poll, &QTimer::timeout, this, &HomePushRun::pollLists);
+    }
+
+    void start()
+    {
+        m_meter.start();
+        m_pushedAt = monotonicNanoseconds();
+        Navigator::instance().pushAndRemoveAll(Pages::home());
+        m_poll.start();
+    }
+
+private:
+    void pollLists()
+    {
+        QObject* home = findByClass(m_window, "HomeController");
+        if (!home || home->property("loading").toBool() ||
+            !home->property("sections").toStringList().contains(QStringLiteral("newMovies")))
+            return;
+        m_poll.stop();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(&m_window, &QQuickWindow::frameSwapped, this, [this, connection] {
+            disconnect(*connection);
+            m_figures.listsOnScreen.push_back(msSince(m_pushedAt));
+            QTimer::singleShot(1000, this, &HomePushRun::startScrolling);
+        });
+        m_window.update();
+    }
+
+    void startScrolling()
+    {
+        m_meter.stop();
+        m_figures.loadStall.push_back(m_meter.longestStallMs());
+        m_figures.loadFrame.push_back(m_meter.longestFrameMs());
+        m_meter.start();
+        m_scrollStartedAt = monotonicNanoseconds();
+        m_step.setInterval(16);
+        connect(&m_step, &QTimer::timeout, this, &HomePushRun::scrollStep);
+        m_step.start();
+    }
+
+    void scrollStep()
+    {
+        const double elapsed = msSince(m_scrollStartedAt);
+        if (elapsed > 2000) {
+            m_step.stop();
+            m_meter.stop();
+            m_figures.scrollStall.push_back(m_meter.longestStallMs());
+            m_figures.scrollFrame.push_back(m_meter.longestFrameMs());
+            m_done();
+            return;
+        }
+        // The page down and up again, and two rails sideways, as a flick would move them.
+        if (QQuickItem* page = findVisible(m_window, "homeList")) {
+            const double extent = std::max(0.0, page->property("contentHeight").toDouble() - page->height());
+            const double phase = elapsed / 1000.0;
+            page->setProperty("contentY", extent * (phase <= 1 ? phase : 2 - phase));
+        }
+        for (const char* name : {"liveRailList", "newMoviesRailList", "favouritesRailList"}) {
+            if (QQuickItem* list = findVisible(m_window, name)) {
+                const double extent =
+                    std::max(0.0, list->property("contentWidth").toDouble() - list->width());
+                list->setProperty("contentX", std::min(extent, list->property("contentX").toDouble() + 40));
+            }
+        }
+    }
+
+    QQuickWindow& m_window;
+    StallMeter& m_meter;
+    Figures& m_figures;
+    std::function<void()> m_done;
+    QTimer m_poll;
+    QTimer m_step;
+    qint64 m_pushedAt = 0;
+    qint64 m_scrollStartedAt = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir profile;
+    if (!profile.isValid())
+        return 2;
+    qputenv("HOME", profile.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", profile.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", profile.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", profile.filePath(QStringLiteral("cache")).toLocal8Bit());
+
+    installRedactingLogHandler();
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("corvane"));
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    const int pushes = std::max(1, QGuiApplication::arguments().value(1, QStringLiteral("5")).toInt());
+
+    const qint64 generating = monotonicNanoseconds();
+    fillCatalogue(AppDatabase::defaultFilePath());
+    std::printf("catalogue written in %.1f s\n", msSince(generating) / 1000);
+
+    MainWindow window;
+    window.resize(1440, 900);
+    StallMeter meter(window);
+    Figures figures;
+    int runs = 0;
+    std::unique_ptr<HomePushRun> run;
+    std::function<void()> next = [&] {
+        if (runs++ == pushes) {
+            QTimer::singleShot(0, [] { QGuiApplication::quit(); });
+            return;
+        }
+        QTimer::singleShot(0, [&] {
+            run = std::make_unique<HomePushRun>(window, meter, figures, next);
+            run->start();
+        });
+    };
+    // The first push once the app has shown its first page.
+    bool started = false;
+    const auto firstPage = [&](int, const QUrl& url, const QVariantMap&) {
+        if (!started && url == Pages::login()) {
+            started = true;
+            QTimer::singleShot(500, next);
+        }
+    };
+    QObject::connect(&Navigator::instance(), &Navigator::pushed, firstPage);
+    QObject::connect(&Navigator::instance(), &Navigator::replaced, firstPage);
+    QObject::connect(&Navigator::instance(), &Navigator::reset, firstPage);
+    QTimer::singleShot(std::chrono::minutes(3), [] { QGuiApplication::exit(3); });
+
+    AppLibrary app(AppLibrary::besideExecutable());
+    if (!app.start(window))
+        return 2;
+    const int code = QGuiApplication::exec();
+    std::printf("home pushes: %d, load average %s\n", int(figures.listsOnScreen.size()),
+                qPrintable(loadAverage()));
+    print("pushed to lists on screen", figures.listsOnScreen);
+    print("longest UI stall, rails loading", figures.loadStall);
+    print("longest frame, rails loading", figures.loadFrame);
+    print("longest UI stall, scrolling", figures.scrollStall);
+    print("longest frame, scrolling", figures.scrollFrame);
+    return code;
+}
