@@ -31,14 +31,28 @@ QObject* RoadContext::controller(const char* className) const
     return nullptr;
 }
 
-QQuickItem* RoadContext::item(const QString& objectName) const
+namespace {
+
+// Depth first through the visual tree: list delegates hang there only, not among the QObject children.
+QQuickItem* shownItem(QQuickItem* under, const QString& objectName)
 {
-    const auto items = window.contentItem()->findChildren<QQuickItem*>(objectName);
-    for (QQuickItem* candidate : items) {
-        if (candidate->isVisible() && candidate->width() > 0 && candidate->height() > 0)
-            return candidate;
+    const auto children = under->childItems();
+    for (QQuickItem* child : children) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == objectName && child->width() > 0 && child->height() > 0)
+            return child;
+        if (QQuickItem* found = shownItem(child, objectName))
+            return found;
     }
     return nullptr;
+}
+
+} // namespace
+
+QQuickItem* RoadContext::item(const QString& objectName) const
+{
+    return shownItem(window.contentItem(), objectName);
 }
 
 void RoadContext::click(QQuickItem* item)

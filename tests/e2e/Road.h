@@ -22,7 +22,7 @@ public:
     QUrl topPage() const;
     // The first object of that class under the window (a screen's controller), or null.
     QObject* controller(const char* className) const;
-    // The first visible item with that objectName, or null.
+    // The first shown item with that objectName in the visual tree (list delegates too), or null.
     QQuickItem* item(const QString& objectName) const;
 
     // A left click at the item's centre, as the user's mouse gives it.

@@ -8,23 +8,9 @@
 
 namespace {
 
-// Cards are list delegates: they hang in the visual tree only, not among the window's QObject children.
-QQuickItem* shownItem(QQuickItem* under, const QString& objectName)
-{
-    for (QQuickItem* child : under->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == objectName && child->width() > 0 && child->height() > 0)
-            return child;
-        if (QQuickItem* found = shownItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem* card(RoadContext& road, const char* objectName)
 {
-    return shownItem(road.window.contentItem(), QLatin1String(objectName));
+    return road.item(QLatin1String(objectName));
 }
 
 bool onHome(RoadContext& road)
