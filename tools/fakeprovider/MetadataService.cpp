@@ -58,7 +58,7 @@ int pageOf(const QUrlQuery& query)
 
 QStringList appended(const QUrlQuery& query)
 {
-    return query.queryItemValue(QStringLiteral("append_to_response"))
+    return query.queryItemValue(QStringLiteral("append_to_response"), QUrl::FullyDecoded)
         .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
@@ -236,7 +236,8 @@ Json images(const MetadataTitle& title, const QUrlQuery& query)
         }
     }
     // include_image_language keeps the listed languages; "null" stands for images without one.
-    const QString languages = query.queryItemValue(QStringLiteral("include_image_language"));
+    const QString languages =
+        query.queryItemValue(QStringLiteral("include_image_language"), QUrl::FullyDecoded);
     if (!languages.isEmpty()) {
         const QStringList wanted = languages.split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (Json* list : {&backdrops, &logos, &posters}) {

@@ -102,8 +102,9 @@ QCoro::Task<Json> MetadataRepository::get(QString path, QString apiKey, Json que
 
 QCoro::Task<std::optional<QString>> MetadataRepository::key()
 {
+    // Returned as a copy: QCoro's co_return moves from a non-const lvalue.
     if (m_apiKey && !m_apiKey->isEmpty())
-        co_return m_apiKey;
+        co_return std::optional<QString>(m_apiKey);
     if (m_keyRetryAt && now() < *m_keyRetryAt)
         co_return std::nullopt;
     // Named before the co_await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
@@ -124,7 +125,7 @@ QCoro::Task<std::optional<QString>> MetadataRepository::loadKey()
     m_apiKey = loaded;
     if (!loaded || loaded->isEmpty())
         m_keyRetryAt = now() + ms(kKeyRetry);
-    co_return m_apiKey;
+    co_return loaded;
 }
 
 bool MetadataRepository::isLimited() const

@@ -27,7 +27,8 @@ public:
             const std::shared_ptr<Pending> pending = *found;
             while (!pending->result)
                 co_await pending->waiters.wait();
-            co_return *pending->result;
+            // A copy: QCoro's co_return moves from a non-const lvalue, and every waiter reads this result.
+            co_return T(*pending->result);
         }
         const QPointer<QObject> context = m_context;
         const auto pending = std::make_shared<Pending>(m_context);

@@ -94,7 +94,7 @@ std::unique_ptr<MetadataRepository> MetadataRepositoryTest::makeRepository()
     options.preferences = m_preferences.get();
     options.keySource = [this]() -> QCoro::Task<std::optional<QString>> {
         ++m_keyCalls;
-        co_return m_key;
+        co_return std::optional<QString>(m_key); // a copy: co_return would move from the member
     };
     options.baseUrl = m_provider->metadataApiBase();
     options.nowMs = [this] { return m_now; };
@@ -120,7 +120,8 @@ void MetadataRepositoryTest::resolveReducesTheMatchAndCachesIt()
     QCOMPARE(search.queryItemValue("year"), QStringLiteral("2014"));
     QCOMPARE(search.queryItemValue("include_adult"), QStringLiteral("false"));
     QCOMPARE(sent.at(0).header("accept"), QByteArray("application/json"));
-    QCOMPARE(sent.at(1).query().queryItemValue("append_to_response"), QStringLiteral("credits,images"));
+    QCOMPARE(sent.at(1).query().queryItemValue("append_to_response", QUrl::FullyDecoded),
+             QStringLiteral("credits,images"));
 
     m_provider->clearRequestLogs();
     QVERIFY(awaitTask(m_repository->resolve(MetadataType::Movie, "Silent Harbor (2014)", "EN")));
@@ -174,7 +175,7 @@ void MetadataRepositoryTest::arabicAsksForArabicLogos()
     // In Arabic the service names the film in Arabic, as the provider's Arabic list does.
     const auto details = awaitTask(m_repository->resolve(MetadataType::Movie, "الرحلة الأخيرة (2017)", "ar"));
     QVERIFY(details);
-    QCOMPARE(requests().value(1).query().queryItemValue("include_image_language"),
+    QCOMPARE(requests().value(1).query().queryItemValue("include_image_language", QUrl::FullyDecoded),
              QStringLiteral("ar,en,null"));
     QCOMPARE(QString::fromStdString(details->document().at("logo_path").get<std::string>()),
              QString::fromStdString(metadata::logoPath(MetadataKind::Movie, 7007, "ar")));
@@ -359,7 +360,7 @@ void MetadataRepositoryTest::documentsAreCut()
     const auto person = awaitTask(m_repository->person(MetadataService::kProlificPersonId, "en"));
     QVERIFY(person);
     QCOMPARE(person->at("credits").size(), std::size_t(700));
-    QCOMPARE(requests().value(1).query().queryItemValue("append_to_response"),
+    QCOMPARE(requests().value(1).query().queryItemValue("append_to_response", QUrl::FullyDecoded),
              QStringLiteral("combined_credits"));
     QVERIFY(m_repository->cache().entry(
         MetadataRepository::documentKey(QStringLiteral("person/%1").arg(MetadataService::kProlificPersonId),
