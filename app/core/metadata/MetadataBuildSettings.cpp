@@ -1,6 +1,6 @@
 #include "MetadataBuildSettings.h"
 
-#include <QtGlobal>
+#include "core/network/ProviderBuildSettings.h"
 
 #ifndef CORVANE_METADATA_API_BASE_URL
 #define CORVANE_METADATA_API_BASE_URL ""
@@ -17,12 +17,6 @@
 
 namespace {
 
-QString environmentOr(const char* name, const char* built)
-{
-    const QString value = qEnvironmentVariable(name).trimmed();
-    return value.isEmpty() ? QString::fromUtf8(built).trimmed() : value;
-}
-
 QByteArray tableOf(std::initializer_list<unsigned char> bytes)
 {
     QByteArray table;
@@ -38,12 +32,14 @@ namespace MetadataBuildSettings {
 
 QString apiBaseUrl()
 {
-    return environmentOr("CORVANE_METADATA_API_BASE_URL", CORVANE_METADATA_API_BASE_URL);
+    return ProviderBuildSettings::environmentOr("CORVANE_METADATA_API_BASE_URL",
+                                                CORVANE_METADATA_API_BASE_URL);
 }
 
 QString imageOrigin()
 {
-    return environmentOr("CORVANE_METADATA_IMAGE_ORIGIN", CORVANE_METADATA_IMAGE_ORIGIN);
+    return ProviderBuildSettings::environmentOr("CORVANE_METADATA_IMAGE_ORIGIN",
+                                                CORVANE_METADATA_IMAGE_ORIGIN);
 }
 
 QByteArray bundledKeyPayload()
