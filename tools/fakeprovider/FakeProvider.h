@@ -70,6 +70,7 @@ public:
 
     // Metadata service and images.
     LoopbackHttpServer& metadata() { return *m_metadata; }
+    MetadataService& metadataService() { return *m_metadataService; } // its shape knobs
     QByteArray metadataOrigin() const; // also the image origin ("<origin>/t/p/<size>/<file>")
     QString metadataApiBase() const;   // "<origin>/3/"
     QString metadataApiKey() const;

@@ -58,7 +58,7 @@ int pageOf(const QUrlQuery& query)
 
 QStringList appended(const QUrlQuery& query)
 {
-    return query.queryItemValue(QStringLiteral("append_to_response"))
+    return query.queryItemValue(QStringLiteral("append_to_response"), QUrl::FullyDecoded)
         .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
@@ -236,7 +236,8 @@ Json images(const MetadataTitle& title, const QUrlQuery& query)
         }
     }
     // include_image_language keeps the listed languages; "null" stands for images without one.
-    const QString languages = query.queryItemValue(QStringLiteral("include_image_language"));
+    const QString languages =
+        query.queryItemValue(QStringLiteral("include_image_language"), QUrl::FullyDecoded);
     if (!languages.isEmpty()) {
         const QStringList wanted = languages.split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (Json* list : {&backdrops, &logos, &posters}) {
@@ -498,6 +499,8 @@ std::optional<Json> MetadataService::season(std::int64_t tvId, int number, const
 
 std::optional<Json> MetadataService::person(std::int64_t id, const QUrlQuery& query)
 {
+    if (id == kProlificPersonId)
+        return prolificPerson(query);
     const std::int64_t person = id - metadata::kFirstPersonId;
     if (person < 0 || person >= m_catalogue.personCount())
         return std::nullopt;
@@ -570,7 +573,49 @@ Json MetadataService::discover(MetadataKind kind, const QUrlQuery& query)
         if (keep)
             found.emplace_back(titles.facts[i].popularity, static_cast<int>(i));
     }
-    return rankedPage(m_catalogue, kind, std::move(found), query);
+    Json answer = rankedPage(m_catalogue, kind, std::move(found), query);
+    switch (m_totalPages) {
+    case TotalPages::Counted:
+        break;
+    case TotalPages::Absent:
+        answer.erase("total_pages");
+        break;
+    case TotalPages::One:
+        answer["total_pages"] = 1;
+        break;
+    case TotalPages::Thousand:
+        answer["total_pages"] = 1000;
+        break;
+    }
+    return answer;
+}
+
+Json MetadataService::prolificPerson(const QUrlQuery& query)
+{
+    const std::uint64_t seed = m_catalogue.seed();
+    Json answer = personSummary(seed, 0, true);
+    answer["id"] = kProlificPersonId;
+    answer["name"] = "Prolific Player";
+    answer["biography"] = "Appears in everything.";
+    answer["birthday"] = "1960-02-02";
+    answer["deathday"] = nullptr;
+    answer["place_of_birth"] = "Cairo, Egypt";
+    if (!appended(query).contains(QStringLiteral("combined_credits")))
+        return answer;
+    const bool arabic = isArabic(query);
+    Json cast = Json::array();
+    for (int n = 0; n < kProlificCredits; ++n) {
+        const MetadataKind kind = n % 2 ? MetadataKind::Tv : MetadataKind::Movie;
+        const int count = m_catalogue.metadataCount(kind);
+        Json credit = listItem(m_catalogue.metadataTitle(kind, n % count), seed, arabic, true);
+        credit["character"] = "Role " + std::to_string(n + 1);
+        credit["credit_id"] = "p" + std::to_string(n);
+        if (n % 10 == 9)
+            credit["media_type"] = "person"; // neither movie nor tv: the client leaves it out
+        cast.push_back(std::move(credit));
+    }
+    answer["combined_credits"] = {{"cast", std::move(cast)}, {"crew", Json::array()}};
+    return answer;
 }
 
 Json MetadataService::trending(const QByteArray& media, const QUrlQuery& query)
@@ -588,6 +633,18 @@ Json MetadataService::trending(const QByteArray& media, const QUrlQuery& query)
                 results.push_back(
                     listItem(m_catalogue.metadataTitle(kind, position), m_catalogue.seed(), arabic, true));
         }
+    }
+    // Real weekly lists now and then carry items a client must drop: one without an id, one untitled.
+    if (!results.empty()) {
+        Json noId = results.front();
+        noId.erase("id");
+        Json blank = results.front();
+        blank[blank.contains("title") ? "title" : "name"] = "   ";
+        blank["id"] = 999'999'001;
+        results.insert(results.begin() + 1, std::move(noId));
+        results.insert(results.begin() +
+                           std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(results.size())),
+                       std::move(blank));
     }
     const std::size_t total = results.size();
     return page(std::move(results), 1, total);

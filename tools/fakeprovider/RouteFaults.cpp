@@ -23,6 +23,13 @@ RouteFault status(int code, std::optional<int> retryAfterSeconds)
     return fault;
 }
 
+RouteFault statusWithRetryAfter(int code, const QByteArray& retryAfter)
+{
+    RouteFault fault = status(code);
+    fault.retryAfterText = retryAfter;
+    return fault;
+}
+
 RouteFault delay(int milliseconds)
 {
     RouteFault fault;
@@ -119,9 +126,14 @@ std::optional<RouteFault> parse(const QString& text, const QByteArray& path, QSt
                 fault = trickle(value.toInt(&ok));
             else
                 ok = false;
-        } else if (name == u"retry-after")
+        } else if (name == u"retry-after") {
             fault->retryAfterSeconds = value.toInt(&ok);
-        else if (name == u"delay")
+            if (!ok && !value.isEmpty()) {
+                fault->retryAfterSeconds.reset();
+                fault->retryAfterText = value.toUtf8();
+                ok = true;
+            }
+        } else if (name == u"delay")
             fault->delayMs = value.toInt(&ok);
         else if (name == u"times")
             fault->remaining = value.toInt(&ok);

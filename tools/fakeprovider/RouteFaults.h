@@ -9,12 +9,14 @@
 namespace fakeprovider {
 
 // Short-hands for the route faults tests script, and the text form the standalone command takes:
-//   status=503 | status=429,retry-after=30 | delay=2000 | hang | close | truncate | html | wrong-json
-//   | redirect=<location> | redirect-loop | huge=<bytes> | trickle=<ms>
+//   status=503 | status=429,retry-after=30 (or any text) | delay=2000 | hang | close | truncate | html |
+//   wrong-json | redirect=<location> | redirect-loop | huge=<bytes> | trickle=<ms>
 // each optionally followed by ",delay=<ms>" and ",times=<n>" (how many requests it applies to).
 namespace faults {
 
 RouteFault status(int code, std::optional<int> retryAfterSeconds = std::nullopt);
+// A status whose Retry-After says anything at all ("soon", "1.5").
+RouteFault statusWithRetryAfter(int code, const QByteArray& retryAfter);
 RouteFault delay(int milliseconds);
 RouteFault hang();
 RouteFault closeConnection();

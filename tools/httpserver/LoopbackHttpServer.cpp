@@ -138,7 +138,9 @@ public:
             return connection->respond(handle(request));
         case Kind::Status: {
             HttpResponse response = HttpResponse::text("scripted failure", fault.status);
-            if (fault.retryAfterSeconds)
+            if (!fault.retryAfterText.isEmpty())
+                response.withHeader("Retry-After", fault.retryAfterText);
+            else if (fault.retryAfterSeconds)
                 response.withHeader("Retry-After", QByteArray::number(*fault.retryAfterSeconds));
             return connection->respond(response);
         }

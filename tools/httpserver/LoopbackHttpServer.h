@@ -68,6 +68,7 @@ struct RouteFault {
     int remaining = -1;   // how many requests it applies to; -1 for all
     qint64 bodyBytes = 0; // HugeBody
     int intervalMs = 0;   // Trickle
+    QByteArray retryAfterText; // Status: sent as Retry-After when set, in place of the seconds
 };
 
 // A small HTTP/1.1 server for tests, benchmarks and the fake provider. It listens on 127.0.0.1 only,

@@ -15,17 +15,13 @@
 #define CORVANE_PROVIDER_SECRET ""
 #endif
 
-namespace {
+namespace ProviderBuildSettings {
 
 QString environmentOr(const char* name, const char* built)
 {
     const QString value = qEnvironmentVariable(name).trimmed();
     return value.isEmpty() ? QString::fromUtf8(built).trimmed() : value;
 }
-
-} // namespace
-
-namespace ProviderBuildSettings {
 
 QString portalBaseUrl()
 {

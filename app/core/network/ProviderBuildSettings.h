@@ -11,6 +11,9 @@ QString portalBaseUrl();     // an https URL whose path ends in "api/v1/"
 QString mainWebOrigin();     // the main web origin of the domain state's default
 QString domainDocumentUrl(); // the JSON document that lists the portal origins
 
+// The trimmed environment variable `name` when it is set and not blank, else the trimmed build value.
+QString environmentOr(const char* name, const char* built);
+
 // The configured provider-answer secret: the build value when not blank, else the trimmed environment
 // variable PROVIDER_ENCRYPTION_SECRET_KEY, else empty. Never log it.
 QString configuredSecret();

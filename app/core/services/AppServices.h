@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AccountAccess;
 class AccountStore;
@@ -12,6 +16,7 @@ class CatalogueDatabases;
 class CredentialStore;
 class HttpClient;
 class MetadataImageCache;
+class MetadataRepository;
 class PreferencesStore;
 class ProviderPortalService;
 class StreamLinks;
@@ -37,7 +42,11 @@ struct AppServices {
     std::shared_ptr<const CatalogueDatabases> catalogue;
     MetadataImageCache* images = nullptr;
     std::shared_ptr<StreamLinks> streams; // the players' hosts and stream addresses
-    // To come beside these: the metadata repository and the trending store.
+    // The one metadata client, its cache over `preferences`, its key from metadataKey.
+    std::shared_ptr<MetadataRepository> metadata;
+    // Where the metadata client takes its key (the built-in key, else the portal's).
+    std::function<QCoro::Task<std::optional<QString>>()> metadataKey;
+    // To come beside these: the trending store.
 
     // The installed services; a start-up fault (std::logic_error) before any are installed.
     static const AppServices& current();

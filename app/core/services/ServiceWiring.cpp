@@ -1,6 +1,8 @@
 #include "ServiceWiring.h"
 
 #include "core/database/CatalogueDatabases.h"
+#include "core/metadata/MetadataCredentials.h"
+#include "core/metadata/MetadataRepository.h"
 #include "core/network/backend/BackendDomainService.h"
 #include "core/network/http/HttpClient.h"
 #include "core/network/portal/ProviderPortalService.h"
@@ -29,5 +31,8 @@ std::shared_ptr<AppServices> wireAppServices(PreferencesStore* preferences, Cred
     services->makeValidator = [] { return AccountValidator::makeDefault(AppServices::current().auth); };
     services->catalogue = std::make_shared<CatalogueDatabases>();
     services->streams = std::make_shared<StreamLinks>(services->accounts);
+    services->metadataKey = [] { return MetadataCredentials::load(); };
+    services->metadata = std::make_shared<MetadataRepository>(
+        MetadataRepositoryOptions{.preferences = preferences, .keySource = services->metadataKey});
     return services;
 }
