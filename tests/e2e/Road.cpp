@@ -21,6 +21,12 @@ QUrl RoadContext::topPage() const
     return pages.isEmpty() ? QUrl() : pages.last().url;
 }
 
+bool RoadContext::settled() const
+{
+    const auto* stack = window.contentItem()->findChild<QQuickItem*>(QStringLiteral("navigationStack"));
+    return !stack || !stack->property("busy").toBool();
+}
+
 QObject* RoadContext::controller(const char* className) const
 {
     const auto children = window.findChildren<QObject*>();
@@ -57,6 +63,11 @@ QQuickItem* RoadContext::item(const QString& objectName) const
 
 void RoadContext::click(QQuickItem* item)
 {
+    // Such a click would vanish and the road would wait for its effect until the time limit.
+    if (!settled()) {
+        fail(8, QStringLiteral("%1 was clicked while a page was still sliding").arg(item->objectName()));
+        return;
+    }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }

@@ -20,12 +20,14 @@ public:
     QStringList visited;         // file names of the pages pushed, replaced or reset to, in order
 
     QUrl topPage() const;
+    // No page is sliding in or out: the navigation stack drops mouse input to its pages meanwhile.
+    bool settled() const;
     // The first object of that class under the window (a screen's controller), or null.
     QObject* controller(const char* className) const;
     // The first shown item with that objectName in the visual tree (list delegates too), or null.
     QQuickItem* item(const QString& objectName) const;
 
-    // A left click at the item's centre, as the user's mouse gives it.
+    // A left click at the item's centre, as the user's mouse gives it; fails the road unless settled().
     void click(QQuickItem* item);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Types the text into whatever has the focus, one key event per character.

@@ -74,7 +74,8 @@ RoadScript liveWithMouse()
 {
     return {
         {QStringLiteral("live card clicked"),
-         [](RoadContext& road) { return onHome(road) && card(road, "liveRailCard1"); },
+         // The saved home slides in over the splash; its rails may show before it stands still.
+         [](RoadContext& road) { return onHome(road) && road.settled() && card(road, "liveRailCard1"); },
          [](RoadContext& road) { road.click(card(road, "liveRailCard1")); }},
         livePlayerOpened(),
     };
