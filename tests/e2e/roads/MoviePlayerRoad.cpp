@@ -72,10 +72,8 @@ RoadScript moviePlayer()
 {
     return {
         {QStringLiteral("home, then the movie player through its test entry"),
-         [](RoadContext& road) {
-             QObject* home = road.controller("HomeController");
-             return road.topPage() == Pages::home() && home && home->property("movieCount").toInt() > 0;
-         },
+         // The sign-in road before this one ends on the home page with its catalogue.
+         [](RoadContext& road) { return road.topPage() == Pages::home() && road.settled(); },
          [](RoadContext& road) { openMovie(road.arguments.value(3), road.arguments.value(4, "m4v")); }},
         {QStringLiteral("a frame shown"),
          [](RoadContext& road) {
