@@ -26,6 +26,8 @@ QString fileName(ClipLibrary::Clip clip)
         return QStringLiteral("multitrack.mkv");
     case ClipLibrary::Clip::Hls:
         return QStringLiteral("hls");
+    case ClipLibrary::Clip::LongMp4:
+        return QStringLiteral("long.mp4");
     }
     return {};
 }
@@ -171,6 +173,11 @@ bool ClipLibrary::generate(Clip clip, const QString& scratch)
                   << QStringLiteral("-hls_segment_filename") << scratch + QStringLiteral("/hls/seg%d.ts")
                   << scratch + QStringLiteral("/hls/index.m3u8");
         break;
+    case Clip::LongMp4:
+        arguments << pattern(QStringLiteral("320x180"), 40) << tone(440, 40) << kH264 << kAac
+                  << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-f")
+                  << QStringLiteral("mp4") << scratch + QStringLiteral("/long.mp4");
+        break;
     }
     return runFfmpeg(arguments, &m_error);
 }
@@ -205,7 +212,7 @@ std::optional<QByteArray> ClipLibrary::hlsSegment(int index)
 bool ClipLibrary::prepare()
 {
     bool ready = true;
-    for (const Clip clip : {Clip::LiveTs, Clip::MovieMp4, Clip::MultiTrackMkv, Clip::Hls})
+    for (const Clip clip : {Clip::LiveTs, Clip::MovieMp4, Clip::MultiTrackMkv, Clip::Hls, Clip::LongMp4})
         ready = ensure(clip) && ready;
     return ready;
 }

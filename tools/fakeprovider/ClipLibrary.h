@@ -26,6 +26,7 @@ public:
         MovieMp4,      // MP4, H.264 + AAC, 5 s
         MultiTrackMkv, // Matroska, H.264 + two AAC tracks (eng, ara) + one SubRip track (eng), 5 s
         Hls,           // an HLS playlist of four 1-second MPEG-TS segments
+        LongMp4,       // MP4, H.264 + AAC, 40 s, small: long enough to seek and keep a watch progress
     };
 
     explicit ClipLibrary(const QString& cacheFolder);

@@ -19,6 +19,8 @@ std::optional<Container> containerFor(const QByteArray& extension)
         return Container{ClipLibrary::Clip::MovieMp4, "video/mp4"};
     if (extension == "mkv")
         return Container{ClipLibrary::Clip::MultiTrackMkv, "video/x-matroska"};
+    if (extension == "m4v")
+        return Container{ClipLibrary::Clip::LongMp4, "video/mp4"};
     if (extension == "m3u8")
         return Container{ClipLibrary::Clip::Hls, "application/vnd.apple.mpegurl"};
     return std::nullopt;

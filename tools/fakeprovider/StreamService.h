@@ -9,8 +9,8 @@ namespace fakeprovider {
 
 // The media a provider serves: <prefix>/{live,movie,series}/<user>/<password>/<id>.<ext> for accounts
 // it knows and ids its catalogue holds, and <prefix>/direct/<id>.<ext> for channels' own sources. The
-// extension picks the clip: ts, mp4, mkv (two audio tracks and subtitles) or m3u8 (an HLS playlist whose
-// segments follow at .../hls/<id>/seg<n>.ts). Byte ranges are honoured.
+// extension picks the clip: ts, mp4, m4v (a 40-second mp4), mkv (two audio tracks and subtitles) or m3u8 (an
+// HLS playlist whose segments follow at .../hls/<id>/seg<n>.ts). Byte ranges are honoured.
 class StreamService {
 public:
     StreamService(const Catalogue& catalogue, const std::vector<FakeAccount>& accounts, ClipLibrary& clips);

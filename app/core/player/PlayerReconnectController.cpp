@@ -24,9 +24,11 @@ QString reconnectBadgeText(const QString& label, const ReconnectSchedule& schedu
         .arg(seconds);
 }
 
-PlayerReconnectController::PlayerReconnectController(ReconnectPolicy policy, QObject* parent)
+PlayerReconnectController::PlayerReconnectController(ReconnectPolicy policy, QObject* parent,
+                                                     std::shared_ptr<PlayerClock> clock)
     : QObject(parent)
     , m_policy(std::move(policy))
+    , m_clock(std::move(clock))
 {
     if (m_policy.delays.empty())
         m_policy.delays.push_back(0ms);
@@ -40,20 +42,18 @@ std::optional<ReconnectSchedule> PlayerReconnectController::schedule(std::functi
     const std::chrono::milliseconds delay = m_policy.delays[std::min<std::size_t>(m_attempts, last)];
     ++m_attempts;
 
-    m_pending = std::make_unique<QTimer>();
-    m_pending->setSingleShot(true);
-    connect(m_pending.get(), &QTimer::timeout, this, [this, reconnect = std::move(reconnect)] {
-        // Forgotten first, so the reconnect sees nothing pending; deleted once its signal has returned.
-        m_pending.release()->deleteLater();
-        reconnect();
+    m_pending = m_clock->startTimer(delay, [this, reconnect = std::move(reconnect)] {
+        // Forgotten first, so the reconnect sees nothing pending; the handle holds this action.
+        const std::function<void()> run = reconnect;
+        m_pending.reset();
+        run();
     });
-    m_pending->start(delay);
     return ReconnectSchedule{m_attempts, m_policy.maxAttempts, delay};
 }
 
 bool PlayerReconnectController::isWaiting() const
 {
-    return m_pending && m_pending->isActive();
+    return m_pending != nullptr;
 }
 
 void PlayerReconnectController::markPlaybackHealthy()

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "PlayerClock.h"
+
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -39,7 +40,8 @@ class PlayerReconnectController : public QObject {
     Q_OBJECT
 
 public:
-    explicit PlayerReconnectController(ReconnectPolicy policy, QObject* parent = nullptr);
+    explicit PlayerReconnectController(ReconnectPolicy policy, QObject* parent = nullptr,
+                                       std::shared_ptr<PlayerClock> clock = PlayerClock::system());
 
     // Schedules `reconnect` after the next delay; none when one is already pending or the attempts since
     // playback was last healthy are used up.
@@ -52,6 +54,7 @@ public:
 
 private:
     ReconnectPolicy m_policy;
-    std::unique_ptr<QTimer> m_pending;
+    std::shared_ptr<PlayerClock> m_clock;
+    std::unique_ptr<PlayerTimer> m_pending;
     int m_attempts = 0;
 };

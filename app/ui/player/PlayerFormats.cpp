@@ -1,5 +1,6 @@
 #include "PlayerFormats.h"
 
+#include "core/player/PlayerPlaybackRate.h"
 #include "core/player/PlayerReconnectController.h"
 
 QString PlayerFormats::reconnectBadgeText(const QString& label, int attempt, int maxAttempts,
@@ -7,4 +8,22 @@ QString PlayerFormats::reconnectBadgeText(const QString& label, int attempt, int
 {
     return ::reconnectBadgeText(label,
                                 ReconnectSchedule{attempt, maxAttempts, std::chrono::milliseconds(delayMs)});
+}
+
+QVariantList PlayerFormats::playbackRates() const
+{
+    QVariantList rates;
+    for (const double rate : playerPlaybackRates())
+        rates.append(rate);
+    return rates;
+}
+
+QString PlayerFormats::playbackRateText(double rate) const
+{
+    return formatPlayerPlaybackRate(rate) + QStringLiteral("×");
+}
+
+QColor PlayerFormats::argbColor(double argb) const
+{
+    return QColor::fromRgba(QRgb(quint32(argb)));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The player texts the views show, for QML.
@@ -15,4 +17,9 @@ public:
 
     Q_INVOKABLE QString reconnectBadgeText(const QString& label, int attempt, int maxAttempts,
                                            int delayMs) const;
+    // The speed sheet's rates in order, and a rate's text ("1.25×", "2×").
+    Q_INVOKABLE QVariantList playbackRates() const;
+    Q_INVOKABLE QString playbackRateText(double rate) const;
+    // A colour given as an ARGB number.
+    Q_INVOKABLE QColor argbColor(double argb) const;
 };

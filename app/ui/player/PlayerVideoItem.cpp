@@ -41,6 +41,7 @@ PlayerVideoItem::~PlayerVideoItem()
     // The base class still reports leaving its window after this body: nothing here may hear it.
     disconnect(this, nullptr, this, nullptr);
     disconnect(m_windowVisibility);
+    disconnect(m_windowState);
     m_wakeLock.reset();
 }
 
@@ -122,10 +123,35 @@ void PlayerVideoItem::geometryChange(const QRectF& newGeometry, const QRectF& ol
 void PlayerVideoItem::watchWindow(QQuickWindow* window)
 {
     disconnect(m_windowVisibility);
-    if (window)
+    disconnect(m_windowState);
+    if (window) {
         m_windowVisibility =
             connect(window, &QWindow::visibleChanged, this, &PlayerVideoItem::updateWakeLock);
+        m_windowState =
+            connect(window, &QWindow::visibilityChanged, this, &PlayerVideoItem::onWindowVisibility);
+    }
     updateWakeLock();
+}
+
+bool PlayerVideoItem::isBackground(QWindow::Visibility visibility)
+{
+    return visibility == QWindow::Hidden || visibility == QWindow::Minimized;
+}
+
+void PlayerVideoItem::onWindowVisibility(QWindow::Visibility visibility)
+{
+    updateWakeLock();
+    if (!m_pausesInBackground || !m_player || !isBackground(visibility))
+        return;
+    const QPointer<MediaPlayer> player = m_player;
+    [](QPointer<MediaPlayer> paused) -> QCoro::Task<void> {
+        try {
+            if (paused)
+                co_await paused->pause();
+        } catch (const std::exception& error) {
+            qCDebug(lcPlayer) << "The engine refused to pause:" << error.what();
+        }
+    }(player);
 }
 
 void PlayerVideoItem::applyLayout()
@@ -148,7 +174,8 @@ void PlayerVideoItem::applyProperties(const QList<QPair<QString, QString>>& prop
 
 void PlayerVideoItem::updateWakeLock()
 {
-    const bool shown = isVisible() && window() && window()->isVisible();
+    const bool shown =
+        isVisible() && window() && window()->isVisible() && window()->visibility() != QWindow::Minimized;
     if (shown && !m_wakeLock)
         m_wakeLock = std::make_unique<VideoWakeLock>();
     else if (!shown)

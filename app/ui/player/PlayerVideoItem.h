@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QQuickFramebufferObject>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -29,6 +30,9 @@ class PlayerVideoItem : public QQuickFramebufferObject {
     Q_PROPERTY(qreal aspectRatio READ aspectRatio WRITE setAspectRatio NOTIFY aspectRatioChanged)
     Q_PROPERTY(SubtitleViewConfiguration subtitleStyle READ subtitleStyle WRITE setSubtitleStyle NOTIFY
                    subtitleStyleChanged)
+    // Pauses the player when the window is sent to the background (hidden or minimised, not a mere loss
+    // of focus); playback does not resume by itself on return.
+    Q_PROPERTY(bool pausesInBackground MEMBER m_pausesInBackground NOTIFY pausesInBackgroundChanged)
 
 public:
     explicit PlayerVideoItem(QQuickItem* parent = nullptr);
@@ -45,6 +49,9 @@ public:
 
     Renderer* createRenderer() const override;
 
+    // A window in this state counts as sent to the background.
+    static bool isBackground(QWindow::Visibility visibility);
+
     // For the renderer, while the UI thread waits for it: the core to draw.
     std::shared_ptr<MpvHandle> renderHandle() const;
     // From the renderer, on the UI thread.
@@ -55,6 +62,7 @@ signals:
     void fitChanged();
     void aspectRatioChanged();
     void subtitleStyleChanged();
+    void pausesInBackgroundChanged();
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -65,6 +73,7 @@ private:
     void applyProperties(const QList<QPair<QString, QString>>& properties);
     void watchWindow(QQuickWindow* window);
     void updateWakeLock();
+    void onWindowVisibility(QWindow::Visibility visibility);
 
     QPointer<MediaPlayer> m_player;
     QMetaObject::Connection m_handleConnection;
@@ -75,4 +84,6 @@ private:
     std::shared_ptr<RenderNotifier> m_notifier;
     std::unique_ptr<VideoWakeLock> m_wakeLock;
     QMetaObject::Connection m_windowVisibility;
+    QMetaObject::Connection m_windowState;
+    bool m_pausesInBackground = false;
 };

@@ -23,8 +23,8 @@ private:
 std::unique_ptr<PlayerTimer> ManualPlayerClock::startTimer(std::chrono::milliseconds delay,
                                                            std::function<void()> fire)
 {
-    auto entry = std::make_shared<Entry>(Entry{m_now + std::max(delay, std::chrono::milliseconds(0)),
-                                               m_order++, std::move(fire)});
+    auto entry = std::make_shared<Entry>(
+        Entry{m_now + std::max(delay, std::chrono::milliseconds(0)), m_order++, std::move(fire)});
     m_entries.push_back(entry);
     return std::make_unique<Handle>(entry);
 }
@@ -35,9 +35,10 @@ void ManualPlayerClock::advance(std::chrono::milliseconds step)
     QCoreApplication::processEvents();
     for (;;) {
         std::erase_if(m_entries, [](const auto& entry) { return entry->cancelled; });
-        const auto next = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
-            return a->due != b->due ? a->due < b->due : a->order < b->order;
-        });
+        const auto next =
+            std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
+                return a->due != b->due ? a->due < b->due : a->order < b->order;
+            });
         if (next == m_entries.end() || (*next)->due > target)
             break;
         const std::shared_ptr<Entry> entry = *next;

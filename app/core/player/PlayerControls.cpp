@@ -1,0 +1,735 @@
+#include "PlayerControls.h"
+
+#include "PlayerControlTexts.h"
+#include "PlayerEngineSettings.h"
+#include "PlayerPlaybackRate.h"
+#include "PlayerState.h"
+#include "SubtitleSheetDraft.h"
+#include "core/async/RequestGuard.h"
+#include "core/localization/AppStrings.h"
+#include "core/logging/Logging.h"
+#include "core/platform/Platform.h"
+#include "core/platform/WindowManager.h"
+#include "core/session/AccountAccess.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kControlsShownFor = 5s;
+constexpr auto kSeekFeedbackShownFor = 720ms;
+constexpr auto kProgressSaveEvery = 10s;
+constexpr auto kRelativeSeek = 10s;
+
+// Engine commands from the controls are not awaited by anyone who could act on a refusal.
+QCoro::Task<void> quietly(QCoro::Task<void> command, const char* what)
+{
+    try {
+        co_await std::move(command);
+    } catch (const std::exception& error) {
+        qCWarning(lcPlayer) << "The engine refused" << what << error.what();
+    }
+}
+
+// The player goes once its engine has let go of it; commands still under way resume before that.
+QCoro::Task<void> disposeAndDelete(std::unique_ptr<MediaPlayer> player)
+{
+    co_await quietly(player->dispose(), "dispose");
+    player.release()->deleteLater();
+}
+
+std::optional<TrackType> trackTypeNamed(const QString& name)
+{
+    for (const TrackType type : {TrackType::audio, TrackType::subtitle, TrackType::video}) {
+        if (trackTypeName(type) == name)
+            return type;
+    }
+    return std::nullopt;
+}
+
+QString trackSheetTitleKey(TrackType type)
+{
+    switch (type) {
+    case TrackType::audio:
+        return QStringLiteral("audio_tracks");
+    case TrackType::subtitle:
+        return QStringLiteral("subtitle_tracks");
+    case TrackType::video:
+        break;
+    }
+    return QStringLiteral("quality_video_tracks");
+}
+
+} // namespace
+
+PlayerControlsVariant PlayerControlsVariant::movie()
+{
+    return PlayerControlsVariant{.shortcuts = {.seeking = true, .itemNavigation = false},
+                                 .playbackSpeed = true,
+                                 .savesProgress = true,
+                                 .errorTextKey = QStringLiteral("cannot_play_this_movie"),
+                                 .errorLogLine = QStringLiteral("❌ Movie player reported an error"),
+                                 .reconnect = ReconnectPolicy::onDemand()};
+}
+
+PlayerControlsVariant PlayerControlsVariant::series()
+{
+    return PlayerControlsVariant{.shortcuts = {.seeking = true, .itemNavigation = true},
+                                 .playbackSpeed = true,
+                                 .savesProgress = true,
+                                 .errorTextKey = QStringLiteral("cannot_play_this_episode"),
+                                 .errorLogLine = QStringLiteral("❌ Series player reported an error"),
+                                 .reconnect = ReconnectPolicy::onDemand()};
+}
+
+PlayerControlsVariant PlayerControlsVariant::live()
+{
+    return PlayerControlsVariant{.shortcuts = {.seeking = false, .itemNavigation = true},
+                                 .playbackSpeed = false,
+                                 .savesProgress = false,
+                                 .errorTextKey = QStringLiteral("cannot_play_this_channel"),
+                                 .errorLogLine = QStringLiteral("❌ Live player reported an error"),
+                                 .reconnect = ReconnectPolicy::live()};
+}
+
+PlayerControls::PlayerControls(PlayerControlsVariant variant, PlayerControlsEnvironment environment,
+                               QObject* parent)
+    : QObject(parent)
+    , m_variant(std::move(variant))
+    , m_player(std::move(environment.player))
+    , m_state(std::make_unique<PlayerState>(m_player.get()))
+    , m_clock(environment.clock ? std::move(environment.clock) : PlayerClock::system())
+    , m_access(environment.access)
+    , m_ensurePlayback(std::move(environment.ensurePlayback))
+    , m_reconnect(m_variant.reconnect, nullptr, m_clock)
+{
+    if (!m_ensurePlayback) {
+        AccountAccess* access = m_access;
+        m_ensurePlayback = [access] { return !access || access->ensurePlayback(); };
+    }
+}
+
+PlayerControls::~PlayerControls()
+{
+    close();
+}
+
+void PlayerControls::start()
+{
+    if (m_access && m_player) {
+        MediaPlayer* player = m_player.get();
+        m_playbackGuard =
+            m_access->guardPlayer(player, &MediaPlayer::playingChanged, [player] { return player->stop(); });
+    }
+    subscribe();
+    if (m_variant.savesProgress)
+        startProgressTimer();
+    startControlsTimer();
+}
+
+void PlayerControls::subscribe()
+{
+    MediaPlayer* player = m_player.get();
+    if (!player)
+        return;
+    // In the order they are cancelled on closing.
+    m_subscriptions.append(connect(player, &MediaPlayer::errorOccurred, this, [this] { onEngineError(); }));
+    m_subscriptions.append(connect(player, &MediaPlayer::playingChanged, this, &PlayerControls::onPlaying));
+    m_subscriptions.append(connect(player, &MediaPlayer::bufferingChanged, this,
+                                   [this](bool buffering) { setFlag(m_isLoading, buffering); }));
+    if (!seeking())
+        return;
+    m_subscriptions.append(connect(player, &MediaPlayer::positionChanged, this,
+                                   [this](std::chrono::milliseconds position) { setPosition(position); }));
+    m_subscriptions.append(
+        connect(player, &MediaPlayer::durationChanged, this, [this](std::chrono::milliseconds duration) {
+            m_duration = duration;
+            emit changed();
+        }));
+}
+
+QCoro::Task<bool> PlayerControls::loadSettings()
+{
+    const RequestGuard guard(this);
+    const double volume = co_await m_playerSettings.getVolume();
+    const double lastAudible = co_await m_playerSettings.getLastAudibleVolume();
+    const PlayerExperiencePreferences preferences = co_await m_experienceSettings.loadPreferences();
+    if (!guard || m_closed)
+        co_return false;
+    m_volume = volume;
+    m_lastAudibleVolume = lastAudible;
+    m_playbackRate = preferences.playbackRate;
+    m_aspectMode = preferences.aspectMode;
+    m_subtitleSettings = preferences.subtitles;
+    emit changed();
+    co_return true;
+}
+
+void PlayerControls::close()
+{
+    if (std::exchange(m_closed, true))
+        return;
+    m_playbackGuard.remove();
+    if (m_hooks.saveProgress)
+        m_hooks.saveProgress(); // started, not awaited: its statement is queued before the database closes
+    m_controlsTimer.reset();
+    m_progressTimer.reset();
+    m_seekFeedbackTimer.reset();
+    m_reconnect.cancel();
+    for (const QMetaObject::Connection& subscription : std::as_const(m_subscriptions))
+        disconnect(subscription);
+    m_subscriptions.clear();
+    if (m_player) {
+        m_state->setPlayer(nullptr);
+        disposeAndDelete(std::move(m_player));
+    }
+}
+
+bool PlayerControls::ensurePlayback() const
+{
+    return m_ensurePlayback();
+}
+
+void PlayerControls::beginOpen()
+{
+    m_hasError = false;
+    m_isLoading = true;
+    m_reconnectSchedule.reset();
+    emit changed();
+}
+
+void PlayerControls::showError()
+{
+    m_hasError = true;
+    m_isLoading = false;
+    emit changed();
+}
+
+void PlayerControls::failOpen()
+{
+    showError();
+    scheduleReconnect();
+}
+
+void PlayerControls::scheduleReconnect()
+{
+    if (m_closed)
+        return;
+    const std::optional<ReconnectSchedule> schedule = m_reconnect.schedule([this] {
+        if (m_closed)
+            return;
+        m_reconnectSchedule.reset();
+        emit changed();
+        if (m_hooks.reopen)
+            m_hooks.reopen();
+    });
+    if (!schedule)
+        return;
+    m_reconnectSchedule = schedule;
+    emit changed();
+}
+
+QCoro::Task<void> PlayerControls::applyPlaybackPreferences()
+{
+    if (m_variant.playbackSpeed)
+        co_await m_player->setRate(m_playbackRate);
+    co_await applyPlayerSubtitleDelay(m_player.get(), m_subtitleSettings.delayMilliseconds);
+}
+
+void PlayerControls::setPosition(std::chrono::milliseconds position)
+{
+    m_position = position;
+    if (position > 0ms)
+        m_lastKnownPosition = position;
+    emit changed();
+}
+
+void PlayerControls::onEngineError()
+{
+    m_hasError = true;
+    m_isLoading = false;
+    qCInfo(lcPlayer).noquote() << m_variant.errorLogLine;
+    emit changed();
+    scheduleReconnect();
+}
+
+void PlayerControls::onPlaying(bool playing)
+{
+    m_isPlaying = playing;
+    if (playing) {
+        m_hasError = false;
+        m_reconnectSchedule.reset();
+        m_reconnect.markPlaybackHealthy();
+    }
+    emit changed();
+}
+
+void PlayerControls::setFlag(bool& field, bool value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit changed();
+}
+
+QString PlayerControls::errorText() const
+{
+    return AppStrings::of()._text(m_variant.errorTextKey);
+}
+
+QString PlayerControls::volumeIcon() const
+{
+    switch (playerVolumeIcon(m_volume)) {
+    case PlayerVolumeIcon::off:
+        return QStringLiteral("off");
+    case PlayerVolumeIcon::low:
+        return QStringLiteral("low");
+    case PlayerVolumeIcon::high:
+        break;
+    }
+    return QStringLiteral("high");
+}
+
+QString PlayerControls::volumeTooltip() const
+{
+    return AppStrings::of()._text(playerVolumeTooltipKey(m_volume));
+}
+
+double PlayerControls::progressFraction() const
+{
+    if (m_duration <= 0ms)
+        return 0;
+    return std::clamp(double(m_position.count()) / double(m_duration.count()), 0.0, 1.0);
+}
+
+QString PlayerControls::positionText() const
+{
+    return formatPlayerProgressTime(m_position);
+}
+
+QString PlayerControls::durationText() const
+{
+    return formatPlayerProgressTime(m_duration);
+}
+
+QString PlayerControls::playbackRateText() const
+{
+    return formatPlayerPlaybackRate(m_playbackRate) + QStringLiteral("×");
+}
+
+VideoFit::Fit PlayerControls::videoFit() const
+{
+    return videoLayoutFor(m_aspectMode).fit;
+}
+
+double PlayerControls::videoAspectRatio() const
+{
+    return videoLayoutFor(m_aspectMode).aspectRatio.value_or(0.0);
+}
+
+QVariantMap PlayerControls::subtitleSettingsMap() const
+{
+    return subtitleSettingsToMap(m_subtitleSettings);
+}
+
+// --- the overlay ---
+
+void PlayerControls::startControlsTimer()
+{
+    m_controlsTimer = m_clock->startTimer(kControlsShownFor, [this] {
+        m_controlsTimer.reset();
+        if (!m_closed)
+            setFlag(m_showControls, false);
+    });
+}
+
+void PlayerControls::showControlsNow()
+{
+    if (m_closed)
+        return;
+    setFlag(m_showControls, true);
+    startControlsTimer();
+}
+
+void PlayerControls::singleTap()
+{
+    if (m_showControls) {
+        cancelControlsTimer();
+        setFlag(m_showControls, false);
+    } else {
+        showControlsNow();
+    }
+}
+
+void PlayerControls::doubleTapDown(double x)
+{
+    m_lastDoubleTapX = x;
+}
+
+void PlayerControls::doubleTap(double width)
+{
+    const double x = m_lastDoubleTapX.value_or(width / 2);
+    switch (seeking() ? playerDoubleTapZoneForPosition(x, width) : PlayerDoubleTapZone::center) {
+    case PlayerDoubleTapZone::backward:
+        seekRelativeTask(-kRelativeSeek);
+        break;
+    case PlayerDoubleTapZone::forward:
+        seekRelativeTask(kRelativeSeek);
+        break;
+    case PlayerDoubleTapZone::center:
+        togglePlayPauseTask();
+        break;
+    }
+}
+
+bool PlayerControls::handleKey(int key, int modifiers)
+{
+    const std::optional<PlayerAction> action =
+        playerActionForKey(key, Qt::KeyboardModifiers(modifiers), m_variant.shortcuts);
+    if (!action)
+        return false;
+    switch (*action) {
+    case PlayerAction::PlayPause:
+        togglePlayPause();
+        break;
+    case PlayerAction::ToggleMute:
+        toggleMute();
+        break;
+    case PlayerAction::SeekBackward:
+        seekRelativeTask(-kRelativeSeek);
+        break;
+    case PlayerAction::SeekForward:
+        seekRelativeTask(kRelativeSeek);
+        break;
+    case PlayerAction::PreviousItem:
+        if (m_hooks.previousItem)
+            m_hooks.previousItem();
+        break;
+    case PlayerAction::NextItem:
+        if (m_hooks.nextItem)
+            m_hooks.nextItem();
+        break;
+    case PlayerAction::ToggleFullscreen:
+        toggleFullscreen();
+        break;
+    case PlayerAction::Exit:
+        exitPlayer();
+        break;
+    case PlayerAction::ShowHelp:
+        openShortcutsHelp();
+        break;
+    }
+    return true;
+}
+
+// --- playback ---
+
+void PlayerControls::togglePlayPause()
+{
+    togglePlayPauseTask();
+}
+
+QCoro::Task<void> PlayerControls::togglePlayPauseTask()
+{
+    if (m_closed || !ensurePlayback())
+        co_return;
+    showControlsNow();
+    if (m_player->state().playing) {
+        co_await quietly(m_player->pause(), "pause");
+        co_return;
+    }
+    if (!ensurePlayback())
+        co_return;
+    co_await quietly(m_player->play(), "play");
+}
+
+void PlayerControls::seekRelative(int seconds)
+{
+    seekRelativeTask(std::chrono::seconds(seconds));
+}
+
+QCoro::Task<void> PlayerControls::seekRelativeTask(std::chrono::milliseconds delta)
+{
+    if (m_closed)
+        co_return;
+    std::chrono::milliseconds target = std::max(m_position + delta, 0ms);
+    if (m_duration > 0ms && target > m_duration)
+        target = m_duration;
+    showSeekFeedback(int(std::chrono::duration_cast<std::chrono::seconds>(delta).count()), target);
+    co_await seekTo(target);
+}
+
+QCoro::Task<void> PlayerControls::seekTo(std::chrono::milliseconds target)
+{
+    co_await quietly(m_player->seek(target), "seek");
+}
+
+void PlayerControls::showSeekFeedback(int seconds, std::chrono::milliseconds target)
+{
+    cancelControlsTimer();
+    m_seekFeedbackTimer.reset();
+    m_showControls = false;
+    ++m_seekFeedbackSerial;
+    m_seekFeedbackSeconds = seconds;
+    setPosition(target);
+    m_seekFeedbackTimer = m_clock->startTimer(kSeekFeedbackShownFor, [this] {
+        m_seekFeedbackTimer.reset();
+        if (m_closed)
+            return;
+        m_seekFeedbackSeconds = 0;
+        emit changed();
+    });
+}
+
+void PlayerControls::seekToFraction(double fraction)
+{
+    if (m_closed)
+        return;
+    showControlsNow();
+    if (m_duration == 0ms)
+        return;
+    const auto target = std::chrono::milliseconds(std::llround(double(m_duration.count()) * fraction));
+    seekTo(target);
+}
+
+void PlayerControls::changeVolume(double volume)
+{
+    setVolumeTask(volume, false);
+}
+
+void PlayerControls::saveVolume(double volume)
+{
+    setVolumeTask(volume, true);
+}
+
+QCoro::Task<void> PlayerControls::setVolumeTask(double volume, bool store)
+{
+    if (m_closed)
+        co_return;
+    showControlsNow();
+    const double clamped = std::clamp(volume, 0.0, 100.0);
+    m_volume = clamped;
+    if (clamped > 0)
+        m_lastAudibleVolume = clamped;
+    emit changed();
+    const PlayerSettingsService settings = m_playerSettings;
+    co_await quietly(m_player->setVolume(clamped), "volume");
+    if (store)
+        co_await settings.saveVolume(volume);
+}
+
+void PlayerControls::toggleMute()
+{
+    if (m_closed)
+        return;
+    showControlsNow();
+    const double next = (m_volume > 0 || std::isnan(m_volume)) ? 0.0 : m_lastAudibleVolume;
+    m_volume = next;
+    emit changed();
+    quietly(m_player->setVolume(next), "volume");
+    m_playerSettings.saveVolume(next);
+}
+
+// --- sheets ---
+
+void PlayerControls::openTrackSheet(TrackType type)
+{
+    if (m_closed)
+        return;
+    showControlsNow();
+    const AppStrings strings = AppStrings::of();
+    QVariantList rows;
+    for (const MediaTrack& track : m_player->state().tracks(type))
+        rows.append(QVariantMap{{QStringLiteral("id"), track.id},
+                                {QStringLiteral("label"), playerTrackRowLabel(track, type)}});
+    emit trackSheetRequested(
+        {{QStringLiteral("kind"), trackTypeName(type)},
+         {QStringLiteral("title"), strings._text(trackSheetTitleKey(type))},
+         {QStringLiteral("emptyText"), strings._text(QStringLiteral("no_tracks_available"))},
+         {QStringLiteral("alwaysShowScrollBar"), rows.size() > 5},
+         {QStringLiteral("rows"), rows}});
+}
+
+void PlayerControls::chooseTrack(const QString& kind, const QString& trackId)
+{
+    if (const std::optional<TrackType> type = trackTypeNamed(kind))
+        chooseTrackTask(*type, trackId);
+}
+
+QCoro::Task<void> PlayerControls::chooseTrackTask(TrackType type, QString trackId)
+{
+    if (m_closed)
+        co_return;
+    const PlayerExperienceSettingsService settings = m_experienceSettings;
+    const QString mediaKey = m_mediaKey;
+    co_await quietly(m_player->selectTrack(type, trackId), "track");
+    co_await settings.saveTrackId(mediaKey, trackId, type);
+}
+
+void PlayerControls::openPlaybackSpeed()
+{
+    if (m_closed)
+        return;
+    showControlsNow();
+    emit playbackSpeedSheetRequested(m_playbackRate);
+}
+
+void PlayerControls::playbackSpeedChosen(const QVariant& rate)
+{
+    applyPlaybackRate(rate.isValid() && !rate.isNull() ? std::optional(rate.toDouble()) : std::nullopt);
+}
+
+void PlayerControls::applyPlaybackRate(std::optional<double> rate)
+{
+    if (!rate || m_closed)
+        return;
+    m_playbackRate = *rate;
+    emit changed();
+    quietly(m_player->setRate(*rate), "rate");
+    m_experienceSettings.savePlaybackRate(*rate);
+}
+
+void PlayerControls::openAspectRatio()
+{
+    if (m_closed)
+        return;
+    showControlsNow();
+    emit aspectSheetRequested(aspectModeName());
+}
+
+void PlayerControls::aspectModeChosen(const QVariant& modeName)
+{
+    applyAspectMode(modeName.isValid() ? playerAspectModeNamed(modeName.toString()) : std::nullopt);
+}
+
+void PlayerControls::applyAspectMode(std::optional<PlayerAspectMode> mode)
+{
+    if (!mode || m_closed)
+        return;
+    m_aspectMode = *mode;
+    emit changed();
+    m_experienceSettings.saveAspectMode(*mode);
+}
+
+void PlayerControls::openSubtitleSettings()
+{
+    if (m_closed)
+        return;
+    showControlsNow();
+    emit subtitleSheetRequested(subtitleSettingsMap());
+}
+
+void PlayerControls::subtitleSettingsChosen(const QVariant& settings)
+{
+    if (!settings.isValid() || settings.isNull()) {
+        applySubtitleSettings(std::nullopt);
+        return;
+    }
+    applySubtitleSettings(subtitleSettingsFromMap(settings.toMap()));
+}
+
+void PlayerControls::applySubtitleSettings(std::optional<SubtitleAppearanceSettings> settings)
+{
+    if (!settings || m_closed)
+        return;
+    m_subtitleSettings = *settings;
+    emit changed();
+    applyPlayerSubtitleDelay(m_player.get(), settings->delayMilliseconds);
+    m_experienceSettings.saveSubtitleSettings(*settings);
+}
+
+void PlayerControls::openInfoSheet()
+{
+    if (m_closed)
+        return;
+    showControlsNow();
+    QVariantList rows;
+    if (m_hooks.infoRows) {
+        for (const PlayerInfoRow& row : m_hooks.infoRows())
+            rows.append(
+                QVariantMap{{QStringLiteral("label"), row.label}, {QStringLiteral("value"), row.value}});
+    }
+    emit infoSheetRequested({{QStringLiteral("title"), m_hooks.infoTitle ? m_hooks.infoTitle() : QString()},
+                             {QStringLiteral("rows"), rows}});
+}
+
+void PlayerControls::openShortcutsHelp()
+{
+    if (m_closed)
+        return;
+    cancelControlsTimer();
+    emit shortcutsHelpRequested();
+}
+
+void PlayerControls::shortcutsHelpClosed()
+{
+    showControlsNow();
+}
+
+QVariantList PlayerControls::helpRows() const
+{
+    const AppStrings strings = AppStrings::of();
+    QVariantList rows;
+    for (const PlayerShortcutHelpRow& row : playerShortcutHelpRows(m_variant.shortcuts))
+        rows.append(QVariantMap{{QStringLiteral("keys"), row.keys},
+                                {QStringLiteral("text"), strings._text(row.textKey)}});
+    return rows;
+}
+
+// --- window, leaving, retry ---
+
+void PlayerControls::toggleFullscreen()
+{
+    if (m_closed)
+        return;
+    showControlsNow();
+    WindowManager& window = Platform::windowManager();
+    window.setFullScreen(!window.isFullScreen());
+}
+
+void PlayerControls::exitPlayer()
+{
+    exitPlayerTask();
+}
+
+QCoro::Task<void> PlayerControls::exitPlayerTask()
+{
+    const RequestGuard guard(this);
+    if (m_closed)
+        co_return;
+    if (m_hooks.saveProgress)
+        co_await m_hooks.saveProgress();
+    if (!guard || m_closed)
+        co_return;
+    emit exitRequested();
+}
+
+void PlayerControls::retry()
+{
+    retryTask();
+}
+
+QCoro::Task<void> PlayerControls::retryTask()
+{
+    if (m_closed)
+        co_return;
+    m_reconnect.markPlaybackHealthy();
+    m_reconnectSchedule.reset();
+    emit changed();
+    if (m_hooks.reopen)
+        co_await m_hooks.reopen();
+}
+
+void PlayerControls::startProgressTimer()
+{
+    m_progressTimer = m_clock->startTimer(kProgressSaveEvery, [this] {
+        if (m_closed)
+            return;
+        startProgressTimer();
+        if (m_hooks.saveProgress)
+            m_hooks.saveProgress();
+    });
+}

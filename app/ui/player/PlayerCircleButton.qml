@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+
+// A round button with a white symbol on a translucent white fill; never takes the keyboard focus.
+AbstractButton {
+    id: button
+
+    property string symbol
+    property real diameter: 48
+    property real iconSize: 26
+    property string tooltip
+
+    width: diameter
+    height: diameter
+    focusPolicy: Qt.NoFocus
+    hoverEnabled: true
+    ToolTip.visible: tooltip.length > 0 && hovered
+    ToolTip.text: tooltip
+
+    background: Rectangle {
+        radius: width / 2
+        color: button.pressed ? "#40FFFFFF" : "#26FFFFFF"
+        border.color: "#33FFFFFF"
+        border.width: 1
+    }
+    contentItem: Text {
+        text: button.symbol
+        color: "white"
+        font.pixelSize: button.iconSize
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

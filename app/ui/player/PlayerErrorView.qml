@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane.Core
+
+// The error panel: a symbol, the screen's error text and Retry.
+Rectangle {
+    id: view
+
+    property string text
+    signal retry()
+
+    objectName: "playerErrorView"
+    width: 460
+    height: column.implicitHeight + 48
+    radius: 18
+    color: "#CC151515"
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        spacing: 16
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "\u26A0"
+            color: "#FF6B6B"
+            font.pixelSize: 44
+        }
+        Text {
+            width: 400
+            horizontalAlignment: Text.AlignHCenter
+            text: view.text
+            color: "white"
+            font.pixelSize: 18
+            wrapMode: Text.Wrap
+        }
+        Button {
+            objectName: "playerRetryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            focusPolicy: Qt.NoFocus
+            text: "\u21BB  " + Strings.current._text("retry")
+            onClicked: view.retry()
+        }
+    }
+}

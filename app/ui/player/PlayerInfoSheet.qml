@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+
+// Label and value rows taken when the sheet opened; returns nothing.
+PlayerSheet {
+    id: sheet
+
+    // {title, rows: [{label, value}]}
+    property var sheetData: ({})
+
+    title: sheetData.title || ""
+    objectName: "playerInfoSheet"
+    maxHeightRatio: 0.72
+
+    Repeater {
+        model: sheet.sheetData.rows || []
+        delegate: Row {
+            required property var modelData
+            width: sheet.availableWidth
+            spacing: 8
+            Text {
+                width: 130
+                text: parent.modelData.label
+                color: "#99FFFFFF"
+                font.pixelSize: 15
+            }
+            Text {
+                width: parent.width - 138
+                text: parent.modelData.value
+                color: "white"
+                font.pixelSize: 15
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

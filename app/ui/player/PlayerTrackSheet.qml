@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+
+// A snapshot of one track list: tapping a row closes the sheet with that track's id. No row is marked.
+PlayerSheet {
+    id: sheet
+
+    // {kind, title, emptyText, alwaysShowScrollBar, rows: [{id, label}]}
+    property var sheetData: ({})
+
+    title: sheetData.title || ""
+    objectName: "playerTrackSheet"
+    maxHeightRatio: 0.72
+
+    Text {
+        visible: !sheet.sheetData.rows || sheet.sheetData.rows.length === 0
+        width: parent.width
+        height: visible ? 64 : 0
+        verticalAlignment: Text.AlignVCenter
+        text: sheet.sheetData.emptyText || ""
+        color: "#99FFFFFF"
+        font.pixelSize: 16
+    }
+
+    ListView {
+        id: list
+        width: parent.width
+        height: Math.min(contentHeight, 52 * 8)
+        clip: true
+        interactive: contentHeight > height
+        model: sheet.sheetData.rows || []
+        ScrollBar.vertical: ScrollBar {
+            policy: sheet.sheetData.alwaysShowScrollBar ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+        delegate: Column {
+            required property var modelData
+            required property int index
+            width: list.width
+            PlayerSheetRow {
+                objectName: "trackRow_" + parent.modelData.id
+                label: parent.modelData.label
+                onActivated: sheet.finish(parent.modelData.id)
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: "#1FFFFFFF"
+            }
+        }
+    }
+}

@@ -1,0 +1,457 @@
+#include "AwaitTask.h"
+#include "FakeMediaPlayer.h"
+#include "FakePlatform.h"
+#include "ManualPlayerClock.h"
+#include "core/player/PlayerControls.h"
+#include "core/player/PlayerExperienceSettingsService.h"
+#include "core/player/PlayerSettingsService.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+// The shared player controls in virtual time over the fake engine: every timer runs on the manual clock.
+class PlayerControlsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void overlayHidesFiveSecondsAfterTheLastShowing();
+    void singleTapTogglesTheOverlay();
+    void helpStopsTheAutoHideAndClosingItShowsTheOverlayAgain();
+    void muteRemembersTheLastAudibleVolume_data();
+    void muteRemembersTheLastAudibleVolume();
+    void volumeDraggedToZeroStoresZeroAndKeepsTheLastAudible();
+    void relativeSeekClampsItsTarget_data();
+    void relativeSeekClampsItsTarget();
+    void twoQuickSeeksShowTwoMarksAndTheLastClearsAfter720ms();
+    void sliderSeekNeedsADuration_data();
+    void sliderSeekNeedsADuration();
+    void doubleTapActsByZone_data();
+    void doubleTapActsByZone();
+    void dismissedSheetsChangeNothing();
+    void chosenSheetValuesApplyAndAreStored();
+    void trackChoiceSelectsAndRemembersIt();
+    void reconnectBadgeCountsUpAndPlayingResetsIt();
+    void errorEventAndFailedOpenForOneFaultScheduleOneReconnect();
+    void afterTheFifthFailureOnlyRetryStartsAgain();
+    void refusedPlaybackLeavesPlayPauseAlone();
+    void keysReachTheirActions_data();
+    void keysReachTheirActions();
+    void closingStopsEverythingAndStartsOneLastSave();
+
+private:
+    PlayerControls& make(PlayerControlsVariant variant = PlayerControlsVariant::movie());
+
+    std::unique_ptr<FakePlatform> m_platform;
+    std::shared_ptr<ManualPlayerClock> m_clock;
+    std::unique_ptr<PlayerControls> m_controls;
+    FakeMediaPlayer* m_player = nullptr;
+    bool m_allowed = true;
+    int m_reopens = 0;
+    int m_saves = 0;
+};
+
+void PlayerControlsTest::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    m_clock = std::make_shared<ManualPlayerClock>();
+    m_allowed = true;
+    m_reopens = 0;
+    m_saves = 0;
+}
+
+void PlayerControlsTest::cleanup()
+{
+    m_controls.reset();
+    QCoreApplication::processEvents();
+    m_platform.reset();
+}
+
+PlayerControls& PlayerControlsTest::make(PlayerControlsVariant variant)
+{
+    auto player = std::make_unique<FakeMediaPlayer>();
+    m_player = player.get();
+    m_controls = std::make_unique<PlayerControls>(
+        std::move(variant), PlayerControlsEnvironment{.player = std::move(player),
+                                                      .clock = m_clock,
+                                                      .access = nullptr,
+                                                      .ensurePlayback = [this] { return m_allowed; }});
+    m_controls->setHooks(PlayerControlsHooks{
+        .reopen = [this]() -> QCoro::Task<void> {
+            ++m_reopens;
+            co_return;
+        },
+        .saveProgress = [this]() -> QCoro::Task<void> {
+            ++m_saves;
+            co_return;
+        },
+    });
+    m_controls->setMediaKey(QStringLiteral("movie:77"));
+    m_controls->start();
+    return *m_controls;
+}
+
+void PlayerControlsTest::overlayHidesFiveSecondsAfterTheLastShowing()
+{
+    PlayerControls& controls = make();
+    QVERIFY(controls.showControls());
+    m_clock->advance(4s);
+    controls.showControlsNow(); // restarts the full five seconds
+    m_clock->advance(4999ms);
+    QVERIFY(controls.showControls());
+    m_clock->advance(1ms);
+    QVERIFY(!controls.showControls());
+}
+
+void PlayerControlsTest::singleTapTogglesTheOverlay()
+{
+    PlayerControls& controls = make();
+    controls.singleTap();
+    QVERIFY(!controls.showControls());
+    controls.singleTap();
+    QVERIFY(controls.showControls());
+    m_clock->advance(5s);
+    QVERIFY(!controls.showControls());
+}
+
+void PlayerControlsTest::helpStopsTheAutoHideAndClosingItShowsTheOverlayAgain()
+{
+    PlayerControls& controls = make();
+    QSignalSpy help(&controls, &PlayerControls::shortcutsHelpRequested);
+    controls.openShortcutsHelp();
+    QCOMPARE(help.size(), 1);
+    m_clock->advance(60s);
+    QVERIFY(controls.showControls());
+    controls.shortcutsHelpClosed();
+    m_clock->advance(4s);
+    QVERIFY(controls.showControls());
+    m_clock->advance(1s);
+    QVERIFY(!controls.showControls());
+}
+
+void PlayerControlsTest::muteRemembersTheLastAudibleVolume_data()
+{
+    QTest::addColumn<double>("volume");
+    QTest::addColumn<double>("after");
+    QTest::addColumn<double>("lastAudible");
+    QTest::newRow("mute at 40 stores 0, keeps 40") << 40.0 << 0.0 << 40.0;
+    QTest::newRow("unmute at 0 restores 100 on a fresh installation") << 0.0 << 100.0 << 100.0;
+}
+
+void PlayerControlsTest::muteRemembersTheLastAudibleVolume()
+{
+    QFETCH(double, volume);
+    QFETCH(double, after);
+    QFETCH(double, lastAudible);
+
+    PlayerControls& controls = make();
+    controls.changeVolume(volume);
+    controls.toggleMute();
+    QCOMPARE(controls.volume(), after);
+    QCOMPARE(controls.lastAudibleVolume(), lastAudible);
+    QCOMPARE(m_player->volume, after);
+    QCOMPARE(awaitTask(PlayerSettingsService().getVolume()), after);
+}
+
+void PlayerControlsTest::volumeDraggedToZeroStoresZeroAndKeepsTheLastAudible()
+{
+    PlayerControls& controls = make();
+    controls.saveVolume(60);
+    controls.changeVolume(30);
+    controls.saveVolume(0);
+    QCOMPARE(controls.volume(), 0.0);
+    QCOMPARE(controls.lastAudibleVolume(), 30.0);
+    QTRY_COMPARE(awaitTask(PlayerSettingsService().getVolume()), 0.0);
+    QCOMPARE(awaitTask(PlayerSettingsService().getLastAudibleVolume()), 60.0);
+    QCOMPARE(controls.volumeIcon(), QStringLiteral("off"));
+}
+
+void PlayerControlsTest::relativeSeekClampsItsTarget_data()
+{
+    QTest::addColumn<qint64>("position");
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<qint64>("target");
+    QTest::newRow("back at 4 s seeks to 0") << qint64(4000) << qint64(100'000) << -10 << qint64(0);
+    QTest::newRow("forward 3 s before the end seeks to the end")
+        << qint64(97'000) << qint64(100'000) << 10 << qint64(100'000);
+    QTest::newRow("no duration: forward not limited") << qint64(97'000) << qint64(0) << 10 << qint64(107'000);
+    QTest::newRow("plain back") << qint64(50'000) << qint64(100'000) << -10 << qint64(40'000);
+}
+
+void PlayerControlsTest::relativeSeekClampsItsTarget()
+{
+    QFETCH(qint64, position);
+    QFETCH(qint64, duration);
+    QFETCH(int, seconds);
+    QFETCH(qint64, target);
+
+    PlayerControls& controls = make();
+    m_player->reportDuration(std::chrono::milliseconds(duration));
+    m_player->reportPosition(std::chrono::milliseconds(position));
+    awaitTask(controls.seekRelativeTask(std::chrono::seconds(seconds)));
+    QCOMPARE(m_player->calls.last(), (FakeMediaPlayer::Call{"seek", {QString::number(target)}}));
+    QCOMPARE(controls.position().count(), target); // the bar moves before the engine confirms
+    QCOMPARE(controls.seekFeedbackSeconds(), seconds);
+    QVERIFY(!controls.showControls()); // a relative seek hides the overlay
+}
+
+void PlayerControlsTest::twoQuickSeeksShowTwoMarksAndTheLastClearsAfter720ms()
+{
+    PlayerControls& controls = make();
+    m_player->reportDuration(100s);
+    controls.seekRelative(10);
+    const int first = controls.seekFeedbackSerial();
+    m_clock->advance(500ms);
+    controls.seekRelative(10);
+    QCOMPARE(controls.seekFeedbackSerial(), first + 1);
+    QCOMPARE(controls.position(), 20s);
+    m_clock->advance(719ms);
+    QCOMPARE(controls.seekFeedbackSeconds(), 10);
+    m_clock->advance(1ms);
+    QCOMPARE(controls.seekFeedbackSeconds(), 0);
+}
+
+void PlayerControlsTest::sliderSeekNeedsADuration_data()
+{
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<QStringList>("seeks");
+    QTest::newRow("no duration: nothing sought") << qint64(0) << 0.5 << QStringList{};
+    QTest::newRow("half of 100 s") << qint64(100'000) << 0.5 << QStringList{"50000"};
+    QTest::newRow("rounded to the millisecond") << qint64(3) << 0.5 << QStringList{"2"};
+}
+
+void PlayerControlsTest::sliderSeekNeedsADuration()
+{
+    QFETCH(qint64, duration);
+    QFETCH(double, fraction);
+    QFETCH(QStringList, seeks);
+
+    PlayerControls& controls = make();
+    m_player->reportDuration(std::chrono::milliseconds(duration));
+    controls.singleTap(); // hidden
+    controls.seekToFraction(fraction);
+    QVERIFY(controls.showControls()); // shown even when nothing is sought
+    QStringList sought;
+    for (const auto& call : m_player->calls) {
+        if (call.name == QLatin1String("seek"))
+            sought.append(call.arguments.first());
+    }
+    QCOMPARE(sought, seeks);
+}
+
+void PlayerControlsTest::doubleTapActsByZone_data()
+{
+    QTest::addColumn<double>("x"); // negative: no double-tap-down recorded
+    QTest::addColumn<QString>("call");
+    QTest::newRow("34 % seeks back") << 34.0 << "seek";
+    QTest::newRow("35 % toggles") << 35.0 << "pause";
+    QTest::newRow("65 % toggles") << 65.0 << "pause";
+    QTest::newRow("66 % seeks forward") << 66.0 << "seek";
+    QTest::newRow("no position recorded toggles") << -1.0 << "pause";
+}
+
+void PlayerControlsTest::doubleTapActsByZone()
+{
+    QFETCH(double, x);
+    QFETCH(QString, call);
+
+    PlayerControls& controls = make();
+    awaitTask(m_player->open("http://clip", {}));
+    m_player->reportPlaying(true);
+    m_player->calls.clear();
+    if (x >= 0)
+        controls.doubleTapDown(x);
+    controls.doubleTap(100);
+    QTRY_COMPARE(m_player->callNames(), QStringList{call});
+}
+
+void PlayerControlsTest::dismissedSheetsChangeNothing()
+{
+    PlayerControls& controls = make();
+    const auto rate = controls.playbackRate();
+    controls.openPlaybackSpeed();
+    controls.playbackSpeedChosen(QVariant());
+    controls.openAspectRatio();
+    controls.aspectModeChosen(QVariant());
+    controls.openSubtitleSettings();
+    controls.subtitleSettingsChosen(QVariant());
+    QCOMPARE(controls.playbackRate(), rate);
+    QCOMPARE(controls.aspectMode(), PlayerAspectMode::fit);
+    QCOMPARE(controls.subtitleSettings(), SubtitleAppearanceSettings{});
+    QCOMPARE(m_player->count("rate"), 0);
+    QCOMPARE(m_player->count("property"), 0);
+    QVERIFY(m_platform->preferences->keys().isEmpty());
+}
+
+void PlayerControlsTest::chosenSheetValuesApplyAndAreStored()
+{
+    PlayerControls& controls = make();
+    QSignalSpy aspect(&controls, &PlayerControls::aspectSheetRequested);
+    controls.openAspectRatio();
+    QCOMPARE(aspect.first().first().toString(), QStringLiteral("fit"));
+    controls.aspectModeChosen(QStringLiteral("fit")); // the current mode is saved again
+    controls.aspectModeChosen(QStringLiteral("zoom"));
+    controls.playbackSpeedChosen(1.25);
+    SubtitleAppearanceSettings subtitles;
+    subtitles.delayMilliseconds = 1500;
+    subtitles.fontSize = 40;
+    QVariantMap edited = controls.subtitleSettingsMap();
+    edited.insert(QStringLiteral("delayMilliseconds"), 1500);
+    edited.insert(QStringLiteral("fontSize"), 40.0);
+    controls.subtitleSettingsChosen(edited);
+
+    QCOMPARE(controls.aspectMode(), PlayerAspectMode::zoom);
+    QCOMPARE(controls.videoFit(), VideoFit::Cover);
+    QCOMPARE(controls.playbackRateText(), QStringLiteral("1.25×"));
+    QCOMPARE(m_player->rate, 1.25);
+    QCOMPARE(controls.subtitleSettings(), subtitles);
+    QTRY_COMPARE(m_player->engineProperties.value("sub-delay"), QStringLiteral("1.500"));
+    const PlayerExperiencePreferences stored = awaitTask(PlayerExperienceSettingsService().loadPreferences());
+    QCOMPARE(stored.aspectMode, PlayerAspectMode::zoom);
+    QCOMPARE(stored.playbackRate, 1.25);
+    QCOMPARE(stored.subtitles, subtitles);
+}
+
+void PlayerControlsTest::trackChoiceSelectsAndRemembersIt()
+{
+    PlayerControls& controls = make();
+    MediaTrack english = MediaTrack::withId("2");
+    english.language = "eng";
+    m_player->reportTracks(
+        {MediaTrack::withId("1"), english, MediaTrack::withId("3"), MediaTrack::withId("4")}, {}, {});
+    QSignalSpy sheets(&controls, &PlayerControls::trackSheetRequested);
+    controls.openAudioTracks();
+    const QVariantMap sheet = sheets.first().first().toMap();
+    const QVariantList rows = sheet.value("rows").toList();
+    QCOMPARE(rows.size(), 6); // "auto", "no" and four tracks
+    QCOMPARE(rows.at(0).toMap().value("label").toString(), QStringLiteral("auto"));
+    QCOMPARE(rows.at(3).toMap().value("label").toString(), QStringLiteral("eng"));
+    QVERIFY(sheet.value("alwaysShowScrollBar").toBool());
+
+    controls.chooseTrack(QStringLiteral("audio"), QStringLiteral("2"));
+    QTRY_COMPARE(awaitTask(PlayerExperienceSettingsService().loadRememberedTracks("movie:77")).audio,
+                 std::optional<QString>("2"));
+    QCOMPARE(m_player->calls.last(), (FakeMediaPlayer::Call{"track", {"audio", "2"}}));
+
+    m_player->reportTracks({MediaTrack::withId("1"), english, MediaTrack::withId("3")}, {}, {});
+    controls.openAudioTracks();
+    QVERIFY(!sheets.last().first().toMap().value("alwaysShowScrollBar").toBool()); // five entries
+}
+
+void PlayerControlsTest::reconnectBadgeCountsUpAndPlayingResetsIt()
+{
+    PlayerControls& controls = make();
+    m_player->reportError("lost");
+    QVERIFY(controls.hasError());
+    QCOMPARE(controls.reconnectSchedule(), (ReconnectSchedule{1, 5, 2s}));
+    m_clock->advance(2s);
+    QCOMPARE(m_reopens, 1);
+    QVERIFY(!controls.reconnecting()); // a reopen clears it through beginOpen; the timer has run
+    m_player->reportError("lost again");
+    QCOMPARE(controls.reconnectSchedule(), (ReconnectSchedule{2, 5, 4s}));
+
+    m_player->reportPlaying(true); // recovered on its own
+    QVERIFY(!controls.hasError());
+    QVERIFY(!controls.reconnecting());
+    m_clock->advance(10s);
+    QCOMPARE(m_reopens, 1); // the pending reconnect was cancelled
+    m_player->reportError("lost once more");
+    QCOMPARE(controls.reconnectSchedule(), (ReconnectSchedule{1, 5, 2s}));
+}
+
+void PlayerControlsTest::errorEventAndFailedOpenForOneFaultScheduleOneReconnect()
+{
+    PlayerControls& controls = make();
+    m_player->reportError("refused");
+    controls.failOpen();
+    QCOMPARE(controls.reconnectSchedule(), (ReconnectSchedule{1, 5, 2s}));
+    m_clock->advance(60s);
+    QCOMPARE(m_reopens, 1);
+}
+
+void PlayerControlsTest::afterTheFifthFailureOnlyRetryStartsAgain()
+{
+    PlayerControls& controls = make();
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        controls.failOpen();
+        QCOMPARE(controls.reconnectAttempt(), attempt);
+        m_clock->advance(30s);
+    }
+    QCOMPARE(m_reopens, 5);
+    controls.beginOpen();
+    controls.failOpen();
+    QVERIFY(controls.hasError());
+    QVERIFY(!controls.reconnecting());
+    m_clock->advance(60s);
+    QCOMPARE(m_reopens, 5);
+
+    awaitTask(controls.retryTask());
+    QCOMPARE(m_reopens, 6);
+    controls.failOpen();
+    QCOMPARE(controls.reconnectSchedule(), (ReconnectSchedule{1, 5, 2s}));
+}
+
+void PlayerControlsTest::refusedPlaybackLeavesPlayPauseAlone()
+{
+    PlayerControls& controls = make();
+    controls.singleTap();
+    m_allowed = false;
+    awaitTask(controls.togglePlayPauseTask());
+    QVERIFY(!controls.showControls());
+    QVERIFY(m_player->calls.isEmpty());
+}
+
+void PlayerControlsTest::keysReachTheirActions_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("left seeks") << int(Qt::Key_Left) << true << "seek";
+    QTest::newRow("space pauses") << int(Qt::Key_Space) << true << "pause";
+    QTest::newRow("up is not the movie's") << int(Qt::Key_Up) << false << "";
+}
+
+void PlayerControlsTest::keysReachTheirActions()
+{
+    QFETCH(int, key);
+    QFETCH(bool, handled);
+    QFETCH(QString, call);
+
+    PlayerControls& controls = make();
+    awaitTask(m_player->open("http://clip", {}));
+    m_player->reportPlaying(true);
+    m_player->calls.clear();
+    QCOMPARE(controls.handleKey(key, Qt::NoModifier), handled);
+    // Held keys repeat: the same press again acts again.
+    QCOMPARE(controls.handleKey(key, Qt::NoModifier), handled);
+    QCoreApplication::processEvents();
+    if (call.isEmpty())
+        QVERIFY(m_player->calls.isEmpty());
+    else
+        QTRY_COMPARE(m_player->calls.first().name, call);
+}
+
+void PlayerControlsTest::closingStopsEverythingAndStartsOneLastSave()
+{
+    PlayerControls& controls = make();
+    m_player->reportError("lost");
+    QVERIFY(controls.reconnecting());
+    m_clock->advance(10s);
+    QCOMPARE(m_saves, 1); // the 10-second tick
+    QPointer<FakeMediaPlayer> player = m_player;
+    controls.close();
+    QCOMPARE(m_saves, 2);
+    QCOMPARE(m_clock->pendingTimers(), 0);
+    QTRY_VERIFY(!player);
+    controls.close();
+    QCOMPARE(m_saves, 2);
+}
+
+QTEST_GUILESS_MAIN(PlayerControlsTest)
+#include "tst_player_controls.moc"
