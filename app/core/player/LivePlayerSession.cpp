@@ -39,7 +39,7 @@ LivePlayerSession::LivePlayerSession(LivePlayerRequestPtr request, MediaPlayer* 
     , m_services(AppServices::current())
     , m_player(player)
     , m_hooks(std::move(hooks))
-    , m_reconnect(ReconnectPolicy::live())
+    , m_reconnect(ReconnectPolicy::live(), nullptr, m_hooks.clock ? m_hooks.clock : PlayerClock::system())
     , m_openChain(completedStep())
 {
     if (!m_hooks.clock)
@@ -166,6 +166,8 @@ QCoro::Task<void> LivePlayerSession::openChannel(Channel channel, int number)
     if (candidates.isEmpty() || !player) {
         m_isOpening = false;
         setState(false, true);
+        if (m_hooks.onFailed)
+            m_hooks.onFailed(false);
         co_return;
     }
     const MediaHttpHeaders headers = co_await PlayerSettingsService().getPlayerHttpHeaders();
@@ -179,6 +181,8 @@ QCoro::Task<void> LivePlayerSession::openChannel(Channel channel, int number)
     try {
         m_isOpening = true;
         setState(true, false);
+        if (m_hooks.onOpening)
+            m_hooks.onOpening();
         co_await player->pause();
         if (!current())
             co_return;
@@ -217,6 +221,8 @@ void LivePlayerSession::failOpen(int number)
     m_healthTimer.reset();
     m_isOpening = false;
     setState(false, true);
+    if (m_hooks.onFailed)
+        m_hooks.onFailed(false);
     scheduleReconnect();
 }
 
@@ -243,6 +249,8 @@ QCoro::Task<void> LivePlayerSession::handlePlaybackError(int number)
     if (!stillCurrent(number))
         co_return;
     setState(false, true);
+    if (m_hooks.onFailed)
+        m_hooks.onFailed(false);
     qCDebug(lcPlayer).noquote()
         << QStringLiteral("❌ Fullscreen stream %1 failed (request %2)").arg(m_channel.streamId).arg(number);
     const QPointer<LivePlayerSession> self(this);
@@ -298,6 +306,8 @@ QCoro::Task<void> LivePlayerSession::playChannelAtIndex(int index)
     emit channelChanged();
     emit guideChanged();
     setState(true, false);
+    if (m_hooks.onOpening)
+        m_hooks.onOpening();
     setShowChannelPanel(false);
     loadCurrentChannelEpg(true);
     if (m_hooks.readFavourite)

@@ -27,6 +27,10 @@ struct LivePlayerSessionHooks {
     std::function<QDateTime()> wallClock;
     // True when the account may play; else it shows its notice. None: the services' AccountAccess.
     std::function<bool()> ensurePlayback;
+    // The shared player controls' view state, when they own it: an open begins (spinner, no error view), an
+    // open or the stream fails (error view; `reconnect`: an automatic attempt may follow).
+    std::function<void()> onOpening;
+    std::function<void(bool reconnect)> onFailed;
     // The channel's favourite flag in the catalogue; none: favourites read false and are not stored.
     std::function<QCoro::Task<bool>(QString streamId)> readFavourite;
     std::function<QCoro::Task<void>(QString streamId, bool favourite)> writeFavourite;

@@ -37,7 +37,7 @@ SeriesPlayerSession::SeriesPlayerSession(SeriesPlayerRequestPtr request, MediaPl
     , m_services(AppServices::current())
     , m_player(player)
     , m_hooks(std::move(hooks))
-    , m_reconnect(ReconnectPolicy::onDemand())
+    , m_reconnect(ReconnectPolicy::onDemand(), nullptr, m_hooks.clock ? m_hooks.clock : PlayerClock::system())
 {
     if (!m_hooks.clock)
         m_hooks.clock = PlayerClock::system();
@@ -46,7 +46,8 @@ SeriesPlayerSession::SeriesPlayerSession(SeriesPlayerRequestPtr request, MediaPl
     m_episode = first.episode;
     m_seasonKey = first.seasonKey;
 
-    if (m_player) {
+    const bool ownReactions = !m_hooks.onFailed;
+    if (m_player && ownReactions) {
         m_subscriptions.push_back(connect(m_player, &MediaPlayer::errorOccurred, this, [this] {
             if (m_closed)
                 return;
@@ -74,6 +75,8 @@ SeriesPlayerSession::SeriesPlayerSession(SeriesPlayerRequestPtr request, MediaPl
                 m_isLoading = buffering;
                 emit stateChanged();
             }));
+    }
+    if (m_player) {
         m_subscriptions.push_back(
             connect(m_player, &MediaPlayer::positionChanged, this, &SeriesPlayerSession::onPosition));
         m_subscriptions.push_back(
@@ -103,7 +106,8 @@ void SeriesPlayerSession::close()
 {
     if (m_closed)
         return;
-    saveProgress(); // reads position and duration now; runs on by itself
+    if (!m_hooks.onFailed)
+        saveProgress(); // reads position and duration now; runs on by itself
     m_closed = true;
     m_progressTimer.reset();
     m_reconnect.cancel();
@@ -156,6 +160,8 @@ QCoro::Task<void> SeriesPlayerSession::playCurrentEpisode(bool startFromProgress
             m_hasError = true;
             m_isLoading = false;
             emit stateChanged();
+            if (m_hooks.onFailed)
+                m_hooks.onFailed(false);
         }
         co_return;
     }
@@ -178,6 +184,8 @@ QCoro::Task<void> SeriesPlayerSession::playCurrentEpisode(bool startFromProgress
         m_reconnectSchedule.reset();
         emit stateChanged();
         emit positionChanged();
+        if (m_hooks.onOpening)
+            m_hooks.onOpening();
         if (!player)
             throw MediaPlayerError("no player");
         co_await player->pause();
@@ -235,7 +243,10 @@ QCoro::Task<void> SeriesPlayerSession::openFailed(int number)
     m_hasError = true;
     m_isLoading = false;
     emit stateChanged();
-    scheduleReconnect();
+    if (m_hooks.onFailed)
+        m_hooks.onFailed(true);
+    else
+        scheduleReconnect();
 }
 
 QCoro::Task<void> SeriesPlayerSession::seekToSavedProgress(int number, qint64 seconds)
@@ -379,13 +390,13 @@ void SeriesPlayerSession::chooseSeason(const QString& seasonKey)
     emit seasonChanged();
 }
 
-QVariantList SeriesPlayerSession::seasonRows(const QString& seasonKey) const
+QVariantList SeriesPlayerSession::seasonRows(const QString& seasonKey, const QString& playingId) const
 {
     QVariantList rows;
     for (const SeriesPlayerEpisode& episode : seasonEpisodes(m_request->episodesBySeason, seasonKey)) {
         rows.append(QVariantMap{{QStringLiteral("id"), episode.id},
                                 {QStringLiteral("title"), episode.title},
-                                {QStringLiteral("current"), episode.id == m_episode.id}});
+                                {QStringLiteral("current"), episode.id == playingId}});
     }
     return rows;
 }

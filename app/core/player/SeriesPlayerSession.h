@@ -25,6 +25,12 @@ struct SeriesPlayerSessionHooks {
     std::shared_ptr<PlayerClock> clock; // none: the system clock
     // True when the account may play; else it shows its notice. None: the services' AccountAccess.
     std::function<bool()> ensurePlayback;
+    // The shared player controls' view state, when they own it: an open begins (spinner, no error view), an
+    // open or the stream fails (error view; `reconnect`: an automatic attempt may follow).
+    std::function<void()> onOpening;
+    std::function<void(bool reconnect)> onFailed;
+    // With onFailed the owner also runs the engine's error and playing reactions, the automatic reconnects
+    // (calling playCurrentEpisode), the 10 s progress tick and the save on closing.
     // Marks the series watched in the catalogue; none: nothing is marked.
     std::function<QCoro::Task<void>(QString seriesId)> markWatched;
     // The volume and rate an open starts at; none: what the engine has.
@@ -83,8 +89,9 @@ public:
     Q_INVOKABLE void retryEpisode();
     Q_INVOKABLE void toggleAutoPlayNext();
     Q_INVOKABLE void toggleEpisodePanel();
-    // Episodes of `seasonKey` for the panel: {id, title, current}.
-    Q_INVOKABLE QVariantList seasonRows(const QString& seasonKey) const;
+    // Episodes of `seasonKey` for the panel: {id, title, current}; `playingId` lets a binding follow the
+    // playing episode.
+    Q_INVOKABLE QVariantList seasonRows(const QString& seasonKey, const QString& playingId) const;
 
     const SeriesPlayerEpisode& currentEpisode() const { return m_episode; }
     QList<SeriesPlayerEpisode> allEpisodes() const;
