@@ -93,7 +93,9 @@ int main(int argc, char** argv)
     request->channel = channel("101");
     request->channels = {channel("101"), channel("102")};
     request->streamType = QStringLiteral("ts");
-    LivePlayerSession session(request, &player);
+    LivePlayerSessionHooks hooks;
+    hooks.streams = platform.services->streams;
+    LivePlayerSession session(request, &player, hooks);
     session.start();
     if (!waitUntil([&] { return player.state().playing; }, 20000)) {
         std::fprintf(stderr, "the first channel did not play\n");

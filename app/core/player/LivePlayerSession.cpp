@@ -36,7 +36,6 @@ LivePlayerSession::LivePlayerSession(LivePlayerRequestPtr request, MediaPlayer* 
                                      LivePlayerSessionHooks hooks, QObject* parent)
     : QObject(parent)
     , m_request(request ? std::move(request) : std::make_shared<const LivePlayerRequest>())
-    , m_services(AppServices::current())
     , m_player(player)
     , m_hooks(std::move(hooks))
     , m_reconnect(ReconnectPolicy::live(), nullptr, m_hooks.clock ? m_hooks.clock : PlayerClock::system())
@@ -131,7 +130,7 @@ QCoro::Task<void> LivePlayerSession::playChannel(bool debounce)
     if (m_closed)
         co_return;
     if (m_hooks.ensurePlayback ? !m_hooks.ensurePlayback()
-                               : m_services.access && !m_services.access->ensurePlayback())
+                               : m_hooks.access && !m_hooks.access->ensurePlayback())
         co_return;
     const RequestGuard guard = RequestGuard::next(this, m_playRequests);
     const int number = guard.number();
@@ -158,9 +157,9 @@ QCoro::Task<void> LivePlayerSession::openChannel(Channel channel, int number)
     const QPointer<MediaPlayer> player = m_player;
     auto current = [self, number] { return self && self->stillCurrent(number); };
     QList<LiveStreamCandidate> candidates;
-    if (m_services.streams)
-        candidates = co_await m_services.streams->liveCandidates(m_request->host, channel.directSource,
-                                                                 channel.streamId, m_request->streamType);
+    if (m_hooks.streams)
+        candidates = co_await m_hooks.streams->liveCandidates(m_request->host, channel.directSource,
+                                                              channel.streamId, m_request->streamType);
     if (!current())
         co_return;
     if (candidates.isEmpty() || !player) {
@@ -189,7 +188,7 @@ QCoro::Task<void> LivePlayerSession::openChannel(Channel channel, int number)
         co_await player->setVolume(m_hooks.volume ? m_hooks.volume() : player->state().volume);
         LiveStreamOpenOptions options;
         options.clock = m_hooks.clock;
-        if (AccountAccess* access = m_services.access)
+        if (AccountAccess* access = m_hooks.access)
             options.playbackBlocked = [access = QPointer<AccountAccess>(access)] {
                 return access && access->blocked();
             };

@@ -7,9 +7,9 @@
 #include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
 #include "PlayerRequests.h"
+#include "PlayerSessionHooks.h"
 #include "PlayerTicker.h"
 #include "core/async/RequestGuard.h"
-#include "core/services/AppServices.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -20,25 +20,13 @@
 #include <memory>
 #include <vector>
 
-// Where the live player's session reaches outside itself; tests replace any of these.
-struct LivePlayerSessionHooks {
-    std::shared_ptr<PlayerClock> clock; // none: the system clock
+// The live session's own hooks beside the shared ones.
+struct LivePlayerSessionHooks : PlayerSessionHooks {
     // The local wall time the clock text and the guide follow; none: the system's.
     std::function<QDateTime()> wallClock;
-    // True when the account may play; else it shows its notice. None: the services' AccountAccess.
-    std::function<bool()> ensurePlayback;
-    // The shared player controls' view state, when they own it: an open begins (spinner, no error view), an
-    // open or the stream fails (error view; `reconnect`: an automatic attempt may follow).
-    std::function<void()> onOpening;
-    std::function<void(bool reconnect)> onFailed;
     // The channel's favourite flag in the catalogue; none: favourites read false and are not stored.
     std::function<QCoro::Task<bool>(QString streamId)> readFavourite;
     std::function<QCoro::Task<void>(QString streamId, bool favourite)> writeFavourite;
-    // The volume an open starts at; none: what the engine has.
-    std::function<double()> volume;
-    // Runs after a successful open: the subtitle delay and the remembered tracks (shared controls).
-    std::function<QCoro::Task<void>(RememberedPlayerTracks tracks, std::function<bool()> stillWanted)>
-        afterOpen;
 };
 
 // The live player without its view: one channel at a time on one engine, zapping through the opener's
@@ -155,7 +143,6 @@ private:
     void setState(bool loading, bool error);
 
     const LivePlayerRequestPtr m_request;
-    const AppServices m_services;
     QPointer<MediaPlayer> m_player;
     LivePlayerSessionHooks m_hooks;
     PlayerReconnectController m_reconnect;

@@ -34,7 +34,6 @@ SeriesPlayerSession::SeriesPlayerSession(SeriesPlayerRequestPtr request, MediaPl
                                          SeriesPlayerSessionHooks hooks, QObject* parent)
     : QObject(parent)
     , m_request(request ? std::move(request) : std::make_shared<const SeriesPlayerRequest>())
-    , m_services(AppServices::current())
     , m_player(player)
     , m_hooks(std::move(hooks))
     , m_reconnect(ReconnectPolicy::onDemand(), nullptr, m_hooks.clock ? m_hooks.clock : PlayerClock::system())
@@ -96,8 +95,8 @@ SeriesPlayerSession::~SeriesPlayerSession()
 
 QCoro::Task<void> SeriesPlayerSession::start()
 {
-    if (m_services.preferences)
-        m_autoPlayNext = Settings::seriesAutoPlayNext.read(*m_services.preferences);
+    if (m_hooks.preferences)
+        m_autoPlayNext = Settings::seriesAutoPlayNext.read(*m_hooks.preferences);
     emit autoPlayNextChanged();
     co_await playCurrentEpisode(m_request->startFromProgress);
 }
@@ -132,14 +131,14 @@ bool SeriesPlayerSession::playbackAllowed() const
 {
     if (m_hooks.ensurePlayback)
         return m_hooks.ensurePlayback();
-    return !m_services.access || m_services.access->ensurePlayback();
+    return !m_hooks.access || m_hooks.access->ensurePlayback();
 }
 
 qint64 SeriesPlayerSession::savedSeconds(const QString& episodeId) const
 {
-    if (!m_services.preferences)
+    if (!m_hooks.preferences)
         return 0;
-    return m_services.preferences->getInt(SeriesProgress::progressKey(seriesId(), episodeId)).value_or(0);
+    return m_hooks.preferences->getInt(SeriesProgress::progressKey(seriesId(), episodeId)).value_or(0);
 }
 
 QCoro::Task<void> SeriesPlayerSession::playCurrentEpisode(bool startFromProgress)
@@ -153,8 +152,8 @@ QCoro::Task<void> SeriesPlayerSession::playCurrentEpisode(bool startFromProgress
     const QString extension =
         episode.containerExtension.isEmpty() ? QStringLiteral("mp4") : episode.containerExtension;
     QString url;
-    if (!episode.id.isEmpty() && m_services.streams)
-        url = co_await m_services.streams->seriesUrl(m_request->host, episode.id, extension);
+    if (!episode.id.isEmpty() && m_hooks.streams)
+        url = co_await m_hooks.streams->seriesUrl(m_request->host, episode.id, extension);
     if (episode.id.isEmpty() || url.isEmpty()) {
         if (current()) {
             m_hasError = true;
@@ -211,7 +210,7 @@ QCoro::Task<void> SeriesPlayerSession::playCurrentEpisode(bool startFromProgress
             co_return;
         if (m_hooks.afterOpen && current())
             m_hooks.afterOpen(tracks, stillWantedTest(number));
-        if (PreferencesStore* preferences = m_services.preferences) {
+        if (PreferencesStore* preferences = m_hooks.preferences) {
             co_await preferences->setString(SeriesProgress::lastEpisodeKey(seriesId), episode.id);
             co_await preferences->setString(SeriesProgress::lastSeasonKey(seriesId), episode.seasonKey);
         }
@@ -297,7 +296,7 @@ QCoro::Task<void> SeriesPlayerSession::saveProgress()
         co_return;
     const std::optional<SeriesProgress::SavedProgress> save =
         SeriesProgress::progressToSave(m_position, m_duration);
-    PreferencesStore* preferences = m_services.preferences;
+    PreferencesStore* preferences = m_hooks.preferences;
     if (!save || !preferences)
         co_return;
     const QString seriesId = m_request->series.seriesId;
@@ -418,7 +417,7 @@ void SeriesPlayerSession::toggleAutoPlayNext()
 QCoro::Task<void> SeriesPlayerSession::setAutoPlayNext(bool on)
 {
     const QPointer<SeriesPlayerSession> self(this);
-    if (PreferencesStore* preferences = m_services.preferences) {
+    if (PreferencesStore* preferences = m_hooks.preferences) {
         try {
             co_await Settings::seriesAutoPlayNext.write(*preferences, on);
         } catch (const PreferencesError&) {

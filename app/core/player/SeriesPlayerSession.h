@@ -5,9 +5,9 @@
 #include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
 #include "PlayerRequests.h"
+#include "PlayerSessionHooks.h"
 #include "PlayerTicker.h"
 #include "core/async/RequestGuard.h"
-#include "core/services/AppServices.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,25 +20,12 @@
 #include <optional>
 #include <vector>
 
-// Where the series player's session reaches outside itself; tests replace any of these.
-struct SeriesPlayerSessionHooks {
-    std::shared_ptr<PlayerClock> clock; // none: the system clock
-    // True when the account may play; else it shows its notice. None: the services' AccountAccess.
-    std::function<bool()> ensurePlayback;
-    // The shared player controls' view state, when they own it: an open begins (spinner, no error view), an
-    // open or the stream fails (error view; `reconnect`: an automatic attempt may follow).
-    std::function<void()> onOpening;
-    std::function<void(bool reconnect)> onFailed;
-    // With onFailed the owner also runs the engine's error and playing reactions, the automatic reconnects
-    // (calling playCurrentEpisode), the 10 s progress tick and the save on closing.
+// The series session's own hooks beside the shared ones. With onFailed the owner also runs the engine's
+// error and playing reactions, the automatic reconnects (calling playCurrentEpisode), the 10 s progress
+// tick and the save on closing.
+struct SeriesPlayerSessionHooks : PlayerSessionHooks {
     // Marks the series watched in the catalogue; none: nothing is marked.
     std::function<QCoro::Task<void>(QString seriesId)> markWatched;
-    // The volume and rate an open starts at; none: what the engine has.
-    std::function<double()> volume;
-    std::function<double()> rate;
-    // Started after each open: the subtitle delay and the remembered tracks (shared controls).
-    std::function<QCoro::Task<void>(RememberedPlayerTracks tracks, std::function<bool()> stillWanted)>
-        afterOpen;
 };
 
 // The series player without its view: the playing order and the first episode, one numbered open at a
@@ -153,7 +140,6 @@ private:
     void checkEnded();
 
     const SeriesPlayerRequestPtr m_request;
-    const AppServices m_services;
     QPointer<MediaPlayer> m_player;
     SeriesPlayerSessionHooks m_hooks;
     PlayerReconnectController m_reconnect;

@@ -4,7 +4,6 @@
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppStrings.h"
 #include "core/player/MpvPlayer.h"
-#include "core/player/PlayerEngineSettings.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -60,17 +59,10 @@ QCoro::Task<void> LivePlayerController::start(LivePlayerRequestPtr request)
         co_return;
     PlayerControls* controls = m_controls.get();
     LivePlayerSessionHooks hooks = m_hooks;
-    hooks.clock = m_clock;
-    hooks.ensurePlayback = [controls] { return controls->ensurePlayback(); };
-    hooks.volume = [controls] { return controls->volume(); };
-    hooks.onOpening = [controls] { controls->beginOpen(); };
-    hooks.onFailed = [controls](bool) { controls->showError(); };
-    hooks.afterOpen = [controls](RememberedPlayerTracks tracks,
-                                 std::function<bool()> stillWanted) -> QCoro::Task<void> {
-        co_await controls->applyPlaybackPreferences();
-        if (stillWanted())
-            restoreRememberedPlayerTracks(stillWanted, controls->player(), tracks);
-    };
+    static_cast<PlayerSessionHooks&>(hooks) = PlayerSessionHooks::overControls(*controls, m_clock);
+    hooks.streams = m_services.streams;
+    hooks.preferences = m_services.preferences;
+    hooks.access = m_services.access;
     if (!hooks.readFavourite && m_services.catalogue) {
         m_database = m_services.catalogue->open();
         const std::shared_ptr<AppDatabase> database = m_database;

@@ -79,6 +79,8 @@ private:
         if (withGuide)
             request->guideLoader = m_guide.loader();
         hooks.clock = m_clock->clock;
+        hooks.streams = m_platform->services->streams;
+        hooks.preferences = m_platform->services->preferences;
         hooks.wallClock = [clock = m_clock.get()] { return clock->wall(); };
         hooks.ensurePlayback = [this] { return m_allowed; };
         m_session = std::make_unique<LivePlayerSession>(request, m_player.get(), hooks);

@@ -79,7 +79,9 @@ private slots:
         request->channel = channel("101");
         request->channels = {channel("101"), channel("102")};
         request->streamType = QStringLiteral("ts");
-        LivePlayerSession session(request, m_player.get());
+        LivePlayerSessionHooks hooks;
+        hooks.streams = m_platform->services->streams;
+        LivePlayerSession session(request, m_player.get(), hooks);
         session.start();
         QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
         QVERIFY(m_player->state().frameShown);
@@ -109,7 +111,10 @@ private slots:
         PreferencesStore& preferences = *m_platform->preferences;
         awaitTask(preferences.setInt(QStringLiteral("series_progress_301_301011"), 3));
 
-        SeriesPlayerSession session(request, m_player.get());
+        SeriesPlayerSessionHooks hooks;
+        hooks.streams = m_platform->services->streams;
+        hooks.preferences = m_platform->services->preferences;
+        SeriesPlayerSession session(request, m_player.get(), hooks);
         session.start();
         QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(session.position() >= 1s && session.duration() > 0ms, 10000);

@@ -57,6 +57,8 @@ private:
         request->startFromProgress = resume;
         SeriesPlayerSessionHooks hooks;
         hooks.clock = m_clock->clock;
+        hooks.streams = m_platform->services->streams;
+        hooks.preferences = m_platform->services->preferences;
         hooks.ensurePlayback = [this] { return m_allowed; };
         hooks.markWatched = [this](QString seriesId) -> QCoro::Task<void> {
             m_watched.append(seriesId);
@@ -285,6 +287,10 @@ private slots:
         QVERIFY(m_session->hasError());
         QCOMPARE(m_session->reconnectSchedule()->attempt, 1);
         QCOMPARE(m_session->reconnectText(), QString::fromUtf8("Reconnecting 1/5 \u00b7 2s"));
+        m_player->failOpen = true;
+        m_clock->advance(2500ms); // the first automatic attempt fails too
+        QCOMPARE(m_session->reconnectSchedule()->attempt, 2);
+        QCOMPARE(m_session->reconnectSchedule()->delay, std::chrono::milliseconds(4s));
         m_player->failOpen = true;
         m_session->retryEpisode();
         m_clock->advance(1s);
