@@ -5,6 +5,7 @@
 #include "AwaitTask.h"
 #include "FakePlatform.h"
 #include "FakeProvider.h"
+#include "PlayerSessionSupport.h"
 #include "core/player/LivePlayerSession.h"
 #include "core/player/MpvPlayer.h"
 #include "core/player/StreamLinks.h"
@@ -23,33 +24,6 @@ namespace {
 const QString kUser = QStringLiteral("alice");
 const QString kPassword = QStringLiteral("s3cret");
 constexpr qint64 kDebounceMs = 500;
-
-class ProviderStreamLinks : public StreamLinks {
-public:
-    ProviderStreamLinks(std::shared_ptr<const AccountStore> accounts, QString host)
-        : StreamLinks(std::move(accounts))
-        , m_host(std::move(host))
-    {
-    }
-    QCoro::Task<QList<LiveStreamCandidate>> liveCandidates(const QString&, const QString& directSource,
-                                                           const QString& streamId,
-                                                           const QString& type) const override
-    {
-        co_return PlayerUrlBuilder::buildLiveCandidates(directSource, m_host, kUser, kPassword, streamId,
-                                                        type);
-    }
-
-private:
-    QString m_host;
-};
-
-Channel channel(const QString& id)
-{
-    Channel c;
-    c.streamId = id;
-    c.name = id;
-    return c;
-}
 
 // Runs the event loop until `done` holds; false after `limitMs`.
 template<class Done> bool waitUntil(Done done, int limitMs)
@@ -84,14 +58,14 @@ int main(int argc, char** argv)
         return 1;
     }
     FakePlatform platform;
-    platform.services->streams =
-        std::make_shared<ProviderStreamLinks>(platform.services->accounts, provider.playerHost());
+    platform.services->streams = std::make_shared<ProviderStreamLinks>(
+        platform.services->accounts, provider.playerHost(), kUser, kPassword);
     platform.services->access = nullptr;
 
     MpvPlayer player(MpvPlayerOptions{QStringLiteral("null"), QStringLiteral("null")});
     auto request = std::make_shared<LivePlayerRequest>();
-    request->channel = channel("101");
-    request->channels = {channel("101"), channel("102")};
+    request->channel = channelRow("101");
+    request->channels = {channelRow("101"), channelRow("102")};
     request->streamType = QStringLiteral("ts");
     LivePlayerSessionHooks hooks;
     hooks.streams = platform.services->streams;

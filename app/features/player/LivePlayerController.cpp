@@ -1,21 +1,15 @@
 #include "LivePlayerController.h"
 
+#include "PlayerPageEnvironment.h"
+
 #include "core/database/AppDatabase.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppStrings.h"
-#include "core/player/MpvPlayer.h"
 
 #include <QPointer>
 #include <QVariantMap>
 
 namespace {
-
-PlayerControlsEnvironment appEnvironment()
-{
-    return PlayerControlsEnvironment{.player = std::make_unique<MpvPlayer>(),
-                                     .clock = PlayerClock::system(),
-                                     .access = AppServices::current().access};
-}
 
 QString text(const char* key)
 {
@@ -25,7 +19,7 @@ QString text(const char* key)
 } // namespace
 
 LivePlayerController::LivePlayerController(QObject* parent)
-    : LivePlayerController(appEnvironment(), {}, parent)
+    : LivePlayerController(appPlayerEnvironment(), {}, parent)
 {
 }
 

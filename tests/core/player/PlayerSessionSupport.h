@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ManualPlayerClock.h"
+#include "core/player/PlayerRequests.h"
 #include "core/player/StreamLinks.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,45 @@ public:
             .arg(episodeId, extension);
     }
 };
+
+// A provider's real addresses for one account, built as StreamLinks builds them for a signed-in one.
+class ProviderStreamLinks : public StreamLinks {
+public:
+    ProviderStreamLinks(std::shared_ptr<const AccountStore> accounts, QString host, QString user,
+                        QString password)
+        : StreamLinks(std::move(accounts))
+        , m_host(std::move(host))
+        , m_user(std::move(user))
+        , m_password(std::move(password))
+    {
+    }
+    QCoro::Task<QList<LiveStreamCandidate>> liveCandidates(const QString&, const QString& directSource,
+                                                           const QString& streamId,
+                                                           const QString& type) const override
+    {
+        co_return PlayerUrlBuilder::buildLiveCandidates(directSource, m_host, m_user, m_password, streamId,
+                                                        type);
+    }
+    QCoro::Task<QString> seriesUrl(const QString&, const QString& episodeId,
+                                   const QString& extension) const override
+    {
+        co_return PlayerUrlBuilder::buildSeriesUrl(episodeId, extension, m_host, m_user, m_password);
+    }
+
+private:
+    QString m_host;
+    QString m_user;
+    QString m_password;
+};
+
+// A catalogue channel row with an id and a name made from it.
+inline Channel channelRow(const QString& streamId)
+{
+    Channel channel;
+    channel.streamId = streamId;
+    channel.name = QStringLiteral("Channel ") + streamId;
+    return channel;
+}
 
 // Collects every log line while it lives.
 class CapturedLog {

@@ -11,17 +11,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Channel channel(const QString& id)
-{
-    Channel c;
-    c.streamId = id;
-    c.name = QStringLiteral("Channel ") + id;
-    return c;
-}
-
 QList<Channel> fourChannels()
 {
-    return {channel("1"), channel("2"), channel("3"), channel("4")};
+    return {channelRow("1"), channelRow("2"), channelRow("3"), channelRow("4")};
 }
 
 QString liveUrl(const QString& id)
@@ -70,7 +62,8 @@ private:
               LivePlayerSessionHooks hooks = {})
     {
         auto request = std::make_shared<LivePlayerRequest>();
-        request->channel = startAt >= 0 && startAt < channels.size() ? channels.at(startAt) : channel("99");
+        request->channel =
+            startAt >= 0 && startAt < channels.size() ? channels.at(startAt) : channelRow("99");
         request->channels = channels;
         request->initialIndex = initialIndex;
         request->host = QStringLiteral("http://provider.test");
@@ -154,7 +147,8 @@ private slots:
     void heldDownKeyOpensOnlyWhereItIsReleased()
     {
         playsAtOnce();
-        make(0, {channel("1"), channel("2"), channel("3"), channel("4"), channel("5"), channel("6")});
+        make(0, {channelRow("1"), channelRow("2"), channelRow("3"), channelRow("4"), channelRow("5"),
+                 channelRow("6")});
         m_session->start();
         m_clock->advance(1s);
         for (int repeat = 0; repeat < 8; ++repeat) { // key repeats every 30 ms, wrapping round the list

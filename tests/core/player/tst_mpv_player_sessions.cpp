@@ -1,6 +1,7 @@
 #include "AwaitTask.h"
 #include "FakePlatform.h"
 #include "MpvTestSupport.h"
+#include "PlayerSessionSupport.h"
 #include "core/player/LivePlayerSession.h"
 #include "core/player/SeriesPlayerSession.h"
 #include "core/player/StreamLinks.h"
@@ -11,39 +12,6 @@ using namespace std::chrono_literals;
 using namespace MpvTestSupport;
 
 namespace {
-
-// The fake provider's addresses for the test account, built as StreamLinks builds them for a signed-in one.
-class ProviderStreamLinks : public StreamLinks {
-public:
-    ProviderStreamLinks(std::shared_ptr<const AccountStore> accounts, QString host)
-        : StreamLinks(std::move(accounts))
-        , m_host(std::move(host))
-    {
-    }
-    QCoro::Task<QList<LiveStreamCandidate>> liveCandidates(const QString&, const QString& directSource,
-                                                           const QString& streamId,
-                                                           const QString& type) const override
-    {
-        co_return PlayerUrlBuilder::buildLiveCandidates(directSource, m_host, kUser, kPassword, streamId,
-                                                        type);
-    }
-    QCoro::Task<QString> seriesUrl(const QString&, const QString& episodeId,
-                                   const QString& extension) const override
-    {
-        co_return PlayerUrlBuilder::buildSeriesUrl(episodeId, extension, m_host, kUser, kPassword);
-    }
-
-private:
-    QString m_host;
-};
-
-Channel channel(const QString& id)
-{
-    Channel c;
-    c.streamId = id;
-    c.name = QStringLiteral("Channel ") + id;
-    return c;
-}
 
 } // namespace
 
@@ -60,8 +28,8 @@ private slots:
     void init()
     {
         m_platform = std::make_unique<FakePlatform>();
-        m_platform->services->streams =
-            std::make_shared<ProviderStreamLinks>(m_platform->services->accounts, m_provider->playerHost());
+        m_platform->services->streams = std::make_shared<ProviderStreamLinks>(
+            m_platform->services->accounts, m_provider->playerHost(), kUser, kPassword);
         m_platform->services->access = nullptr;
         m_player = headlessPlayer();
     }
@@ -76,8 +44,8 @@ private slots:
     void zappingReachesPlayingOnTheSecondChannel()
     {
         auto request = std::make_shared<LivePlayerRequest>();
-        request->channel = channel("101");
-        request->channels = {channel("101"), channel("102")};
+        request->channel = channelRow("101");
+        request->channels = {channelRow("101"), channelRow("102")};
         request->streamType = QStringLiteral("ts");
         LivePlayerSessionHooks hooks;
         hooks.streams = m_platform->services->streams;

@@ -13,14 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Channel channel(const QString& id)
-{
-    Channel c;
-    c.streamId = id;
-    c.name = QStringLiteral("Channel ") + id;
-    return c;
-}
-
 } // namespace
 
 // The live and series pages' controllers: each session over the shared controls, as the pages run them.
@@ -70,8 +62,8 @@ private slots:
         LivePlayerController controller(environment(), hooks);
         m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
         auto request = std::make_shared<LivePlayerRequest>();
-        request->channel = channel("1");
-        request->channels = {channel("1"), channel("2")};
+        request->channel = channelRow("1");
+        request->channels = {channelRow("1"), channelRow("2")};
         controller.start(request);
         advance(450ms);
         QCOMPARE(m_player->count("open"), 1);
@@ -97,7 +89,7 @@ private slots:
         {
             LivePlayerController controller(environment(), {});
             auto request = std::make_shared<LivePlayerRequest>();
-            request->channel = channel("1");
+            request->channel = channelRow("1");
             controller.start(request);
             advance(200ms); // inside the open's settle
         }
