@@ -42,6 +42,8 @@ private slots:
     void keysReachTheirActions_data();
     void keysReachTheirActions();
     void closingStopsEverythingAndStartsOneLastSave();
+    void fullScreenKeyFlipsTheWindowAndEscapeLeavesItAsItIs();
+    void liveVariantNeitherSeeksNorReconnects();
 
 private:
     PlayerControls& make(PlayerControlsVariant variant = PlayerControlsVariant::movie());
@@ -451,6 +453,38 @@ void PlayerControlsTest::closingStopsEverythingAndStartsOneLastSave()
     QTRY_VERIFY(!player);
     controls.close();
     QCOMPARE(m_saves, 2);
+}
+
+void PlayerControlsTest::fullScreenKeyFlipsTheWindowAndEscapeLeavesItAsItIs()
+{
+    PlayerControls& controls = make();
+    QSignalSpy leaving(&controls, &PlayerControls::exitRequested);
+    controls.singleTap();
+    QVERIFY(controls.handleKey(Qt::Key_F, Qt::NoModifier));
+    QVERIFY(m_platform->windowManager->fullScreen);
+    QVERIFY(controls.showControls());
+    QVERIFY(controls.handleKey(Qt::Key_Escape, Qt::NoModifier));
+    QTRY_COMPARE(leaving.size(), 1);
+    QCOMPARE(m_saves, 1); // the progress is stored before leaving
+    QVERIFY(m_platform->windowManager->fullScreen);
+}
+
+void PlayerControlsTest::liveVariantNeitherSeeksNorReconnects()
+{
+    PlayerControls& controls = make(PlayerControlsVariant::live());
+    awaitTask(m_player->open("http://channel", {}));
+    m_player->reportPlaying(true);
+    m_player->calls.clear();
+    QVERIFY(!controls.handleKey(Qt::Key_Left, Qt::NoModifier));
+    controls.doubleTapDown(5); // far left: still play/pause on a live channel
+    controls.doubleTap(100);
+    QTRY_COMPARE(m_player->callNames(), QStringList{"pause"});
+    m_player->reportError("lost");
+    QVERIFY(controls.hasError());
+    QVERIFY(!controls.reconnecting());
+    m_clock->advance(60s);
+    QCOMPARE(m_reopens, 0);
+    QCOMPARE(m_saves, 0); // no progress tick on a live channel
 }
 
 QTEST_GUILESS_MAIN(PlayerControlsTest)

@@ -21,6 +21,9 @@ private slots:
     void initTestCase();
     void showsTheTestPattern();
     void holdsTheWakeLockWhileShown();
+    void backgroundIsAHiddenOrMinimisedWindow_data();
+    void backgroundIsAHiddenOrMinimisedWindow();
+    void pausesWhenTheWindowIsHiddenAndDoesNotResume();
     void isDeclaredInQml();
 
 private:
@@ -130,6 +133,48 @@ void PlayerVideoItemTest::holdsTheWakeLockWhileShown()
     QVERIFY(Platform::wakeLock().isEnabled());
     window.hide();
     QVERIFY(!Platform::wakeLock().isEnabled());
+}
+
+void PlayerVideoItemTest::backgroundIsAHiddenOrMinimisedWindow_data()
+{
+    QTest::addColumn<int>("visibility");
+    QTest::addColumn<bool>("background");
+    QTest::newRow("hidden") << int(QWindow::Hidden) << true;
+    QTest::newRow("minimised") << int(QWindow::Minimized) << true;
+    QTest::newRow("windowed, focused or not") << int(QWindow::Windowed) << false;
+    QTest::newRow("maximised") << int(QWindow::Maximized) << false;
+    QTest::newRow("full screen") << int(QWindow::FullScreen) << false;
+}
+
+void PlayerVideoItemTest::backgroundIsAHiddenOrMinimisedWindow()
+{
+    QFETCH(int, visibility);
+    QFETCH(bool, background);
+    QCOMPARE(PlayerVideoItem::isBackground(QWindow::Visibility(visibility)), background);
+}
+
+void PlayerVideoItemTest::pausesWhenTheWindowIsHiddenAndDoesNotResume()
+{
+    FakePlatform platform;
+    MpvPlayer player(MpvPlayerOptions{QStringLiteral("libmpv"), QStringLiteral("null")});
+    QQuickWindow window;
+    window.resize(kWidth, kHeight);
+    auto* video = new PlayerVideoItem(window.contentItem());
+    video->setSize(QSizeF(kWidth, kHeight));
+    video->setPlayer(&player);
+    video->setProperty("pausesInBackground", true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    awaitTask(player.open(m_clip, {}));
+    QTRY_VERIFY_WITH_TIMEOUT(player.state().playing, 20000);
+
+    window.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(player.state().paused, 5000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
+    QVERIFY(player.state().paused); // the user resumes, not the window
+    awaitTask(player.dispose());
 }
 
 void PlayerVideoItemTest::isDeclaredInQml()
