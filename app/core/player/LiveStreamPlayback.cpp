@@ -1,10 +1,8 @@
 #include "LiveStreamPlayback.h"
 
 #include "OneShot.h"
+#include "PlayerTicker.h"
 #include "core/session/AccountAccess.h"
-
-#include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 #include <exception>
 #include <vector>
@@ -28,13 +26,13 @@ QCoro::Task<void> stopPlayer(QPointer<MediaPlayer> player)
 struct OpenWatch {
     OneShot<bool> outcome; // the first event to decide wins
     std::vector<QMetaObject::Connection> subscriptions;
-    QTimer ticker;
-    QTimer deadline;
+    std::unique_ptr<PlayerTicker> ticker;
+    std::unique_ptr<PlayerTimer> deadline;
 
     void release()
     {
-        ticker.stop();
-        deadline.stop();
+        ticker.reset();
+        deadline.reset();
         for (const QMetaObject::Connection& subscription : subscriptions)
             QObject::disconnect(subscription);
         subscriptions.clear();
@@ -50,8 +48,9 @@ QCoro::Task<bool> runOpen(OpenWatch& watch, LiveStreamCandidate candidate, Media
         return !player || !stillWanted() || isBlocked(options);
     };
 
+    const std::shared_ptr<PlayerClock> clock = options.clock ? options.clock : PlayerClock::system();
     co_await stopPlayer(player);
-    co_await QCoro::sleepFor(400ms);
+    co_await clock->sleep(400ms);
     if (abandoned())
         co_return false; // never opened: the player stays stopped
 
@@ -63,11 +62,10 @@ QCoro::Task<bool> runOpen(OpenWatch& watch, LiveStreamCandidate candidate, Media
         }));
     watch.subscriptions.push_back(QObject::connect(player, &MediaPlayer::errorOccurred,
                                                    [outcome](const QString&) { outcome.complete(false); }));
-    QObject::connect(&watch.ticker, &QTimer::timeout, [outcome, abandoned] {
+    watch.ticker = std::make_unique<PlayerTicker>(clock, 100ms, [outcome, abandoned] {
         if (abandoned())
             outcome.complete(false);
     });
-    watch.ticker.start(100ms);
 
     co_await player->open(candidate.url, headers);
     if (abandoned()) {
@@ -77,12 +75,10 @@ QCoro::Task<bool> runOpen(OpenWatch& watch, LiveStreamCandidate candidate, Media
     if (player->state().playing)
         co_return true;
 
-    watch.deadline.setSingleShot(true);
-    QObject::connect(&watch.deadline, &QTimer::timeout, [outcome, player] {
+    watch.deadline = clock->startTimer(options.startupTimeout, [outcome, player] {
         // A time-out is no error: whether the player plays at that moment decides.
         outcome.complete(player && player->state().playing);
     });
-    watch.deadline.start(options.startupTimeout);
     const bool playing = co_await outcome;
     if (!playing)
         co_await stopPlayer(player);

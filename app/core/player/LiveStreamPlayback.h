@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaPlayer.h"
+#include "PlayerClock.h"
 #include "PlayerUrlBuilder.h"
 
 #include <QPointer>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The candidate that is playing after a successful open.
@@ -21,6 +23,8 @@ struct LiveStreamOpenOptions {
     // True while the account's playback is blocked; read at every check. None: the process-wide
     // playback access state (AccountAccess) decides.
     std::function<bool()> playbackBlocked;
+    // The waits, ticks and time-out; none: the system clock.
+    std::shared_ptr<PlayerClock> clock;
 };
 
 // Opens a live stream and tells whether it really started to play (frames shown) within the start-up

@@ -19,6 +19,8 @@ struct MediaTrack {
     std::optional<int> width;
     std::optional<int> height;
     std::optional<double> frameRate;
+    // The engine plays this track now (whatever was chosen: "auto" leaves the pick to the engine).
+    bool selected = false;
 
     static MediaTrack withId(QString id)
     {

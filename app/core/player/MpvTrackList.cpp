@@ -67,6 +67,8 @@ MpvTrackLists parseMpvTrackList(const mpv_node& trackList)
         track.id = QString::number(*id);
         track.title = text(entry, "title");
         track.language = text(entry, "lang");
+        const mpv_node* selected = member(entry, "selected");
+        track.selected = selected && selected->format == MPV_FORMAT_FLAG && selected->u.flag != 0;
         if (*type == QLatin1String("video")) {
             track.width = positive(integer(entry, "demux-w"));
             track.height = positive(integer(entry, "demux-h"));

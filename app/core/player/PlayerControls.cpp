@@ -249,6 +249,8 @@ void PlayerControls::setPosition(std::chrono::milliseconds position)
 
 void PlayerControls::onEngineError()
 {
+    if (m_hooks.engineErrorCounts && !m_hooks.engineErrorCounts())
+        return;
     m_hasError = true;
     m_isLoading = false;
     qCInfo(lcPlayer).noquote() << m_variant.errorLogLine;

@@ -58,6 +58,9 @@ struct PlayerControlsHooks {
     // The information sheet's title and rows, taken when it opens.
     std::function<QString()> infoTitle;
     std::function<QList<PlayerInfoRow>()> infoRows;
+    // False for an engine error the screen handles itself (the live player's error filters). None: every
+    // engine error shows the error view and asks for a reconnect.
+    std::function<bool()> engineErrorCounts;
 };
 
 // What the controls need from outside; the defaults are the app's, tests give fakes.

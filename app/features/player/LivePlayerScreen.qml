@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Core
+import Corvane.Player
+import Corvane.Widgets
+import Corvane.Features.Player
+
+// One live channel full screen, with zapping through the opener's list. Page property `request` (a
+// LivePlayerRequest); the page leaves without a result through the back button or Escape.
+ScreenPage {
+    id: page
+
+    property var request
+    readonly property var session: controller.session
+
+    objectName: "livePlayerScreen"
+    background: Rectangle { color: "black" }
+
+    LivePlayerController {
+        id: controller
+    }
+
+    Component.onCompleted: if (pageId > 0) controller.start(request)
+
+    Connections {
+        target: controller.controls
+        function onExitRequested() { Navigator.popPage(page.pageId) }
+    }
+
+    PlayerControlsFrame {
+        id: frame
+        objectName: "livePlayerFrame"
+        anchors.fill: parent
+        controls: controller.controls
+
+        topRow: RowLayout {
+            spacing: 14
+            PlayerCircleButton {
+                objectName: "playerBackButton"
+                symbol: "\u2190"
+                onClicked: controller.controls.exitPlayer()
+            }
+            Text {
+                Layout.fillWidth: true
+                objectName: "liveChannelName"
+                text: page.session ? page.session.channelName : ""
+                color: "white"
+                font.pixelSize: 24
+                font.weight: Font.Black
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                text: page.session ? page.session.clockText : ""
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 16
+            }
+            PlayerCircleButton {
+                objectName: "playerHelpButton"
+                symbol: "\u2328"
+                tooltip: Strings.current._text("keyboard_shortcuts")
+                onClicked: controller.controls.openShortcutsHelp()
+            }
+        }
+
+        bottomRow: ColumnLayout {
+            spacing: 12
+
+            LiveGuideSummary {
+                Layout.maximumWidth: 720
+                Layout.fillWidth: true
+                visible: page.session !== null && (page.session.hasNow || page.session.hasNext)
+                session: page.session
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                PlayerCircleButton {
+                    objectName: "livePreviousButton"
+                    symbol: "\u23EE"
+                    onClicked: page.session.playPreviousChannel()
+                }
+                PlayerCircleButton {
+                    objectName: "playerPlayPauseButton"
+                    diameter: 68
+                    iconSize: 40
+                    symbol: controller.controls.isPlaying ? "\u23F8" : "\u25B6"
+                    onClicked: controller.controls.togglePlayPause()
+                }
+                PlayerCircleButton {
+                    objectName: "liveNextButton"
+                    symbol: "\u23ED"
+                    onClicked: page.session.playNextChannel()
+                }
+                PlayerVolumeControl {
+                    volume: controller.controls.volume
+                    icon: controller.controls.volumeIcon
+                    tooltip: controller.controls.volumeTooltip
+                    onMuteToggled: controller.controls.toggleMute()
+                    onVolumeMoved: (volume) => controller.controls.changeVolume(volume)
+                    onVolumeReleased: (volume) => controller.controls.saveVolume(volume)
+                }
+                PlayerCircleButton {
+                    objectName: "liveFavouriteButton"
+                    symbol: page.session && page.session.isFavourite ? "\u2665" : "\u2661"
+                    onClicked: page.session.toggleFavourite()
+                }
+                Item { implicitWidth: 12 }
+                HorizontalScrollArrows {
+                    Layout.fillWidth: true
+                    list: ListView {
+                        orientation: ListView.Horizontal
+                        height: 44
+                        spacing: 10
+                        clip: true
+                        model: [
+                            { name: "channels", icon: "\u2630", label: Strings.current._text("channels") },
+                            { name: "quality", badge: true,
+                              label: page.session ? Strings.current.localizedQualityValue(page.session.qualityLabel) : "" },
+                            { name: "fps", badge: true,
+                              label: page.session ? Strings.current.fpsValue(page.session.fpsLabel) : "" },
+                            { name: "audio", icon: "\u266B", label: Strings.current._text("audio") },
+                            { name: "subtitle", icon: "\u2263", label: Strings.current._text("subtitle") },
+                            { name: "subtitleSettings", icon: "\u24B8", label: Strings.current._text("subtitle_settings") },
+                            { name: "videoTracks", icon: "\u2605", label: Strings.current._text("quality") },
+                            { name: "aspect", icon: "\u25AD", label: Strings.current._text("aspect_ratio") },
+                            { name: "info", icon: "\u24D8", label: Strings.current._text("info") }
+                        ]
+                        delegate: PlayerTextButton {
+                            required property var modelData
+                            objectName: "playerButton_" + modelData.name
+                            symbol: modelData.icon || ""
+                            label: modelData.label
+                            enabled: !modelData.badge
+                            onClicked: {
+                                const controls = controller.controls
+                                switch (modelData.name) {
+                                case "channels": page.session.toggleChannelPanel(); break
+                                case "audio": controls.openAudioTracks(); break
+                                case "subtitle": controls.openSubtitleTracks(); break
+                                case "subtitleSettings": controls.openSubtitleSettings(); break
+                                case "videoTracks": controls.openVideoTracks(); break
+                                case "aspect": controls.openAspectRatio(); break
+                                case "info": controls.openInfoSheet(); break
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        LiveChannelPanel {
+            objectName: "liveChannelPanel"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.topMargin: 92
+            anchors.bottomMargin: 110
+            width: 360
+            visible: page.session !== null && controller.controls.showControls && page.session.showChannelPanel
+                     && page.session.channelCount > 0
+            title: page.session ? page.session.categoryTitle : ""
+            rows: controller.channelRows
+            selectedIndex: page.session ? page.session.currentIndex : -1
+            onChosen: (index) => page.session.selectChannel(index)
+        }
+    }
+}

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Core
+import Corvane.Player
+import Corvane.Widgets
+import Corvane.Features.Player
+
+// One episode of a series full screen, with the series' other episodes a press away. Page property
+// `request` (a SeriesPlayerRequest); the page leaves with the result true through the back button or Escape.
+ScreenPage {
+    id: page
+
+    property var request
+    readonly property var session: controller.session
+
+    objectName: "seriesPlayerScreen"
+    background: Rectangle { color: "black" }
+
+    SeriesPlayerController {
+        id: controller
+    }
+
+    Component.onCompleted: if (pageId > 0) controller.start(request)
+
+    Connections {
+        target: controller.controls
+        function onExitRequested() { Navigator.popPage(page.pageId, true) }
+    }
+
+    PlayerControlsFrame {
+        id: frame
+        objectName: "seriesPlayerFrame"
+        anchors.fill: parent
+        controls: controller.controls
+
+        topRow: RowLayout {
+            spacing: 14
+            PlayerCircleButton {
+                objectName: "playerBackButton"
+                symbol: "\u2190"
+                onClicked: controller.controls.exitPlayer()
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text {
+                    Layout.fillWidth: true
+                    text: page.session ? page.session.seriesName : ""
+                    color: "white"
+                    font.pixelSize: 23
+                    font.weight: Font.Black
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Text {
+                    Layout.fillWidth: true
+                    objectName: "seriesEpisodeTitle"
+                    text: page.session ? page.session.episodeTitle : ""
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 14
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+            PlayerCircleButton {
+                objectName: "playerHelpButton"
+                symbol: "\u2328"
+                tooltip: Strings.current._text("keyboard_shortcuts")
+                onClicked: controller.controls.openShortcutsHelp()
+            }
+        }
+
+        bottomRow: RowLayout {
+            spacing: 12
+            PlayerCircleButton {
+                objectName: "seriesPreviousButton"
+                symbol: "\u23EE"
+                opacity: page.session && page.session.hasPreviousEpisode ? 1.0 : 0.38
+                onClicked: if (page.session.hasPreviousEpisode) page.session.playPreviousEpisode()
+            }
+            PlayerCircleButton {
+                objectName: "playerRewindButton"
+                symbol: "\u21BA"
+                onClicked: controller.controls.seekRelative(-10)
+            }
+            PlayerCircleButton {
+                objectName: "playerPlayPauseButton"
+                diameter: 68
+                iconSize: 40
+                symbol: controller.controls.isPlaying ? "\u23F8" : "\u25B6"
+                onClicked: controller.controls.togglePlayPause()
+            }
+            PlayerCircleButton {
+                objectName: "playerForwardButton"
+                symbol: "\u21BB"
+                onClicked: controller.controls.seekRelative(10)
+            }
+            PlayerCircleButton {
+                objectName: "seriesNextButton"
+                symbol: "\u23ED"
+                opacity: page.session && page.session.hasNextEpisode ? 1.0 : 0.38
+                onClicked: if (page.session.hasNextEpisode) page.session.playNextEpisode()
+            }
+            PlayerVolumeControl {
+                volume: controller.controls.volume
+                icon: controller.controls.volumeIcon
+                tooltip: controller.controls.volumeTooltip
+                onMuteToggled: controller.controls.toggleMute()
+                onVolumeMoved: (volume) => controller.controls.changeVolume(volume)
+                onVolumeReleased: (volume) => controller.controls.saveVolume(volume)
+            }
+            Item { implicitWidth: 12 }
+            HorizontalScrollArrows {
+                Layout.fillWidth: true
+                list: ListView {
+                    orientation: ListView.Horizontal
+                    height: 44
+                    spacing: 12
+                    clip: true
+                    model: [
+                        { name: "episodes", icon: "\u2630", label: Strings.current._text("episodes") },
+                        { name: "autoNext", icon: page.session && page.session.autoPlayNext ? "\u25C9" : "\u25CB",
+                          label: Strings.current._text(page.session && page.session.autoPlayNext ? "auto_next_on"
+                                                                                                 : "auto_next_off") },
+                        { name: "audio", icon: "\u266B", label: Strings.current._text("audio") },
+                        { name: "subtitle", icon: "\u2263", label: Strings.current._text("subtitle") },
+                        { name: "subtitleSettings", icon: "\u24B8", label: Strings.current._text("subtitle_settings") },
+                        { name: "videoTracks", icon: "\u2605", label: Strings.current._text("quality") },
+                        { name: "speed", icon: "\u23E9", label: controller.controls.playbackRateText },
+                        { name: "aspect", icon: "\u25AD", label: Strings.current._text("aspect_ratio") },
+                        { name: "info", icon: "\u24D8", label: Strings.current._text("info") },
+                        { name: "quality", badge: true,
+                          label: page.session ? Strings.current.localizedQualityValue(page.session.qualityLabel) : "" },
+                        { name: "fps", badge: true,
+                          label: page.session ? Strings.current.fpsValue(page.session.fpsLabel) : "" }
+                    ]
+                    delegate: PlayerTextButton {
+                        required property var modelData
+                        objectName: "playerButton_" + modelData.name
+                        symbol: modelData.icon || ""
+                        label: modelData.label
+                        enabled: !modelData.badge
+                        onClicked: {
+                            const controls = controller.controls
+                            switch (modelData.name) {
+                            case "episodes": page.session.toggleEpisodePanel(); break
+                            case "autoNext": page.session.toggleAutoPlayNext(); break
+                            case "audio": controls.openAudioTracks(); break
+                            case "subtitle": controls.openSubtitleTracks(); break
+                            case "subtitleSettings": controls.openSubtitleSettings(); break
+                            case "videoTracks": controls.openVideoTracks(); break
+                            case "speed": controls.openPlaybackSpeed(); break
+                            case "aspect": controls.openAspectRatio(); break
+                            case "info": controls.openInfoSheet(); break
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        SeriesEpisodePanel {
+            objectName: "seriesEpisodePanel"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.topMargin: 92
+            anchors.rightMargin: 20
+            anchors.bottomMargin: 120
+            width: 420
+            visible: page.session !== null && controller.controls.showControls && page.session.showEpisodePanel
+            session: page.session
+        }
+    }
+}

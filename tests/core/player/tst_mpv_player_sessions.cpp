@@ -1,0 +1,112 @@
+#include "AwaitTask.h"
+#include "FakePlatform.h"
+#include "MpvTestSupport.h"
+#include "PlayerSessionSupport.h"
+#include "core/player/LivePlayerSession.h"
+#include "core/player/SeriesPlayerSession.h"
+#include "core/player/StreamLinks.h"
+
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using namespace MpvTestSupport;
+
+namespace {
+
+} // namespace
+
+// The live and series sessions on a real engine (null outputs) against the fake provider's streams.
+class MpvPlayerSessionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_provider = startProvider();
+        QVERIFY2(m_provider, "the fake provider could not start or make its clips (is ffmpeg installed?)");
+    }
+    void init()
+    {
+        m_platform = std::make_unique<FakePlatform>();
+        m_platform->services->streams = std::make_shared<ProviderStreamLinks>(
+            m_platform->services->accounts, m_provider->playerHost(), kUser, kPassword);
+        m_platform->services->access = nullptr;
+        m_player = headlessPlayer();
+    }
+    void cleanup()
+    {
+        if (m_player)
+            awaitTask(m_player->dispose());
+        m_player.reset();
+        m_platform.reset();
+    }
+
+    void zappingReachesPlayingOnTheSecondChannel()
+    {
+        auto request = std::make_shared<LivePlayerRequest>();
+        request->channel = channelRow("101");
+        request->channels = {channelRow("101"), channelRow("102")};
+        request->streamType = QStringLiteral("ts");
+        LivePlayerSessionHooks hooks;
+        hooks.streams = m_platform->services->streams;
+        LivePlayerSession session(request, m_player.get(), hooks);
+        session.start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
+        QVERIFY(m_player->state().frameShown);
+
+        session.playNextChannel();
+        QCOMPARE(session.streamId(), QStringLiteral("102"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !session.isLoading() && m_player->state().playing && m_player->state().mediaOpen, 20000);
+        QVERIFY(!session.hasError());
+        QCOMPARE(session.urlType(), QStringLiteral("ts"));
+        QCOMPARE(session.qualityLabel(), QStringLiteral("426x240"));
+        QCOMPARE(session.fpsLabel(), QStringLiteral("25.0"));
+        session.close();
+    }
+
+    void episodeSavesItsProgressAndTheNextStartsFromZero()
+    {
+        // The 8 s transport stream as the first episode, the 5 s movie clip as the next.
+        const SeriesPlayerEpisode first{"301101", "Finale", "1", "ts"};
+        const SeriesPlayerEpisode second{"301011", "Pilot", "1", "mp4"};
+        auto request = std::make_shared<SeriesPlayerRequest>();
+        request->series.seriesId = QStringLiteral("301");
+        request->series.name = QStringLiteral("Harbor Lights");
+        request->episodesBySeason = {{QStringLiteral("1"), {first, second}}};
+        request->initialSeasonKey = QStringLiteral("1");
+        request->initialEpisodeId = first.id;
+        PreferencesStore& preferences = *m_platform->preferences;
+        awaitTask(preferences.setInt(QStringLiteral("series_progress_301_301011"), 3));
+
+        SeriesPlayerSessionHooks hooks;
+        hooks.streams = m_platform->services->streams;
+        hooks.preferences = m_platform->services->preferences;
+        SeriesPlayerSession session(request, m_player.get(), hooks);
+        session.start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(session.position() >= 1s && session.duration() > 0ms, 10000);
+        QVERIFY(session.position() < 3s);
+        awaitTask(session.saveProgress());
+        QVERIFY(preferences.getInt(QStringLiteral("series_progress_301_301101")).value_or(0) >= 1);
+        QCOMPARE(preferences.getInt(QStringLiteral("series_duration_301_301101")), std::optional<qint64>(8));
+        QCOMPARE(preferences.getString(QStringLiteral("series_last_episode_301")),
+                 std::optional<QString>("301101"));
+
+        // Three seconds before the end the next episode starts, from its beginning.
+        QTRY_COMPARE_WITH_TIMEOUT(session.episodeId(), second.id, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing && session.position() > 0ms, 20000);
+        QVERIFY2(session.position() < 2500ms, "the automatic next episode must not resume");
+        QCOMPARE(preferences.getString(QStringLiteral("series_last_episode_301")),
+                 std::optional<QString>("301011"));
+        session.close();
+    }
+
+private:
+    std::unique_ptr<fakeprovider::FakeProvider> m_provider;
+    std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<MpvPlayer> m_player;
+};
+
+QTEST_GUILESS_MAIN(MpvPlayerSessionsTest)
+#include "tst_mpv_player_sessions.moc"
