@@ -90,3 +90,22 @@ QCoro::Task<QByteArray> XtreamApiClient::catalogueList(XtreamLogin login, QStrin
     HttpReply reply = co_await http->get(login.apiUrl, std::move(request));
     co_return std::move(reply.body);
 }
+
+QCoro::Task<std::optional<HttpReply>> XtreamApiClient::shortEpg(QString streamId, int limit,
+                                                                std::shared_ptr<CancelToken> cancel) const
+{
+    const std::shared_ptr<HttpClient> http = m_http;
+    const std::optional<XtreamLogin> login = co_await currentLogin();
+    if (!login || !login->isComplete())
+        co_return std::nullopt;
+    HttpRequestOptions request;
+    request.url = HostUrl::api(login->apiUrl);
+    request.query = playerQuery(*login, Values::asStored, QStringLiteral("get_short_epg"));
+    request.query.append({QStringLiteral("stream_id"), streamId});
+    request.query.append({QStringLiteral("limit"), QString::number(limit)});
+    request.sendTimeout = kShortEpgTimeout;
+    request.receiveTimeout = kShortEpgTimeout;
+    request.statusPolicy = HttpStatusPolicy::Success;
+    request.cancelToken = std::move(cancel);
+    co_return co_await http->send(std::move(request));
+}
