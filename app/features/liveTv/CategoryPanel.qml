@@ -7,7 +7,14 @@ import Corvane.Widgets
 GlassSurface {
     id: root
 
-    property var controller
+    property var categories: null
+    property string selectedCategoryId: ""
+    property bool showingFavourites: false
+    property color accentColor: "white"
+
+    signal allChannelsPressed()
+    signal favouritesPressed()
+    signal categoryPressed(int row)
 
     cornerRadius: 18
 
@@ -32,18 +39,18 @@ GlassSurface {
             width: parent.width
             title: Strings.current.allChannels
             icon: "📺"
-            highlighted: root.controller.selectedCategoryId === "" && !root.controller.showingFavourites
-            accentColor: root.controller.accentColor
-            onPressed: root.controller.selectAllChannels()
+            highlighted: root.selectedCategoryId === "" && !root.showingFavourites
+            accentColor: root.accentColor
+            onPressed: root.allChannelsPressed()
         }
         CategoryItem {
             objectName: "liveCategoryFavourite"
             width: parent.width
             title: Strings.current.favourite
             icon: "♥"
-            highlighted: root.controller.showingFavourites
-            accentColor: root.controller.accentColor
-            onPressed: root.controller.selectFavourites()
+            highlighted: root.showingFavourites
+            accentColor: root.accentColor
+            onPressed: root.favouritesPressed()
         }
     }
 
@@ -53,7 +60,7 @@ GlassSurface {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
-        model: root.controller.categories
+        model: root.categories
         delegate: CategoryItem {
             required property int index
             required property string categoryId
@@ -63,9 +70,9 @@ GlassSurface {
             width: ListView.view.width
             title: categoryName
             icon: "📁"
-            highlighted: !root.controller.showingFavourites && root.controller.selectedCategoryId === categoryId
-            accentColor: root.controller.accentColor
-            onPressed: root.controller.selectCategoryAt(index)
+            highlighted: !root.showingFavourites && root.selectedCategoryId === categoryId
+            accentColor: root.accentColor
+            onPressed: root.categoryPressed(index)
         }
     }
 }

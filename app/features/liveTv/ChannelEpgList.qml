@@ -8,10 +8,16 @@ import Corvane.Features.LiveTv
 Rectangle {
     id: root
 
-    property var controller
+    property var channels: null
+    readonly property int count: channels ? channels.count : 0
+    property bool showingFavourites: false
+    property color accentColor: "white"
+    property var now: new Date()
     property real infoWidth: 280
     property real rowHeight: 64
     readonly property bool rightToLeft: LayoutMirroring.enabled
+
+    signal channelPressed(int row)
 
     radius: 18
     color: Qt.rgba(1, 1, 1, 0.06)
@@ -21,14 +27,14 @@ Rectangle {
 
     EmptyChannelsView {
         anchors.centerIn: parent
-        visible: root.controller.channels.count === 0
-        favourites: root.controller.showingFavourites
-        accentColor: root.controller.accentColor
+        visible: root.count === 0
+        favourites: root.showingFavourites
+        accentColor: root.accentColor
     }
 
     Item {
         anchors.fill: parent
-        visible: root.controller.channels.count > 0
+        visible: root.count > 0
 
         Rectangle {
             id: header
@@ -45,7 +51,7 @@ Rectangle {
                 layoutDirection: root.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
                 Repeater {
-                    model: LiveGeometry.hourLabels(root.controller.now)
+                    model: LiveGeometry.hourLabels(root.now)
 
                     Label {
                         required property string modelData
@@ -73,19 +79,35 @@ Rectangle {
             anchors.bottom: parent.bottom
             clip: true
             reuseItems: true
-            model: root.controller.channels
+            model: root.channels
             delegate: ChannelEpgRow {
+                required property int index
+                required property string name
+                required property string categoryName
+                required property string streamIcon
+                required property string streamId
+                required property bool selected
+                required property var programmes
+
                 width: ListView.view.width
                 height: root.rowHeight
-                controller: root.controller
+                rowIndex: index
+                channelName: name
+                channelCategory: categoryName
+                iconUrl: streamIcon
+                isSelected: selected
+                guide: programmes
+                accentColor: root.accentColor
+                now: root.now
                 infoWidth: root.infoWidth
                 rightToLeft: root.rightToLeft
+                onPressed: root.channelPressed(index)
             }
         }
 
         // The marker lets presses through to the rows.
         Item {
-            readonly property real markerX: LiveGeometry.markerX(root.controller.now, root.width, root.infoWidth,
+            readonly property real markerX: LiveGeometry.markerX(root.now, root.width, root.infoWidth,
                                                                  width, root.rightToLeft)
 
             x: markerX
@@ -101,13 +123,13 @@ Rectangle {
                 rightPadding: 8
                 topPadding: 4
                 bottomPadding: 4
-                text: LiveGeometry.formatTime(root.controller.now)
+                text: LiveGeometry.formatTime(root.now)
                 font.pixelSize: 11
                 font.weight: Font.Black
                 color: "black"
                 background: Rectangle {
                     radius: 8
-                    color: root.controller.accentColor
+                    color: root.accentColor
                 }
             }
             Rectangle {
@@ -115,7 +137,7 @@ Rectangle {
                 anchors.top: timeLabel.bottom
                 anchors.bottom: parent.bottom
                 width: 2
-                color: root.controller.accentColor
+                color: root.accentColor
             }
         }
     }

@@ -7,20 +7,22 @@ import Corvane.Features.LiveTv
 Rectangle {
     id: root
 
-    required property int index
-    required property string name
-    required property string categoryName
-    required property string streamIcon
-    required property string streamId
-    required property bool selected
-    required property var programmes
-    property var controller
+    property int rowIndex: -1
+    property string channelName: ""
+    property string channelCategory: ""
+    property string iconUrl: ""
+    property bool isSelected: false
+    property var guide: []
+    property color accentColor: "white"
+    property var now: new Date()
     property real infoWidth: 280
     property bool rightToLeft: false
 
-    objectName: "liveChannelRow_" + index
-    color: selected ? Qt.rgba(root.controller.accentColor.r, root.controller.accentColor.g,
-                              root.controller.accentColor.b, 0.25) : "transparent"
+    signal pressed()
+
+    objectName: "liveChannelRow_" + rowIndex
+    color: isSelected ? Qt.rgba(root.accentColor.r, root.accentColor.g,
+                              root.accentColor.b, 0.25) : "transparent"
 
     Rectangle {
         id: stripe
@@ -29,7 +31,7 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 4
-        color: root.selected ? root.controller.accentColor : "transparent"
+        color: root.isSelected ? root.accentColor : "transparent"
     }
 
     Item {
@@ -46,8 +48,8 @@ Rectangle {
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            url: root.streamIcon
-            accentColor: root.controller.accentColor
+            url: root.iconUrl
+            accentColor: root.accentColor
         }
         Column {
             anchors.left: logo.right
@@ -58,7 +60,7 @@ Rectangle {
 
             Label {
                 width: parent.width
-                text: root.name
+                text: root.channelName
                 color: "white"
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
@@ -66,7 +68,7 @@ Rectangle {
             }
             Label {
                 width: parent.width
-                text: root.categoryName !== "" ? root.categoryName : Strings.current.live
+                text: root.channelCategory !== "" ? root.channelCategory : Strings.current.live
                 color: Qt.rgba(1, 1, 1, 0.54)
                 font.pixelSize: 11
                 elide: Text.ElideRight
@@ -77,7 +79,7 @@ Rectangle {
     Item {
         id: timeline
 
-        readonly property var blocks: LiveGeometry.blocks(root.programmes, root.controller.now, width,
+        readonly property var blocks: LiveGeometry.blocks(root.guide, root.now, width,
                                                           root.rightToLeft)
 
         anchors.left: info.right
@@ -137,6 +139,6 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: root.controller.pressChannel(root.index)
+        onClicked: root.pressed()
     }
 }

@@ -22,7 +22,7 @@ Item {
             Label {
                 anchors.centerIn: parent
                 text: "📺"
-                font.pixelSize: 19.72
+                font.pixelSize: 20
                 color: root.accentColor
             }
         }

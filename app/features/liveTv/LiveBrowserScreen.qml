@@ -61,7 +61,13 @@ ScreenPage {
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
                     width: LiveGeometry.categoryWidth(content.width)
-                    controller: controller
+                    categories: controller.categories
+                    selectedCategoryId: controller.selectedCategoryId
+                    showingFavourites: controller.showingFavourites
+                    accentColor: controller.accentColor
+                    onAllChannelsPressed: controller.selectAllChannels()
+                    onFavouritesPressed: controller.selectFavourites()
+                    onCategoryPressed: row => controller.selectCategoryAt(row)
                 }
 
                 Item {
@@ -77,7 +83,14 @@ ScreenPage {
                         anchors.left: parent.left
                         anchors.right: parent.right
                         height: LiveGeometry.previewHeight(content.height)
-                        controller: controller
+                        hasSelection: controller.hasSelection
+                        channelName: controller.selectedName
+                        categoryName: controller.selectedCategoryName
+                        favourite: controller.selectedChannelIsFavourite
+                        accentColor: controller.accentColor
+                        player: controller.previewPlayer
+                        onOpenPressed: controller.openSelected()
+                        onFavouritePressed: controller.toggleFavourite()
                     }
 
                     Item {
@@ -90,7 +103,11 @@ ScreenPage {
                         ChannelEpgList {
                             anchors.fill: parent
                             visible: !controller.loading && !controller.loadFailed
-                            controller: controller
+                            channels: controller.channels
+                            showingFavourites: controller.showingFavourites
+                            accentColor: controller.accentColor
+                            now: controller.now
+                            onChannelPressed: row => controller.pressChannel(row)
                             infoWidth: LiveGeometry.channelInfoWidth(content.width)
                             rowHeight: LiveGeometry.rowHeight(content.height)
                         }

@@ -8,7 +8,15 @@ import Corvane.Widgets
 Item {
     id: root
 
-    property var controller
+    property bool hasSelection: false
+    property string channelName: ""
+    property string categoryName: ""
+    property bool favourite: false
+    property color accentColor: "white"
+    property var player: null
+
+    signal openPressed()
+    signal favouritePressed()
 
     Rectangle {
         id: box
@@ -28,22 +36,22 @@ Item {
             objectName: "livePreviewVideo"
             anchors.fill: parent
             anchors.margins: 1
-            visible: root.controller.hasSelection
-            player: root.controller.previewPlayer
+            visible: root.hasSelection
+            player: root.player
         }
 
         Label {
             anchors.centerIn: parent
-            visible: !root.controller.hasSelection
+            visible: !root.hasSelection
             text: "📺"
             font.pixelSize: 58
-            color: root.controller.accentColor
+            color: root.accentColor
         }
 
         // The badge and the circle keep their corners in right-to-left layout.
         Item {
             anchors.fill: parent
-            visible: root.controller.hasSelection
+            visible: root.hasSelection
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true
 
@@ -86,8 +94,8 @@ Item {
 
         MouseArea {
             anchors.fill: parent
-            enabled: root.controller.hasSelection
-            onClicked: root.controller.openSelected()
+            enabled: root.hasSelection
+            onClicked: root.openPressed()
         }
     }
 
@@ -112,7 +120,7 @@ Item {
                 objectName: "livePreviewName"
                 anchors.left: parent.left
                 anchors.right: parent.right
-                text: root.controller.hasSelection ? root.controller.selectedName : Strings.current.selectAChannel
+                text: root.hasSelection ? root.channelName : Strings.current.selectAChannel
                 color: "white"
                 font.pixelSize: 24
                 font.weight: Font.Black
@@ -133,8 +141,7 @@ Item {
                     anchors.right: heart.left
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.controller.selectedCategoryName !== "" ? root.controller.selectedCategoryName
-                                                                      : Strings.current.noCategory
+                    text: root.categoryName !== "" ? root.categoryName : Strings.current.noCategory
                     color: Qt.rgba(1, 1, 1, 0.54)
                     font.pixelSize: 15
                     font.bold: true
@@ -149,10 +156,10 @@ Item {
                     width: 46
                     height: 46
                     radius: 23
-                    readonly property bool on: root.controller.selectedChannelIsFavourite
-                    color: on ? root.controller.accentColor : Qt.rgba(1, 1, 1, 0.10)
+                    readonly property bool on: root.favourite
+                    color: on ? root.accentColor : Qt.rgba(1, 1, 1, 0.10)
                     border.width: 1
-                    border.color: on ? root.controller.accentColor : Qt.rgba(1, 1, 1, 0.12)
+                    border.color: on ? root.accentColor : Qt.rgba(1, 1, 1, 0.12)
 
                     Label {
                         anchors.centerIn: parent
@@ -162,8 +169,8 @@ Item {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        enabled: root.controller.hasSelection
-                        onClicked: root.controller.toggleFavourite()
+                        enabled: root.hasSelection
+                        onClicked: root.favouritePressed()
                     }
                 }
             }
@@ -173,7 +180,7 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 text: Strings.current.livePreviewHint
-                color: root.controller.accentColor
+                color: root.accentColor
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 wrapMode: Text.WordWrap
