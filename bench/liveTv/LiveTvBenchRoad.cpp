@@ -47,12 +47,13 @@ int shownChannels(RoadContext& road)
 void timeUntilFrame(RoadContext& road, std::function<bool()> check, double* into)
 {
     const auto shared = figures();
-    shared->hook = QObject::connect(&road.window, &QQuickWindow::frameSwapped, &road.window, [shared, check, into] {
-        if (!check())
-            return;
-        *into = double(shared->clock.nsecsElapsed()) / 1e6;
-        QObject::disconnect(shared->hook);
-    });
+    shared->hook =
+        QObject::connect(&road.window, &QQuickWindow::frameSwapped, &road.window, [shared, check, into] {
+            if (!check())
+                return;
+            *into = double(shared->clock.nsecsElapsed()) / 1e6;
+            QObject::disconnect(shared->hook);
+        });
     road.window.update();
 }
 
@@ -68,25 +69,28 @@ RoadScript liveTvBench()
         {QStringLiteral("home"), [](RoadContext& road) { return road.topPage() == Pages::home(); },
          [](RoadContext& road) {
              figures()->clock.start();
-             timeUntilFrame(road, [&road] { return road.item(QStringLiteral("liveChannelRow_0")) != nullptr; },
-                            &figures()->firstRowMs);
+             timeUntilFrame(
+                 road, [&road] { return road.item(QStringLiteral("liveChannelRow_0")) != nullptr; },
+                 &figures()->firstRowMs);
              Navigator::instance().push(Pages::liveBrowser());
          }},
         {QStringLiteral("first row drawn"),
          [](RoadContext& road) {
-             return figures()->firstRowMs >= 0 && road.item(QStringLiteral("liveCategory_0")) && shownChannels(road) > 0;
+             return figures()->firstRowMs >= 0 && road.item(QStringLiteral("liveCategory_0")) &&
+                    shownChannels(road) > 0;
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("liveCategory_0"))); }},
         {QStringLiteral("a small category"),
          [](RoadContext& road) {
              QObject* controller = browser(road);
-             return controller && !controller->property("selectedCategoryId").toString().isEmpty()
-                    && shownChannels(road) >= 0;
+             return controller && !controller->property("selectedCategoryId").toString().isEmpty() &&
+                    shownChannels(road) >= 0;
          },
          [](RoadContext& road) {
              const int before = shownChannels(road);
              figures()->clock.restart();
-             timeUntilFrame(road, [&road, before] { return shownChannels(road) > before; }, &figures()->switchMs);
+             timeUntilFrame(
+                 road, [&road, before] { return shownChannels(road) > before; }, &figures()->switchMs);
              road.click(road.item(QStringLiteral("liveCategoryAll")));
          }},
         {QStringLiteral("all channels drawn"), [](RoadContext&) { return figures()->switchMs >= 0; },
@@ -107,24 +111,26 @@ RoadScript liveTvBench()
              }
          }},
         {QStringLiteral("the whole list again"),
-         [](RoadContext& road) { return shownChannels(road) >= 20000 && road.item(QStringLiteral("liveChannelList")); },
+         [](RoadContext& road) {
+             return shownChannels(road) >= 20000 && road.item(QStringLiteral("liveChannelList"));
+         },
          [](RoadContext& road) {
              // Scrolls the list by 40 points a frame for 300 frames and keeps every frame's length.
              QQuickItem* list = road.item(QStringLiteral("liveChannelList"));
              const auto shared = figures();
              shared->clock.restart();
-             shared->hook = QObject::connect(&road.window, &QQuickWindow::frameSwapped, &road.window,
-                                             [shared, list, &road] {
-                                                 const double now = double(shared->clock.nsecsElapsed()) / 1e6;
-                                                 shared->frameMs.append(now);
-                                                 if (shared->frameMs.size() > 300) {
-                                                     shared->scrolled = true;
-                                                     QObject::disconnect(shared->hook);
-                                                     return;
-                                                 }
-                                                 list->setProperty("contentY", list->property("contentY").toReal() + 40);
-                                                 road.window.update();
-                                             });
+             shared->hook = QObject::connect(
+                 &road.window, &QQuickWindow::frameSwapped, &road.window, [shared, list, &road] {
+                     const double now = double(shared->clock.nsecsElapsed()) / 1e6;
+                     shared->frameMs.append(now);
+                     if (shared->frameMs.size() > 300) {
+                         shared->scrolled = true;
+                         QObject::disconnect(shared->hook);
+                         return;
+                     }
+                     list->setProperty("contentY", list->property("contentY").toReal() + 40);
+                     road.window.update();
+                 });
              road.window.update();
          }},
         {QStringLiteral("scrolled"), [](RoadContext&) { return figures()->scrolled; },

@@ -19,9 +19,10 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    fakeprovider::FakeProvider provider(fakeprovider::FakeProviderOptions{
-        .catalogueSize = fakeprovider::CatalogueSize::L,
-        .accounts = {fakeprovider::FakeAccount::active(QStringLiteral("bench"), QStringLiteral("bench pass"))}});
+    fakeprovider::FakeProvider provider(
+        fakeprovider::FakeProviderOptions{.catalogueSize = fakeprovider::CatalogueSize::L,
+                                          .accounts = {fakeprovider::FakeAccount::active(
+                                              QStringLiteral("bench"), QStringLiteral("bench pass"))}});
     if (!provider.start()) {
         std::fprintf(stderr, "the fake provider did not start: %s\n", qPrintable(provider.error()));
         return 1;

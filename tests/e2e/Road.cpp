@@ -31,14 +31,29 @@ QObject* RoadContext::controller(const char* className) const
     return nullptr;
 }
 
-QQuickItem* RoadContext::item(const QString& objectName) const
+namespace {
+
+// Walks the visual tree: the delegates of a list view are its content's child items, but not its QObject
+// children, so findChildren alone never finds them.
+QQuickItem* visibleItemNamed(QQuickItem* root, const QString& objectName)
 {
-    const auto items = window.contentItem()->findChildren<QQuickItem*>(objectName);
-    for (QQuickItem* candidate : items) {
-        if (candidate->isVisible() && candidate->width() > 0 && candidate->height() > 0)
-            return candidate;
+    if (!root->isVisible())
+        return nullptr;
+    if (root->objectName() == objectName && root->width() > 0 && root->height() > 0)
+        return root;
+    const QList<QQuickItem*> children = root->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = visibleItemNamed(child, objectName))
+            return found;
     }
     return nullptr;
+}
+
+} // namespace
+
+QQuickItem* RoadContext::item(const QString& objectName) const
+{
+    return visibleItemNamed(window.contentItem(), objectName);
 }
 
 void RoadContext::click(QQuickItem* item)

@@ -29,7 +29,8 @@ public:
     {
         m_state->now += step;
         auto& waits = m_state->waits;
-        std::stable_sort(waits.begin(), waits.end(), [](const Wait& a, const Wait& b) { return a.due < b.due; });
+        std::stable_sort(waits.begin(), waits.end(),
+                         [](const Wait& a, const Wait& b) { return a.due < b.due; });
         while (!waits.empty() && waits.front().due <= m_state->now) {
             const Completion done = waits.front().done;
             waits.erase(waits.begin());

@@ -98,8 +98,8 @@ HttpResponse XtreamService::shortEpg(const std::string& streamId, const QUrlQuer
     bool limitGiven = false;
     const int limit = queryValue(query, "limit").toInt(&limitGiven);
     const auto plan = m_catalogue.guidePlan(streamId);
-    Json answer =
-        plan ? guide::shortEpg(*plan, m_clock(), limitGiven ? limit : 4) : Json{{"epg_listings", Json::array()}};
+    Json answer = plan ? guide::shortEpg(*plan, m_clock(), limitGiven ? limit : 4)
+                       : Json{{"epg_listings", Json::array()}};
     switch (m_shortEpgShape) {
     case ShortEpgShape::Object:
         break;

@@ -12,5 +12,6 @@ using Sleeper = std::function<QCoro::Task<void>(std::chrono::milliseconds)>;
 
 inline Sleeper realSleeper()
 {
-    return [](std::chrono::milliseconds duration) -> QCoro::Task<void> { co_await QCoro::sleepFor(duration); };
+    return
+        [](std::chrono::milliseconds duration) -> QCoro::Task<void> { co_await QCoro::sleepFor(duration); };
 }

@@ -34,8 +34,9 @@ QCoro::Task<void> deleteAfterDispose(std::unique_ptr<MediaPlayer> player, Comple
 
 } // namespace
 
-PreviewController::PreviewController(std::unique_ptr<MediaPlayer> player, std::shared_ptr<const StreamLinks> streams,
-                                     AccountAccess* access, Screen screen, Options options, QObject* parent)
+PreviewController::PreviewController(std::unique_ptr<MediaPlayer> player,
+                                     std::shared_ptr<const StreamLinks> streams, AccountAccess* access,
+                                     Screen screen, Options options, QObject* parent)
     : QObject(parent)
     , m_player(std::move(player))
     , m_streams(std::move(streams))

@@ -110,11 +110,12 @@ QCoro::Task<QList<EpgProgram>> ShortEpgLoader::fetchForPlayer(QString streamId)
 
 GuideLoader ShortEpgLoader::playerGuideLoader()
 {
-    return [self = QPointer<ShortEpgLoader>(this)](const QString& streamId) -> QCoro::Task<QList<EpgProgram>> {
-        if (!self)
-            return []() -> QCoro::Task<QList<EpgProgram>> { co_return QList<EpgProgram>{}; }();
-        return self->fetchForPlayer(streamId);
-    };
+    return
+        [self = QPointer<ShortEpgLoader>(this)](const QString& streamId) -> QCoro::Task<QList<EpgProgram>> {
+            if (!self)
+                return []() -> QCoro::Task<QList<EpgProgram>> { co_return QList<EpgProgram>{}; }();
+            return self->fetchForPlayer(streamId);
+        };
 }
 
 void ShortEpgLoader::playerClosed()

@@ -30,12 +30,8 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ChannelListModel::roleNames() const
 {
-    return {{NameRole, "name"},
-            {CategoryNameRole, "categoryName"},
-            {StreamIconRole, "streamIcon"},
-            {StreamIdRole, "streamId"},
-            {SelectedRole, "selected"},
-            {ProgrammesRole, "programmes"}};
+    return {{NameRole, "name"},         {CategoryNameRole, "categoryName"}, {StreamIconRole, "streamIcon"},
+            {StreamIdRole, "streamId"}, {SelectedRole, "selected"},         {ProgrammesRole, "programmes"}};
 }
 
 void ChannelListModel::setChannels(QList<Channel> channels)

@@ -29,7 +29,8 @@ namespace {
 constexpr auto kClockInterval = 60s;
 constexpr auto kHandOverPause = 300ms;
 
-const nlohmann::ordered_json* member(const nlohmann::ordered_json& object, const char* upper, const char* lower)
+const nlohmann::ordered_json* member(const nlohmann::ordered_json& object, const char* upper,
+                                     const char* lower)
 {
     if (!object.is_object())
         return nullptr;
@@ -91,17 +92,18 @@ void LiveBrowserController::start()
     const QPointer<LiveBrowserController> self(this);
     PreviewController::Options previewOptions;
     previewOptions.sleep = m_hooks.sleep;
-    m_preview = new PreviewController(
-        m_hooks.makePlayer(), m_services.streams, m_services.access,
-        {[self] { return !self || self->m_openingFullScreen || self->m_idle; },
-         [self] { return self ? self->selectedStreamId() : QString(); }},
-        previewOptions, this);
+    m_preview = new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
+                                      {[self] { return !self || self->m_openingFullScreen || self->m_idle; },
+                                       [self] { return self ? self->selectedStreamId() : QString(); }},
+                                      previewOptions, this);
     emit previewPlayerChanged();
     ShortEpgLoader::Options guideOptions;
     guideOptions.sleep = m_hooks.sleep;
     m_guide = new ShortEpgLoader(
-        m_services.xtream, [self] { return self ? self->selectedStreamId() : QString(); }, guideOptions, this);
-    connect(m_guide, &ShortEpgLoader::displayedChanged, this, [this] { m_channels.setGuide(m_guide->displayed()); });
+        m_services.xtream, [self] { return self ? self->selectedStreamId() : QString(); }, guideOptions,
+        this);
+    connect(m_guide, &ShortEpgLoader::displayedChanged, this,
+            [this] { m_channels.setGuide(m_guide->displayed()); });
     loadInitialData();
     m_clock.start();
 }
@@ -121,17 +123,17 @@ void LiveBrowserController::applyTheme(const std::optional<SaveUserItem>& user)
     const nlohmann::ordered_json* colours = member(details, "Colors", "colors");
     if (colours && colours->is_object()) {
         using ThemeColours::parseColourText;
-        m_backgroundColor =
-            QColor::fromRgba(parseColourText(textOf(member(*colours, "Dark", "dark"))).value_or(kDefaultBackground));
-        m_accentColor =
-            QColor::fromRgba(parseColourText(textOf(member(*colours, "Theme", "theme"))).value_or(kDefaultAccent));
+        m_backgroundColor = QColor::fromRgba(
+            parseColourText(textOf(member(*colours, "Dark", "dark"))).value_or(kDefaultBackground));
+        m_accentColor = QColor::fromRgba(
+            parseColourText(textOf(member(*colours, "Theme", "theme"))).value_or(kDefaultAccent));
     }
     m_serverIcon = textOf(member(details, "Icon", "icon"));
     emit themeChanged();
 }
 
-QCoro::Task<LiveBrowserController::FirstChannel> LiveBrowserController::firstOf(std::shared_ptr<AppDatabase> database,
-                                                                                const QList<Channel>& list)
+QCoro::Task<LiveBrowserController::FirstChannel>
+LiveBrowserController::firstOf(std::shared_ptr<AppDatabase> database, const QList<Channel>& list)
 {
     if (list.isEmpty())
         co_return FirstChannel{};
@@ -165,7 +167,8 @@ QCoro::Task<void> LiveBrowserController::loadInitialData()
         first = co_await firstOf(database, channels);
     } catch (...) {
         failed = true;
-        qCWarning(lcDatabase).noquote() << "Reading the live channels failed:" << errorTypeName(std::current_exception());
+        qCWarning(lcDatabase).noquote()
+            << "Reading the live channels failed:" << errorTypeName(std::current_exception());
     }
     if (!guard || m_ended)
         co_return;
@@ -251,7 +254,8 @@ QCoro::Task<void> LiveBrowserController::selectCategory(std::optional<ChannelCat
             list = co_await database->getAllChannels();
         first = co_await firstOf(database, list);
     } catch (...) {
-        qCWarning(lcDatabase).noquote() << "Reading a live category failed:" << errorTypeName(std::current_exception());
+        qCWarning(lcDatabase).noquote()
+            << "Reading a live category failed:" << errorTypeName(std::current_exception());
         if (guard && !m_ended)
             setLoading(false, FailedLoad::Category);
         co_return;
@@ -279,8 +283,8 @@ QCoro::Task<void> LiveBrowserController::selectFavouriteCategory()
         list = co_await database->getFavouriteChannels();
         first = co_await firstOf(database, list);
     } catch (...) {
-        qCWarning(lcDatabase).noquote() << "Reading the favourite channels failed:"
-                                        << errorTypeName(std::current_exception());
+        qCWarning(lcDatabase).noquote()
+            << "Reading the favourite channels failed:" << errorTypeName(std::current_exception());
         if (guard && !m_ended)
             setLoading(false, FailedLoad::Favourites);
         co_return;
@@ -314,8 +318,8 @@ QCoro::Task<void> LiveBrowserController::toggleSelectedChannelFavourite()
         favourites = co_await database->getFavouriteChannels();
         first = co_await firstOf(database, favourites);
     } catch (...) {
-        qCWarning(lcDatabase).noquote() << "Changing a favourite channel failed:"
-                                        << errorTypeName(std::current_exception());
+        qCWarning(lcDatabase).noquote()
+            << "Changing a favourite channel failed:" << errorTypeName(std::current_exception());
         co_return;
     }
     if (!guard || m_ended)

@@ -71,12 +71,18 @@ public:
     bool loadFailed() const { return m_loadFailed; }
     LiveCategoryModel* categories() { return &m_categories; }
     ChannelListModel* channels() { return &m_channels; }
-    QString selectedCategoryId() const { return m_selectedCategory ? m_selectedCategory->categoryId : QString(); }
+    QString selectedCategoryId() const
+    {
+        return m_selectedCategory ? m_selectedCategory->categoryId : QString();
+    }
     bool showingFavourites() const { return m_showingFavourites; }
     bool hasSelection() const { return m_selectedChannel.has_value(); }
     QString selectedStreamId() const { return m_selectedChannel ? m_selectedChannel->streamId : QString(); }
     QString selectedName() const { return m_selectedChannel ? m_selectedChannel->name : QString(); }
-    QString selectedCategoryName() const { return m_selectedChannel ? m_selectedChannel->categoryName : QString(); }
+    QString selectedCategoryName() const
+    {
+        return m_selectedChannel ? m_selectedChannel->categoryName : QString();
+    }
     bool selectedChannelIsFavourite() const { return m_selectedChannelIsFavourite; }
     QString searchQuery() const { return m_searchQuery; }
     QColor backgroundColor() const { return m_backgroundColor; }
@@ -130,7 +136,8 @@ private:
         std::optional<Channel> channel;
         bool favourite = false;
     };
-    static QCoro::Task<FirstChannel> firstOf(std::shared_ptr<AppDatabase> database, const QList<Channel>& list);
+    static QCoro::Task<FirstChannel> firstOf(std::shared_ptr<AppDatabase> database,
+                                             const QList<Channel>& list);
 
     void setLoading(bool loading, FailedLoad failed = FailedLoad::None);
     void applyList(QList<Channel> list, FirstChannel first);

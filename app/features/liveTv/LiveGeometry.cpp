@@ -54,8 +54,9 @@ QVariantList LiveGeometry::blocks(const QVariant& programmes, const QDateTime& n
     QVariantList result;
     const auto list = programmes.value<QList<EpgProgram>>();
     for (const LiveTimeline::Block& block : LiveTimeline::blocks(list, LiveTimeline::windowStart(now), width))
-        result.append(QVariantMap{{QStringLiteral("x"), LiveTimeline::toLeft(block.start, block.width, width, rightToLeft)},
-                                  {QStringLiteral("width"), block.width},
-                                  {QStringLiteral("title"), block.title}});
+        result.append(QVariantMap{
+            {QStringLiteral("x"), LiveTimeline::toLeft(block.start, block.width, width, rightToLeft)},
+            {QStringLiteral("width"), block.width},
+            {QStringLiteral("title"), block.title}});
     return result;
 }

@@ -51,8 +51,8 @@ std::optional<double> markerStart(const QDateTime& now, const QDateTime& windowS
 {
     if (listWidth - infoWidth <= 0)
         return std::nullopt;
-    const double x = std::clamp(timeToPosition(now, windowStart, listWidth - infoWidth) + infoWidth, infoWidth,
-                                listWidth);
+    const double x =
+        std::clamp(timeToPosition(now, windowStart, listWidth - infoWidth) + infoWidth, infoWidth, listWidth);
     return x - 1;
 }
 

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr qint64 kNow = 1'700'000'000;
-const QString kBase64Channel = QStringLiteral("101"); // titles sent in base64
+const QString kBase64Channel = QStringLiteral("101");          // titles sent in base64
 const QString kUntitledChannel = QStringLiteral("2147483651"); // every third title empty
 
 } // namespace
@@ -79,7 +79,8 @@ std::unique_ptr<ShortEpgLoader> ShortEpgLoaderTest::makeLoader(std::optional<Xtr
     auto xtream = std::make_shared<XtreamApiClient>(m_http, source);
     ShortEpgLoader::Options options;
     options.sleep = m_clock.sleeper();
-    return std::make_unique<ShortEpgLoader>(xtream, [this] { return m_selected; }, options);
+    return std::make_unique<ShortEpgLoader>(
+        xtream, [this] { return m_selected; }, options);
 }
 
 int ShortEpgLoaderTest::guideRequests() const

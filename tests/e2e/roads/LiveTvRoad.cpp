@@ -5,6 +5,8 @@
 #include "core/navigation/Pages.h"
 #include "core/player/MediaPlayer.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 QObject* browser(RoadContext& road)
@@ -12,10 +14,18 @@ QObject* browser(RoadContext& road)
     return road.topPage() == Pages::liveBrowser() ? road.controller("LiveBrowserController") : nullptr;
 }
 
+// The page is loaded and its push transition is over: the stack view takes no input while it moves.
 bool browserLoaded(RoadContext& road)
 {
+    static QElapsedTimer shown;
     QObject* controller = browser(road);
-    return controller && !controller->property("loading").toBool();
+    if (!controller || controller->property("loading").toBool()) {
+        shown.invalidate();
+        return false;
+    }
+    if (!shown.isValid())
+        shown.start();
+    return shown.elapsed() > 1000;
 }
 
 QString pressedChannelId(RoadContext& road)
@@ -38,8 +48,9 @@ RoadScript liveTv()
          [](RoadContext& road) { road.click(road.item(QStringLiteral("liveCategory_0"))); }},
         {QStringLiteral("the category's channels"),
          [](RoadContext& road) {
-             return browserLoaded(road) && !browser(road)->property("selectedCategoryId").toString().isEmpty()
-                    && road.item(QStringLiteral("liveChannelRow_1"));
+             return browserLoaded(road) &&
+                    !browser(road)->property("selectedCategoryId").toString().isEmpty() &&
+                    road.item(QStringLiteral("liveChannelRow_1"));
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("liveChannelRow_1"))); }},
         {QStringLiteral("a preview frame of the pressed channel"),
@@ -47,7 +58,8 @@ RoadScript liveTv()
              QObject* controller = browser(road);
              if (!controller || controller->property("selectedStreamId").toString() != pressedChannelId(road))
                  return false;
-             const auto* player = qobject_cast<MediaPlayer*>(controller->property("previewPlayer").value<QObject*>());
+             const auto* player =
+                 qobject_cast<MediaPlayer*>(controller->property("previewPlayer").value<QObject*>());
              return player && player->state().frameShown;
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("liveChannelRow_1"))); }},

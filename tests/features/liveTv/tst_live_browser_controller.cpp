@@ -77,12 +77,11 @@ void LiveBrowserControllerTest::init()
         listOf(categoryModel(QStringLiteral("1"), QStringLiteral("News"), CategoryType::live),
                categoryModel(QStringLiteral("2"), QStringLiteral("Sports"), CategoryType::live),
                categoryModel(QStringLiteral("9"), QStringLiteral("Empty"), CategoryType::live))));
-    awaitTask(database->insertChannels(listOf(channelModel(QStringLiteral("101"), QStringLiteral("Corvane News HD")),
-                                              channelModel(QStringLiteral("102"), QStringLiteral("Atlas Sport 1"),
-                                                           QStringLiteral("2")),
-                                              channelModel(QStringLiteral("107"), QStringLiteral("Orbit Docs")),
-                                              channelModel(QStringLiteral("108"), QStringLiteral("Harbor news"),
-                                                           QStringLiteral("2")))));
+    awaitTask(database->insertChannels(
+        listOf(channelModel(QStringLiteral("101"), QStringLiteral("Corvane News HD")),
+               channelModel(QStringLiteral("102"), QStringLiteral("Atlas Sport 1"), QStringLiteral("2")),
+               channelModel(QStringLiteral("107"), QStringLiteral("Orbit Docs")),
+               channelModel(QStringLiteral("108"), QStringLiteral("Harbor news"), QStringLiteral("2")))));
     signIn();
 }
 
@@ -96,7 +95,8 @@ void LiveBrowserControllerTest::cleanup()
 
 void LiveBrowserControllerTest::signIn(std::optional<nlohmann::ordered_json> serverDetails)
 {
-    SaveUserItem item = providerItem(QStringLiteral("star"), QStringLiteral("alice"), QStringLiteral("s3cret"));
+    SaveUserItem item =
+        providerItem(QStringLiteral("star"), QStringLiteral("alice"), QStringLiteral("s3cret"));
     if (serverDetails)
         item.serverDetails = serverDetails;
     awaitTask(LocalStorageService().saveLoginResult(AuthResult::success(
@@ -182,9 +182,15 @@ void LiveBrowserControllerTest::handOverGivesTheWholeListIndexTitleAndGuide_data
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("listSize");
 
-    QTest::newRow("all channels") << "all" << "All Channels" << "108" << 3 << 4;
-    QTest::newRow("a provider category") << "category" << "Sports" << "108" << 1 << 2;
-    QTest::newRow("favourites") << "favourites" << "Favourite" << "108" << 1 << 2;
+    QTest::newRow("all channels") << "all"
+                                  << "All Channels"
+                                  << "108" << 3 << 4;
+    QTest::newRow("a provider category") << "category"
+                                         << "Sports"
+                                         << "108" << 1 << 2;
+    QTest::newRow("favourites") << "favourites"
+                                << "Favourite"
+                                << "108" << 1 << 2;
 }
 
 void LiveBrowserControllerTest::handOverGivesTheWholeListIndexTitleAndGuide()
@@ -348,11 +354,12 @@ void LiveBrowserControllerTest::coloursFollowTheOneColourRule_data()
         << R"({"colors": {"dark": "#101010", "theme": "#00FF00"}})" << QColor::fromRgba(0xFF101010)
         << QColor::fromRgba(0xFF00FF00);
     QTest::newRow("upper-case keys first, eight digits carry alpha")
-        << R"({"Colors": {"Dark": "80112233"}, "colors": {"dark": "#445566"}})" << QColor::fromRgba(0x80112233)
-        << defaultAccent;
+        << R"({"Colors": {"Dark": "80112233"}, "colors": {"dark": "#445566"}})"
+        << QColor::fromRgba(0x80112233) << defaultAccent;
     QTest::newRow("three digits keep the default, never transparent")
         << R"({"Colors": {"Dark": "ABC", "Theme": "#12"}})" << defaultBackground << defaultAccent;
-    QTest::newRow("a colour map that is no map") << R"({"Colors": "#101010"})" << defaultBackground << defaultAccent;
+    QTest::newRow("a colour map that is no map")
+        << R"({"Colors": "#101010"})" << defaultBackground << defaultAccent;
 }
 
 void LiveBrowserControllerTest::coloursFollowTheOneColourRule()

@@ -94,13 +94,16 @@ void LiveTimelineTest::blocksCoverTheWindowAtLeast44Wide_data()
     using Blocks = QList<LiveTimeline::Block>;
     QTest::newRow("begun before the window starts at the strip's start")
         << programme(at(13, 30), at(14, 30)) << Blocks{{0, 90, "P"}};
-    QTest::newRow("a short programme is still 44 wide") << programme(at(15, 0), at(15, 5)) << Blocks{{180, 44, "P"}};
-    QTest::newRow("seconds of the start are ignored") << programme(at(14, 0, 59), at(15, 0)) << Blocks{{0, 180, "P"}};
+    QTest::newRow("a short programme is still 44 wide")
+        << programme(at(15, 0), at(15, 5)) << Blocks{{180, 44, "P"}};
+    QTest::newRow("seconds of the start are ignored")
+        << programme(at(14, 0, 59), at(15, 0)) << Blocks{{0, 180, "P"}};
     QTest::newRow("ending at the window's start is not drawn") << programme(at(13, 0), at(14, 0)) << Blocks{};
     QTest::newRow("starting at the window's end is not drawn") << programme(at(19, 0), at(20, 0)) << Blocks{};
     QTest::newRow("running past the window is cut at its end")
         << programme(at(18, 30), at(20, 0)) << Blocks{{810, 90, "P"}};
-    QTest::newRow("longer than the window fills the strip") << programme(at(12, 0), at(22, 0)) << Blocks{{0, 900, "P"}};
+    QTest::newRow("longer than the window fills the strip")
+        << programme(at(12, 0), at(22, 0)) << Blocks{{0, 900, "P"}};
 }
 
 void LiveTimelineTest::blocksCoverTheWindowAtLeast44Wide()
@@ -136,10 +139,10 @@ void LiveTimelineTest::rightToLeftRunsTimeFromTheRight()
 {
     const LiveGeometry geometry;
     // The earliest programme stands next to the channel information, on the right.
-    const QVariantList blocks = geometry.blocks(
-        QVariant::fromValue(QList<EpgProgram>{programme(at(14, 0), at(15, 0), "First"),
-                                              programme(at(15, 0), at(16, 0), "Second")}),
-        at(14, 20), kStrip, true);
+    const QVariantList blocks =
+        geometry.blocks(QVariant::fromValue(QList<EpgProgram>{programme(at(14, 0), at(15, 0), "First"),
+                                                              programme(at(15, 0), at(16, 0), "Second")}),
+                        at(14, 20), kStrip, true);
     QCOMPARE(blocks.size(), 2);
     QCOMPARE(blocks.at(0).toMap().value("x").toDouble(), kStrip - 180);
     QCOMPARE(blocks.at(1).toMap().value("x").toDouble(), kStrip - 360);
@@ -156,7 +159,8 @@ void LiveTimelineTest::layoutSizesAreClamped_data()
     QTest::addColumn<double>("preview");
     QTest::addColumn<double>("info");
     QTest::addColumn<double>("row");
-    QTest::newRow("small content raised to the minimum") << 1200.0 << 700.0 << 220.0 << 220.0 << 280.0 << 64.0;
+    QTest::newRow("small content raised to the minimum")
+        << 1200.0 << 700.0 << 220.0 << 220.0 << 280.0 << 64.0;
     QTest::newRow("large content kept to the maximum") << 2000.0 << 1300.0 << 340.0 << 340.0 << 420.0 << 92.0;
     QTest::newRow("in between, proportional") << 1500.0 << 1000.0 << 270.0 << 280.0 << 330.0 << 75.0;
 }
