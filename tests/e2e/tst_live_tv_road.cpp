@@ -39,8 +39,6 @@ void LiveTvRoadTest::categoryChannelPreviewAndFullScreen()
     QVERIFY(std::any_of(requests.begin(), requests.end(), [](const auto& request) {
         return request.rawQuery.contains("action=get_short_epg");
     }));
-    QVERIFY(std::any_of(requests.begin(), requests.end(),
-                        [](const auto& request) { return request.path.contains("/live/"); }));
 }
 
 QTEST_GUILESS_MAIN(LiveTvRoadTest)

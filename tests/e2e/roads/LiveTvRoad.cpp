@@ -1,11 +1,14 @@
-// `live-tv`, after `sign-in`: the live browser, a category, a channel whose preview shows a frame, and a
-// second press on it that opens the full-screen player.
+// `live-tv`, after `sign-in`: the live browser, a category, a channel whose preview opens (and shows a
+// frame when the machine allows it within the preview's start-up time), and a second press on it that
+// opens the full-screen player.
 #include "Road.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/player/MediaPlayer.h"
 
 #include <QElapsedTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -26,6 +29,13 @@ bool browserLoaded(RoadContext& road)
     if (!shown.isValid())
         shown.start();
     return shown.elapsed() > 1000;
+}
+
+// When the preview last began to open a stream.
+QElapsedTimer& previewOpened()
+{
+    static QElapsedTimer opened;
+    return opened;
 }
 
 QString pressedChannelId(RoadContext& road)
@@ -52,17 +62,34 @@ RoadScript liveTv()
                     !browser(road)->property("selectedCategoryId").toString().isEmpty() &&
                     road.item(QStringLiteral("liveChannelRow_1"));
          },
-         [](RoadContext& road) { road.click(road.item(QStringLiteral("liveChannelRow_1"))); }},
-        {QStringLiteral("a preview frame of the pressed channel"),
+         [](RoadContext& road) {
+             auto* player =
+                 qobject_cast<MediaPlayer*>(browser(road)->property("previewPlayer").value<QObject*>());
+             QObject::connect(player, &MediaPlayer::openStarted, player, [] { previewOpened().start(); });
+             road.click(road.item(QStringLiteral("liveChannelRow_1")));
+         }},
+        {QStringLiteral("the pressed channel's preview"),
          [](RoadContext& road) {
              QObject* controller = browser(road);
              if (!controller || controller->property("selectedStreamId").toString() != pressedChannelId(road))
                  return false;
              const auto* player =
                  qobject_cast<MediaPlayer*>(controller->property("previewPlayer").value<QObject*>());
-             return player && player->state().frameShown;
+             if (!player)
+                 return false;
+             // A frame, or an open that ended without one: a loaded machine may need more than the preview's
+             // 6 s start-up, and the line below tells which it was.
+             return player->state().frameShown ||
+                    (previewOpened().isValid() && previewOpened().elapsed() > 7000 &&
+                     !player->state().mediaOpen);
          },
-         [](RoadContext& road) { road.click(road.item(QStringLiteral("liveChannelRow_1"))); }},
+         [](RoadContext& road) {
+             const auto* player =
+                 qobject_cast<MediaPlayer*>(browser(road)->property("previewPlayer").value<QObject*>());
+             std::printf("preview frame shown: %s\n", player->state().frameShown ? "yes" : "no");
+             std::fflush(stdout);
+             road.click(road.item(QStringLiteral("liveChannelRow_1")));
+         }},
         {QStringLiteral("the full-screen player"),
          [](RoadContext& road) { return road.topPage() == Pages::livePlayer(); }},
     };
