@@ -189,6 +189,11 @@ void FakeProvider::armActionFault(LoopbackHttpServer& server, const HttpRequest&
         m_actionFaults.erase(it);
 }
 
+void FakeProvider::setShortEpgShape(ShortEpgShape shape)
+{
+    m_xtream->setShortEpgShape(shape);
+}
+
 void FakeProvider::setActionFault(const QString& action, RouteFault fault)
 {
     if (fault.remaining == 0)

@@ -90,6 +90,8 @@ public:
     // armed as a one-request route fault on the request's own path just before the server answers, so
     // it replaces (and then clears) a route fault set on exactly "<prefix>/player_api.php".
     void setActionFault(const QString& action, RouteFault fault);
+    // The shape of get_short_epg answers from now on.
+    void setShortEpgShape(ShortEpgShape shape);
 
     // Every server, for faults, holds and request logs across all origins.
     QList<LoopbackHttpServer*> servers();

@@ -37,6 +37,9 @@ struct FakeAccount {
     }
 };
 
+// How get_short_epg answers: the object, the object as a JSON text, or without a usable list.
+enum class ShortEpgShape { Object, Text, MissingListings, NonListListings };
+
 // A provider code the portal knows.
 struct FakePortalProvider {
     QString code;

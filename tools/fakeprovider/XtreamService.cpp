@@ -77,13 +77,8 @@ HttpResponse XtreamService::action(const std::string& action, const QUrlQuery& q
     if (const auto list = xtreamListFromAction(action))
         return HttpResponse::json(m_catalogue.listBody(*list));
     const std::string streamId = queryValue(query, "stream_id").trimmed().toStdString();
-    if (action == "get_short_epg") {
-        bool limitGiven = false;
-        const int limit = queryValue(query, "limit").toInt(&limitGiven);
-        const auto plan = m_catalogue.guidePlan(streamId);
-        return json(plan ? guide::shortEpg(*plan, m_clock(), limitGiven ? limit : 4)
-                         : Json{{"epg_listings", Json::array()}});
-    }
+    if (action == "get_short_epg")
+        return shortEpg(streamId, query);
     if (action == "get_simple_data_table") {
         const auto plan = m_catalogue.guidePlan(streamId);
         return json(plan ? guide::simpleDataTable(*plan, m_clock()) : Json{{"epg_listings", Json::array()}});
@@ -96,6 +91,30 @@ HttpResponse XtreamService::action(const std::string& action, const QUrlQuery& q
         return json(m_catalogue.seriesInfo(queryValue(query, "series_id").trimmed().toStdString())
                         .value_or(Json::array()));
     return json(Json::array());
+}
+
+HttpResponse XtreamService::shortEpg(const std::string& streamId, const QUrlQuery& query) const
+{
+    bool limitGiven = false;
+    const int limit = queryValue(query, "limit").toInt(&limitGiven);
+    const auto plan = m_catalogue.guidePlan(streamId);
+    Json answer = plan ? guide::shortEpg(*plan, m_clock(), limitGiven ? limit : 4)
+                       : Json{{"epg_listings", Json::array()}};
+    switch (m_shortEpgShape) {
+    case ShortEpgShape::Object:
+        break;
+    case ShortEpgShape::Text: {
+        // Some panels send the object as a JSON text, served as plain text.
+        return HttpResponse::text(toBody(Json(answer.dump())));
+    }
+    case ShortEpgShape::MissingListings:
+        answer.erase("epg_listings");
+        break;
+    case ShortEpgShape::NonListListings:
+        answer["epg_listings"] = Json{{"0", "not a list"}};
+        break;
+    }
+    return json(answer);
 }
 
 } // namespace fakeprovider

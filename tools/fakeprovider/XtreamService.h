@@ -25,13 +25,17 @@ public:
 
     HttpResponse playerApi(const HttpRequest& request, const PlayerHostInfo& host) const;
 
+    void setShortEpgShape(ShortEpgShape shape) { m_shortEpgShape = shape; }
+
 private:
     Json signInAnswer(const FakeAccount& account, const PlayerHostInfo& host) const;
     HttpResponse action(const std::string& action, const QUrlQuery& query) const;
+    HttpResponse shortEpg(const std::string& streamId, const QUrlQuery& query) const;
 
     const Catalogue& m_catalogue;
     const std::vector<FakeAccount>& m_accounts;
     std::function<qint64()> m_clock;
+    ShortEpgShape m_shortEpgShape = ShortEpgShape::Object;
 };
 
 } // namespace fakeprovider

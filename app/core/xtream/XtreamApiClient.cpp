@@ -21,6 +21,18 @@ HttpQuery playerQuery(const XtreamLogin& login, Values values, const QString& ac
     return query;
 }
 
+// A request of the current account at its player API; none when its login is incomplete.
+std::optional<HttpRequestOptions> currentAccountRequest(const std::optional<XtreamLogin>& login,
+                                                        const QString& action = {})
+{
+    if (!login || !login->isComplete())
+        return std::nullopt;
+    HttpRequestOptions request;
+    request.url = HostUrl::api(login->apiUrl);
+    request.query = playerQuery(*login, Values::asStored, action);
+    return request;
+}
+
 } // namespace
 
 XtreamApiClient::XtreamApiClient(std::shared_ptr<HttpClient> http, LoginSource currentLogin)
@@ -63,16 +75,14 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::accountInfo(std::shared_p
 {
     const std::shared_ptr<HttpClient> http = m_http;
     const std::optional<XtreamLogin> login = co_await currentLogin();
-    if (!login || !login->isComplete())
+    std::optional<HttpRequestOptions> request = currentAccountRequest(login);
+    if (!request)
         co_return std::nullopt;
-    HttpRequestOptions request;
-    request.url = HostUrl::api(login->apiUrl);
-    request.query = playerQuery(*login, Values::asStored);
-    request.sendTimeout = kAccountInfoTimeout;
-    request.receiveTimeout = kAccountInfoTimeout;
-    request.cancelToken = std::move(cancel);
-    request.maxBodyBytes = AccountAnswer::kMaxBytes;
-    co_return co_await http->send(std::move(request));
+    request->sendTimeout = kAccountInfoTimeout;
+    request->receiveTimeout = kAccountInfoTimeout;
+    request->cancelToken = std::move(cancel);
+    request->maxBodyBytes = AccountAnswer::kMaxBytes;
+    co_return co_await http->send(std::move(*request));
 }
 
 QCoro::Task<QByteArray> XtreamApiClient::catalogueList(XtreamLogin login, QString action, ListLimits limits,
@@ -89,4 +99,21 @@ QCoro::Task<QByteArray> XtreamApiClient::catalogueList(XtreamLogin login, QStrin
     request.cancelToken = std::move(cancel);
     HttpReply reply = co_await http->get(login.apiUrl, std::move(request));
     co_return std::move(reply.body);
+}
+
+QCoro::Task<std::optional<HttpReply>> XtreamApiClient::shortEpg(QString streamId, int limit,
+                                                                std::shared_ptr<CancelToken> cancel) const
+{
+    const std::shared_ptr<HttpClient> http = m_http;
+    const std::optional<XtreamLogin> login = co_await currentLogin();
+    std::optional<HttpRequestOptions> request = currentAccountRequest(login, QStringLiteral("get_short_epg"));
+    if (!request)
+        co_return std::nullopt;
+    request->query.append({QStringLiteral("stream_id"), streamId});
+    request->query.append({QStringLiteral("limit"), QString::number(limit)});
+    request->sendTimeout = kShortEpgTimeout;
+    request->receiveTimeout = kShortEpgTimeout;
+    request->statusPolicy = HttpStatusPolicy::Success;
+    request->cancelToken = std::move(cancel);
+    co_return co_await http->send(std::move(*request));
 }

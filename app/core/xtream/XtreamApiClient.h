@@ -38,6 +38,7 @@ public:
     static constexpr std::chrono::seconds kCatalogueConnectTimeout{12};
     static constexpr std::chrono::seconds kCatalogueTimeout{30};
     static constexpr std::chrono::seconds kAccountInfoTimeout{14};
+    static constexpr std::chrono::seconds kShortEpgTimeout{12};
 
     XtreamApiClient(std::shared_ptr<HttpClient> http, LoginSource currentLogin);
     ~XtreamApiClient();
@@ -57,8 +58,14 @@ public:
     QCoro::Task<QByteArray> catalogueList(XtreamLogin login, QString action, ListLimits limits,
                                           std::shared_ptr<CancelToken> cancel) const;
 
-    // Further actions (`get_vod_info`, `get_series_info`, `get_short_epg`, `get_simple_data_table`) each
-    // become one method over the same query building.
+    // A live channel's short programme guide (`get_short_epg`, at most `limit` programmes); none (and no
+    // request) when the account, its API address, its user name or its password is missing. Only a 2xx
+    // answer is one.
+    QCoro::Task<std::optional<HttpReply>> shortEpg(QString streamId, int limit,
+                                                   std::shared_ptr<CancelToken> cancel) const;
+
+    // Further actions (`get_vod_info`, `get_series_info`, `get_simple_data_table`) each become one method
+    // over the same query building.
 
 private:
     std::shared_ptr<HttpClient> m_http;

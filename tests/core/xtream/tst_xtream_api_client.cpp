@@ -76,6 +76,13 @@ void XtreamApiClientTest::eachRequestCarriesItsCredentialsAndAction_data()
     QTest::newRow("catalogue list trims and names its action")
         << "catalogueList"
         << QueryItems{{"username", "alice"}, {"password", "s3cret"}, {"action", "get_live_streams"}};
+    QTest::newRow("short guide names its channel and limit after the action")
+        << "shortEpg"
+        << QueryItems{{"username", " alice "},
+                      {"password", " s3cret "},
+                      {"action", "get_short_epg"},
+                      {"stream_id", "42"},
+                      {"limit", "10"}};
 }
 
 void XtreamApiClientTest::eachRequestCarriesItsCredentialsAndAction()
@@ -90,6 +97,8 @@ void XtreamApiClientTest::eachRequestCarriesItsCredentialsAndAction()
         QVERIFY(awaitTask(api.signIn(origin(), login.userName, login.password, {})));
     else if (request == "accountInfo")
         QVERIFY(awaitTask(api.accountInfo(CancelToken::create())));
+    else if (request == "shortEpg")
+        QVERIFY(awaitTask(api.shortEpg(QStringLiteral("42"), 10, CancelToken::create())));
     else
         awaitTask(api.catalogueList(login, QStringLiteral("get_live_streams"),
                                     XtreamApiClient::ListLimits{1 << 20, std::chrono::seconds(10)},
@@ -130,6 +139,7 @@ void XtreamApiClientTest::accountInfoAsksNothingWithoutACompleteLogin()
     }
     const XtreamApiClient api = client(login);
     QVERIFY(!awaitTask(api.accountInfo(CancelToken::create())));
+    QVERIFY(!awaitTask(api.shortEpg(QStringLiteral("42"), 10, CancelToken::create())));
     QCOMPARE(m_server->requestLog().size(), 0);
 }
 

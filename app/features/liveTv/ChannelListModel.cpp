@@ -1,0 +1,115 @@
+#include "ChannelListModel.h"
+
+int ChannelListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant ChannelListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_shown.size())
+        return {};
+    const Channel& channel = m_channels.at(m_shown.at(index.row()));
+    switch (role) {
+    case NameRole:
+        return channel.name;
+    case CategoryNameRole:
+        return channel.categoryName;
+    case StreamIconRole:
+        return channel.streamIcon;
+    case StreamIdRole:
+        return channel.streamId;
+    case SelectedRole:
+        return !m_selected.isNull() && channel.streamId == m_selected;
+    case ProgrammesRole:
+        return QVariant::fromValue(m_guide.value(channel.streamId));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ChannelListModel::roleNames() const
+{
+    return {{NameRole, "name"},         {CategoryNameRole, "categoryName"}, {StreamIconRole, "streamIcon"},
+            {StreamIdRole, "streamId"}, {SelectedRole, "selected"},         {ProgrammesRole, "programmes"}};
+}
+
+void ChannelListModel::setChannels(QList<Channel> channels)
+{
+    m_channels = std::move(channels);
+    m_lowerNames.clear();
+    m_lowerNames.reserve(m_channels.size());
+    for (const Channel& channel : std::as_const(m_channels))
+        m_lowerNames.append(channel.name.toLower());
+    refilter();
+}
+
+void ChannelListModel::setQuery(const QString& query)
+{
+    const QString normalised = query.trimmed().toLower();
+    if (normalised == m_query)
+        return;
+    m_query = normalised;
+    refilter();
+}
+
+void ChannelListModel::refilter()
+{
+    beginResetModel();
+    m_shown.clear();
+    m_shown.reserve(m_channels.size());
+    for (int i = 0; i < m_channels.size(); ++i) {
+        if (m_query.isEmpty() || m_lowerNames.at(i).contains(m_query))
+            m_shown.append(i);
+    }
+    endResetModel();
+    emit countChanged();
+}
+
+void ChannelListModel::setSelectedStreamId(const QString& streamId)
+{
+    if (streamId == m_selected && streamId.isNull() == m_selected.isNull())
+        return;
+    const QString previous = std::exchange(m_selected, streamId);
+    touchRowsOf(previous, {SelectedRole});
+    touchRowsOf(m_selected, {SelectedRole});
+}
+
+void ChannelListModel::setGuide(QHash<QString, QList<EpgProgram>> guide)
+{
+    const QList<QString> before = m_guide.keys();
+    m_guide = std::move(guide);
+    for (const QString& streamId : before)
+        touchRowsOf(streamId, {ProgrammesRole});
+    for (auto it = m_guide.cbegin(); it != m_guide.cend(); ++it) {
+        if (!before.contains(it.key()))
+            touchRowsOf(it.key(), {ProgrammesRole});
+    }
+}
+
+std::optional<Channel> ChannelListModel::channelAt(int row) const
+{
+    if (row < 0 || row >= m_shown.size())
+        return std::nullopt;
+    return m_channels.at(m_shown.at(row));
+}
+
+int ChannelListModel::rowOf(const QString& streamId) const
+{
+    for (int row = 0; row < m_shown.size(); ++row) {
+        if (m_channels.at(m_shown.at(row)).streamId == streamId)
+            return row;
+    }
+    return -1;
+}
+
+void ChannelListModel::touchRowsOf(const QString& streamId, const QList<int>& roles)
+{
+    if (streamId.isNull())
+        return;
+    // A stream id may stand in several rows (rows are never merged).
+    for (int row = 0; row < m_shown.size(); ++row) {
+        if (m_channels.at(m_shown.at(row)).streamId == streamId)
+            emit dataChanged(index(row), index(row), roles);
+    }
+}

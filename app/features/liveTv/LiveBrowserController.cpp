@@ -1,0 +1,472 @@
+#include "LiveBrowserController.h"
+
+#include "core/async/RequestGuard.h"
+#include "core/database/AppDatabase.h"
+#include "core/database/CatalogueDatabases.h"
+#include "core/errors/ErrorTypeName.h"
+#include "core/identity/HostUrl.h"
+#include "core/localization/AppStrings.h"
+#include "core/logging/Logging.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+#include "core/notices/NoticeHost.h"
+#include "core/player/MpvPlayer.h"
+#include "core/player/PlayerRequests.h"
+#include "core/player/PlayerSettingsService.h"
+#include "core/player/PreviewController.h"
+#include "core/player/ShortEpgLoader.h"
+#include "core/player/StreamLinks.h"
+#include "core/session/AccountAccess.h"
+#include "core/session/AccountStore.h"
+#include "core/theme/ThemeColours.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kClockInterval = 60s;
+constexpr auto kHandOverPause = 300ms;
+
+const nlohmann::ordered_json* member(const nlohmann::ordered_json& object, const char* upper,
+                                     const char* lower)
+{
+    if (!object.is_object())
+        return nullptr;
+    if (const auto it = object.find(upper); it != object.end())
+        return &*it;
+    if (const auto it = object.find(lower); it != object.end())
+        return &*it;
+    return nullptr;
+}
+
+QString textOf(const nlohmann::ordered_json* value)
+{
+    return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
+}
+
+} // namespace
+
+LiveBrowserController::LiveBrowserController(QObject* parent)
+    : LiveBrowserController(Hooks{}, parent)
+{
+}
+
+LiveBrowserController::LiveBrowserController(Hooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_services(AppServices::current())
+    , m_hooks(std::move(hooks))
+{
+    if (!m_hooks.makePlayer)
+        m_hooks.makePlayer = [] { return std::make_unique<MpvPlayer>(); };
+    m_clock.setInterval(kClockInterval);
+    connect(&m_clock, &QTimer::timeout, this, [this] {
+        m_now = QDateTime::currentDateTime();
+        emit nowChanged();
+    });
+}
+
+LiveBrowserController::~LiveBrowserController()
+{
+    m_ended = true;
+    m_clock.stop();
+    if (m_guide)
+        m_guide->end();
+    if (m_preview)
+        m_preview->end();
+    if (m_database)
+        m_database->close();
+}
+
+MediaPlayer* LiveBrowserController::previewPlayer() const
+{
+    return m_preview ? m_preview->player() : nullptr;
+}
+
+void LiveBrowserController::start()
+{
+    if (m_database)
+        return;
+    m_database = m_services.catalogue->open();
+    const QPointer<LiveBrowserController> self(this);
+    PreviewController::Options previewOptions;
+    previewOptions.sleep = m_hooks.sleep;
+    m_preview = new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
+                                      {[self] { return !self || self->m_openingFullScreen || self->m_idle; },
+                                       [self] { return self ? self->selectedStreamId() : QString(); }},
+                                      previewOptions, this);
+    emit previewPlayerChanged();
+    ShortEpgLoader::Options guideOptions;
+    guideOptions.sleep = m_hooks.sleep;
+    m_guide = new ShortEpgLoader(
+        m_services.xtream, [self] { return self ? self->selectedStreamId() : QString(); }, guideOptions,
+        this);
+    connect(m_guide, &ShortEpgLoader::displayedChanged, this,
+            [this] { m_channels.setGuide(m_guide->displayed()); });
+    loadInitialData();
+    m_clock.start();
+}
+
+void LiveBrowserController::setLoading(bool loading, FailedLoad failed)
+{
+    m_loading = loading;
+    m_failedLoad = failed;
+    m_loadFailed = failed != FailedLoad::None;
+    emit loadingChanged();
+}
+
+void LiveBrowserController::applyTheme(const std::optional<SaveUserItem>& user)
+{
+    const nlohmann::ordered_json details =
+        user && user->serverDetails ? *user->serverDetails : nlohmann::ordered_json::object();
+    const nlohmann::ordered_json* colours = member(details, "Colors", "colors");
+    if (colours && colours->is_object()) {
+        using ThemeColours::parseColourText;
+        m_backgroundColor = QColor::fromRgba(
+            parseColourText(textOf(member(*colours, "Dark", "dark"))).value_or(kDefaultBackground));
+        m_accentColor = QColor::fromRgba(
+            parseColourText(textOf(member(*colours, "Theme", "theme"))).value_or(kDefaultAccent));
+    }
+    m_serverIcon = textOf(member(details, "Icon", "icon"));
+    emit themeChanged();
+}
+
+QCoro::Task<LiveBrowserController::FirstChannel>
+LiveBrowserController::firstOf(std::shared_ptr<AppDatabase> database, const QList<Channel>& list)
+{
+    if (list.isEmpty())
+        co_return FirstChannel{};
+    const Channel first = list.first();
+    const bool favourite = co_await database->isChannelFavourite(first.streamId);
+    co_return FirstChannel{first, favourite};
+}
+
+QCoro::Task<void> LiveBrowserController::loadInitialData()
+{
+    const RequestGuard guard(this);
+    const std::shared_ptr<AppDatabase> database = m_database;
+    const std::shared_ptr<const AccountStore> accounts = m_services.accounts;
+    const std::shared_ptr<const StreamLinks> streams = m_services.streams;
+    setLoading(true);
+
+    const std::optional<SaveUserItem> user = co_await accounts->getCurrentUser();
+    const std::optional<UserDataModel> userData = co_await accounts->getUserData();
+    const QString host = co_await streams->playerHost();
+    // Named first: a conditional temporary inside a co_await expression is destroyed twice by GCC 12.
+    const QStringList allowedFormats = userData ? userData->userInfo.allowedOutputFormats : QStringList();
+    const PlayerSettingsService settings;
+    const QString type = co_await settings.getLiveStreamType(allowedFormats);
+    QList<ChannelCategory> categories;
+    QList<Channel> channels;
+    FirstChannel first;
+    bool failed = false;
+    try {
+        categories = co_await database->getCategoriesByType(CategoryType::live);
+        channels = co_await database->getAllChannels();
+        first = co_await firstOf(database, channels);
+    } catch (...) {
+        failed = true;
+        qCWarning(lcDatabase).noquote()
+            << "Reading the live channels failed:" << errorTypeName(std::current_exception());
+    }
+    if (!guard || m_ended)
+        co_return;
+    applyTheme(user);
+    m_host = host;
+    m_liveStreamType = type;
+    m_preview->setStream(m_host, m_liveStreamType);
+    if (failed) {
+        setLoading(false, FailedLoad::Initial);
+        co_return;
+    }
+    m_categories.setCategories(std::move(categories));
+    applyList(std::move(channels), first);
+    setLoading(false);
+    if (m_selectedChannel) {
+        m_guide->loadForChannel(m_selectedChannel->streamId);
+        co_await m_preview->play(*m_selectedChannel);
+    }
+}
+
+void LiveBrowserController::applyList(QList<Channel> list, FirstChannel first)
+{
+    m_channels.setChannels(std::move(list));
+    setSelection(first.channel, first.favourite);
+}
+
+void LiveBrowserController::setSelection(std::optional<Channel> channel, bool favourite)
+{
+    m_selectedChannel = std::move(channel);
+    m_selectedChannelIsFavourite = favourite;
+    m_channels.setSelectedStreamId(m_selectedChannel ? m_selectedChannel->streamId : QString());
+    emit selectionChanged();
+}
+
+QCoro::Task<void> LiveBrowserController::followSelection()
+{
+    if (m_selectedChannel) {
+        m_guide->loadForChannel(m_selectedChannel->streamId);
+        co_await m_preview->play(*m_selectedChannel);
+    } else {
+        m_guide->cancelLoads();
+        co_await m_preview->stop();
+    }
+}
+
+QCoro::Task<void> LiveBrowserController::onChannelPressed(Channel channel)
+{
+    if (m_selectedChannel && m_selectedChannel->streamId == channel.streamId) {
+        co_await openFullScreenPlayer(channel);
+        co_return;
+    }
+    const RequestGuard guard(this);
+    const int press = ++m_channelPressId;
+    const std::shared_ptr<AppDatabase> database = m_database;
+    setSelection(channel, false);
+    m_preview->play(channel, true);
+    m_guide->loadForChannel(channel.streamId, true);
+    bool favourite = false;
+    try {
+        favourite = co_await database->isChannelFavourite(channel.streamId);
+    } catch (...) {
+        co_return; // the heart stays off
+    }
+    if (!guard || m_ended || press != m_channelPressId)
+        co_return;
+    m_selectedChannelIsFavourite = favourite;
+    emit selectionChanged();
+}
+
+QCoro::Task<void> LiveBrowserController::selectCategory(std::optional<ChannelCategory> category)
+{
+    const RequestGuard guard(this);
+    const std::shared_ptr<AppDatabase> database = m_database;
+    m_selectedCategory = category;
+    emit categoryChanged();
+    setLoading(true);
+    QList<Channel> list;
+    FirstChannel first;
+    try {
+        if (category)
+            list = co_await database->getChannelsByCategoryId(category->categoryId);
+        else
+            list = co_await database->getAllChannels();
+        first = co_await firstOf(database, list);
+    } catch (...) {
+        qCWarning(lcDatabase).noquote()
+            << "Reading a live category failed:" << errorTypeName(std::current_exception());
+        if (guard && !m_ended)
+            setLoading(false, FailedLoad::Category);
+        co_return;
+    }
+    if (!guard || m_ended)
+        co_return;
+    m_showingFavourites = false;
+    emit categoryChanged();
+    applyList(std::move(list), first);
+    setLoading(false);
+    co_await followSelection();
+}
+
+QCoro::Task<void> LiveBrowserController::selectFavouriteCategory()
+{
+    const RequestGuard guard(this);
+    const std::shared_ptr<AppDatabase> database = m_database;
+    m_selectedCategory.reset();
+    m_showingFavourites = true;
+    emit categoryChanged();
+    setLoading(true);
+    QList<Channel> list;
+    FirstChannel first;
+    try {
+        list = co_await database->getFavouriteChannels();
+        first = co_await firstOf(database, list);
+    } catch (...) {
+        qCWarning(lcDatabase).noquote()
+            << "Reading the favourite channels failed:" << errorTypeName(std::current_exception());
+        if (guard && !m_ended)
+            setLoading(false, FailedLoad::Favourites);
+        co_return;
+    }
+    if (!guard || m_ended)
+        co_return;
+    applyList(std::move(list), first);
+    setLoading(false);
+    co_await followSelection();
+}
+
+QCoro::Task<void> LiveBrowserController::toggleSelectedChannelFavourite()
+{
+    if (!m_selectedChannel)
+        co_return;
+    const RequestGuard guard(this);
+    const std::shared_ptr<AppDatabase> database = m_database;
+    const bool favourite = !m_selectedChannelIsFavourite;
+    QList<Channel> favourites;
+    FirstChannel first;
+    try {
+        co_await database->setChannelFavourite(StreamId(m_selectedChannel->streamId), favourite);
+        if (!guard || m_ended)
+            co_return;
+        if (!m_showingFavourites || favourite) {
+            m_selectedChannelIsFavourite = favourite;
+            emit selectionChanged();
+            co_return;
+        }
+        // The channel left the favourites shown: the list reloads and the first one is selected.
+        favourites = co_await database->getFavouriteChannels();
+        first = co_await firstOf(database, favourites);
+    } catch (...) {
+        qCWarning(lcDatabase).noquote()
+            << "Changing a favourite channel failed:" << errorTypeName(std::current_exception());
+        co_return;
+    }
+    if (!guard || m_ended)
+        co_return;
+    applyList(std::move(favourites), first);
+    co_await followSelection();
+}
+
+QString LiveBrowserController::categoryTitle() const
+{
+    const AppStrings texts = AppStrings::of();
+    if (m_showingFavourites)
+        return texts.favourite();
+    if (m_selectedCategory)
+        return m_selectedCategory->categoryName;
+    return texts.allChannels();
+}
+
+QCoro::Task<void> LiveBrowserController::openFullScreenPlayer(Channel channel)
+{
+    if (!m_services.access->ensurePlayback() || m_openingFullScreen)
+        co_return;
+    const RequestGuard guard(this);
+    m_openingFullScreen = true;
+    emit openingFullScreenChanged();
+    const std::shared_ptr<const StreamLinks> streams = m_services.streams;
+    if (!co_await streams->canPlay(m_host)) {
+        if (!guard)
+            co_return;
+        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
+        m_openingFullScreen = false;
+        emit openingFullScreenChanged();
+        co_return;
+    }
+    if (!guard || m_ended)
+        co_return;
+    qCDebug(lcUi).noquote() << "Open full screen player for:" << channel.name;
+    m_preview->voidRequests();
+    m_guide->cancelLoads(false);
+    co_await m_preview->stopAfterPending();
+    if (!guard || m_ended)
+        co_return;
+    co_await m_hooks.sleep(kHandOverPause);
+    if (!guard || m_ended)
+        co_return;
+
+    auto request = std::make_shared<LivePlayerRequest>();
+    request->channel = channel;
+    request->host = m_host;
+    request->channels = m_channels.channels(); // the whole category, not the search result
+    request->initialIndex = -1;
+    for (int i = 0; i < request->channels.size(); ++i) {
+        if (request->channels.at(i).streamId == channel.streamId) {
+            request->initialIndex = i;
+            break;
+        }
+    }
+    request->categoryTitle = categoryTitle();
+    request->streamType = m_liveStreamType;
+    request->guide = m_guide->displayed();
+    request->guideLoader = m_guide->playerGuideLoader();
+    co_await Navigator::instance().push(Pages::livePlayer(),
+                                        playerPageProperties<LivePlayerRequest>(std::move(request)));
+    if (!guard || m_ended)
+        co_return;
+    m_openingFullScreen = false;
+    emit openingFullScreenChanged();
+    m_guide->playerClosed();
+    if (m_selectedChannel && !m_idle) {
+        m_guide->loadForChannel(m_selectedChannel->streamId);
+        co_await m_preview->play(*m_selectedChannel);
+    }
+}
+
+void LiveBrowserController::setForeground(bool foreground)
+{
+    if (!m_preview || foreground == !m_idle)
+        return;
+    m_idle = !foreground;
+    emit idleChanged();
+    if (m_idle) {
+        m_guide->cancelLoads(false);
+        m_preview->voidRequests();
+        m_preview->stopAfterPending();
+        return;
+    }
+    if (!m_openingFullScreen && m_selectedChannel) {
+        m_guide->loadForChannel(m_selectedChannel->streamId, true);
+        m_preview->play(*m_selectedChannel, true);
+    }
+}
+
+void LiveBrowserController::pressChannel(int row)
+{
+    if (const std::optional<Channel> channel = m_channels.channelAt(row))
+        onChannelPressed(*channel);
+}
+
+void LiveBrowserController::openSelected()
+{
+    if (m_selectedChannel)
+        openFullScreenPlayer(*m_selectedChannel);
+}
+
+void LiveBrowserController::selectAllChannels()
+{
+    selectCategory(std::nullopt);
+}
+
+void LiveBrowserController::selectCategoryAt(int row)
+{
+    if (const std::optional<ChannelCategory> category = m_categories.categoryAt(row))
+        selectCategory(category);
+}
+
+void LiveBrowserController::selectFavourites()
+{
+    selectFavouriteCategory();
+}
+
+void LiveBrowserController::toggleFavourite()
+{
+    toggleSelectedChannelFavourite();
+}
+
+void LiveBrowserController::retry()
+{
+    switch (m_failedLoad) {
+    case FailedLoad::None:
+        return;
+    case FailedLoad::Initial:
+        loadInitialData();
+        return;
+    case FailedLoad::Category:
+        selectCategory(m_selectedCategory);
+        return;
+    case FailedLoad::Favourites:
+        selectFavouriteCategory();
+        return;
+    }
+}
+
+void LiveBrowserController::setSearchQuery(const QString& query)
+{
+    if (query == m_searchQuery)
+        return;
+    m_searchQuery = query;
+    m_channels.setQuery(query);
+    emit searchQueryChanged();
+}
