@@ -90,3 +90,22 @@ QCoro::Task<QByteArray> XtreamApiClient::catalogueList(XtreamLogin login, QStrin
     HttpReply reply = co_await http->get(login.apiUrl, std::move(request));
     co_return std::move(reply.body);
 }
+
+QCoro::Task<std::optional<HttpReply>> XtreamApiClient::movieInfo(QString streamId,
+                                                                 std::shared_ptr<CancelToken> cancel) const
+{
+    const std::shared_ptr<HttpClient> http = m_http;
+    const std::optional<XtreamLogin> login = co_await currentLogin();
+    if (!login || !login->isComplete())
+        co_return std::nullopt;
+    HttpRequestOptions request;
+    request.url = HostUrl::api(login->apiUrl);
+    request.query = playerQuery(*login, Values::asStored, QStringLiteral("get_vod_info"));
+    request.query.append({QStringLiteral("vod_id"), streamId});
+    request.sendTimeout = kMovieDetailsTimeout;
+    request.receiveTimeout = kMovieDetailsTimeout;
+    request.statusPolicy = HttpStatusPolicy::Success;
+    request.maxBodyBytes = kTitleInfoMaxBytes;
+    request.cancelToken = std::move(cancel);
+    co_return co_await http->send(std::move(request));
+}

@@ -1,0 +1,72 @@
+// `movies`: from the home page into the movies browser, a provider category, a search typed into the
+// search field, a movie's details page and Play, until the movie player's page is pushed.
+#include "Road.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+
+namespace {
+
+QObject* browser(RoadContext& road)
+{
+    return road.topPage() == Pages::moviesBrowser() ? road.controller("BrowseController") : nullptr;
+}
+
+bool browserShows(RoadContext& road)
+{
+    QObject* controller = browser(road);
+    return controller && !controller->property("loading").toBool() &&
+           controller->property("count").toInt() > 0;
+}
+
+QString firstCategoryItem(RoadContext& road)
+{
+    const QVariantList categories = browser(road)->property("categories").toList();
+    return categories.isEmpty()
+               ? QString()
+               : QStringLiteral("category_") + categories.first().toMap().value("categoryId").toString();
+}
+
+RoadScript movies()
+{
+    return {
+        // Until the home screen has its Movies entry, the road opens the browser through the navigator.
+        {QStringLiteral("home"), [](RoadContext& road) { return road.topPage() == Pages::home(); },
+         [](RoadContext&) { Navigator::instance().push(Pages::moviesBrowser()); }},
+        {QStringLiteral("movies browser with its categories"),
+         [](RoadContext& road) {
+             return browserShows(road) && !firstCategoryItem(road).isEmpty() &&
+                    road.item(firstCategoryItem(road));
+         },
+         [](RoadContext& road) { road.click(road.item(firstCategoryItem(road))); }},
+        {QStringLiteral("the category's movies"),
+         [](RoadContext& road) {
+             return browserShows(road) && browser(road)->property("systemCategory").toInt() == 4 &&
+                    road.item(QStringLiteral("browserSearch"));
+         },
+         [](RoadContext& road) {
+             road.click(road.item(QStringLiteral("browserSearch")));
+             // The first card's name, typed in another letter case, keeps that card.
+             const QString name = road.item(QStringLiteral("posterCard_0"))->property("titleName").toString();
+             road.type(name.left(3).toUpper());
+         }},
+        {QStringLiteral("the filtered grid"),
+         [](RoadContext& road) {
+             return browserShows(road) && !browser(road)->property("searchText").toString().isEmpty() &&
+                    road.item(QStringLiteral("posterCard_0"));
+         },
+         [](RoadContext& road) { road.click(road.item(QStringLiteral("posterCard_0"))); }},
+        {QStringLiteral("movie details loaded"),
+         [](RoadContext& road) {
+             QObject* details = road.controller("MovieDetailsController");
+             return road.topPage() == Pages::movieDetails() && details &&
+                    !details->property("loading").toBool() && road.item(QStringLiteral("detailsPlay"));
+         },
+         [](RoadContext& road) { road.click(road.item(QStringLiteral("detailsPlay"))); }},
+        {QStringLiteral("movie player pushed"),
+         [](RoadContext& road) { return road.topPage() == Pages::moviePlayer(); }},
+    };
+}
+
+} // namespace
+
+CORVANE_ROAD("movies", movies);
