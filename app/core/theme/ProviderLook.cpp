@@ -34,3 +34,8 @@ ProviderLook ProviderLook::fromServerDetails(const Json& serverDetails, QRgb def
     look.icon = JsonText::asString(JsonValues::eitherCase(serverDetails, "Icon", "icon"));
     return look;
 }
+
+ProviderLook ProviderLook::fromServerDetails(const std::optional<Json>& serverDetails)
+{
+    return serverDetails ? fromServerDetails(*serverDetails) : ProviderLook();
+}

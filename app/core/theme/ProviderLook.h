@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 // What a browsing screen takes of the provider's server details: background and accent colours (each
 // by the one colour rule, the screen's default where a text does not read) and the icon address.
 struct ProviderLook {
@@ -20,4 +22,6 @@ struct ProviderLook {
     static ProviderLook fromServerDetails(const nlohmann::ordered_json& serverDetails,
                                           QRgb defaultBackground = kBrowsingBackground,
                                           QRgb defaultAccent = kBrowsingAccent);
+    // The same with the browsing defaults; none (no account or no details) gives the defaults.
+    static ProviderLook fromServerDetails(const std::optional<nlohmann::ordered_json>& serverDetails);
 };

@@ -21,6 +21,21 @@ HttpQuery playerQuery(const XtreamLogin& login, Values values, const QString& ac
     return query;
 }
 
+// A request of the current account at its API address; only a 2xx answer is one.
+HttpRequestOptions accountRequest(const XtreamLogin& login, const QString& action,
+                                  std::chrono::seconds timeout, qint64 maxBodyBytes,
+                                  std::shared_ptr<CancelToken> cancel)
+{
+    HttpRequestOptions request;
+    request.url = HostUrl::api(login.apiUrl);
+    request.query = playerQuery(login, Values::asStored, action);
+    request.sendTimeout = timeout;
+    request.receiveTimeout = timeout;
+    request.cancelToken = std::move(cancel);
+    request.maxBodyBytes = maxBodyBytes;
+    return request;
+}
+
 } // namespace
 
 XtreamApiClient::XtreamApiClient(std::shared_ptr<HttpClient> http, LoginSource currentLogin)
@@ -65,14 +80,8 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::accountInfo(std::shared_p
     const std::optional<XtreamLogin> login = co_await currentLogin();
     if (!login || !login->isComplete())
         co_return std::nullopt;
-    HttpRequestOptions request;
-    request.url = HostUrl::api(login->apiUrl);
-    request.query = playerQuery(*login, Values::asStored);
-    request.sendTimeout = kAccountInfoTimeout;
-    request.receiveTimeout = kAccountInfoTimeout;
-    request.cancelToken = std::move(cancel);
-    request.maxBodyBytes = AccountAnswer::kMaxBytes;
-    co_return co_await http->send(std::move(request));
+    co_return co_await http->send(
+        accountRequest(*login, QString(), kAccountInfoTimeout, AccountAnswer::kMaxBytes, std::move(cancel)));
 }
 
 QCoro::Task<QByteArray> XtreamApiClient::catalogueList(XtreamLogin login, QString action, ListLimits limits,
@@ -98,14 +107,8 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::movieInfo(QString streamI
     const std::optional<XtreamLogin> login = co_await currentLogin();
     if (!login || !login->isComplete())
         co_return std::nullopt;
-    HttpRequestOptions request;
-    request.url = HostUrl::api(login->apiUrl);
-    request.query = playerQuery(*login, Values::asStored, QStringLiteral("get_vod_info"));
+    HttpRequestOptions request = accountRequest(*login, QStringLiteral("get_vod_info"), kMovieDetailsTimeout,
+                                                kTitleInfoMaxBytes, std::move(cancel));
     request.query.append({QStringLiteral("vod_id"), streamId});
-    request.sendTimeout = kMovieDetailsTimeout;
-    request.receiveTimeout = kMovieDetailsTimeout;
-    request.statusPolicy = HttpStatusPolicy::Success;
-    request.maxBodyBytes = kTitleInfoMaxBytes;
-    request.cancelToken = std::move(cancel);
     co_return co_await http->send(std::move(request));
 }

@@ -8,7 +8,6 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/session/AccountStore.h"
-#include "core/theme/ProviderLook.h"
 
 namespace {
 
@@ -27,9 +26,6 @@ BrowseController::BrowseController(QObject* parent)
     , m_services(AppServices::current())
     , m_titles(new BrowseTitlesModel(this))
 {
-    const ProviderLook defaults;
-    m_background = defaults.background;
-    m_accent = defaults.accent;
     connect(m_titles, &QAbstractItemModel::modelReset, this, &BrowseController::countChanged);
 }
 
@@ -102,11 +98,7 @@ QCoro::Task<void> BrowseController::loadInitialData()
     if (!alive)
         co_return;
 
-    const ProviderLook look = ProviderLook::fromServerDetails(
-        user && user->serverDetails ? *user->serverDetails : nlohmann::ordered_json());
-    m_background = look.background;
-    m_accent = look.accent;
-    m_icon = look.icon;
+    m_look = ProviderLook::fromServerDetails(user ? user->serverDetails : std::nullopt);
     emit lookChanged();
     m_categories.clear();
     for (const ChannelCategory& category : categories)

@@ -5,6 +5,7 @@
 
 #include "core/async/RequestGuard.h"
 #include "core/services/AppServices.h"
+#include "core/theme/ProviderLook.h"
 
 #include <QColor>
 #include <QObject>
@@ -59,9 +60,9 @@ public:
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString& text);
     int count() const { return m_titles->rowCount(); }
-    QColor backgroundColor() const { return m_background; }
-    QColor accentColor() const { return m_accent; }
-    QString providerIcon() const { return m_icon; }
+    QColor backgroundColor() const { return m_look.background; }
+    QColor accentColor() const { return m_look.accent; }
+    QString providerIcon() const { return m_look.icon; }
     QVariantList categories() const { return m_categories; }
     BrowseTitlesModel* titles() const { return m_titles; }
 
@@ -105,8 +106,6 @@ private:
     QString m_heldCategoryName;
     bool m_loading = true;
     QString m_searchText;
-    QColor m_background;
-    QColor m_accent;
-    QString m_icon;
+    ProviderLook m_look;
     QVariantList m_categories;
 };

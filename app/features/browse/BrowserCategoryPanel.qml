@@ -23,11 +23,12 @@ Item {
         property string label
         property string glyph
         property bool selected
+        property color accent
         signal tapped()
 
         height: 44
         radius: 12
-        color: selected ? root.accent : Qt.rgba(1, 1, 1, 0.06)
+        color: selected ? accent : Qt.rgba(1, 1, 1, 0.06)
 
         RowLayout {
             anchors.fill: parent
@@ -41,6 +42,7 @@ Item {
             Label {
                 Layout.fillWidth: true
                 text: entry.label
+                textFormat: Text.PlainText
                 color: entry.selected ? "black" : "white"
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -73,6 +75,7 @@ Item {
                 label: root.builtInLabels[index] ?? ""
                 glyph: root.builtInGlyphs[index]
                 selected: root.systemCategory === index
+                accent: root.accent
                 onTapped: root.systemChosen(index)
             }
         }
@@ -93,6 +96,7 @@ Item {
                 label: modelData.categoryName
                 glyph: "\u{1F4C1}"
                 selected: root.systemCategory === 4 && root.heldCategoryId === modelData.categoryId
+                accent: root.accent
                 onTapped: root.providerChosen(modelData.categoryId, modelData.categoryName)
             }
         }

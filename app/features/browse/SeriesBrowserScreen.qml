@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane.Core
 import Corvane.Features.Browse
 
 // The series browser: the shared browser view in its series configuration.

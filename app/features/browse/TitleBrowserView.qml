@@ -21,12 +21,12 @@ ScreenPage {
     property var countText: function (count) { return String(count) }
 
     readonly property var strings: Strings.current
-    readonly property real contentWidth: width
-    readonly property real contentHeight: height - topBar.height
+    readonly property real areaWidth: width
+    readonly property real areaHeight: height - topBar.height
     readonly property string heading: controller.systemCategory === BrowseController.Api
                                       ? (controller.heldCategoryName !== "" ? controller.heldCategoryName
                                                                             : strings._text(titleKey))
-                                      : strings._text(headingKeys[controller.systemCategory])
+                                      : strings._text(headingKeys[controller.systemCategory] ?? titleKey)
 
     function clamp(value, low, high) { return Math.max(low, Math.min(high, value)) }
 
@@ -62,7 +62,7 @@ ScreenPage {
 
         BrowserCategoryPanel {
             Layout.fillHeight: true
-            Layout.preferredWidth: root.clamp(0.18 * root.contentWidth, 220, 340)
+            Layout.preferredWidth: root.clamp(0.18 * root.areaWidth, 220, 340)
             accent: controller.accentColor
             builtInLabels: root.categoryKeys.map(key => root.strings._text(key))
             categories: controller.categories
@@ -84,6 +84,7 @@ ScreenPage {
                     objectName: "browserHeading"
                     Layout.fillWidth: true
                     text: root.heading
+                    textFormat: Text.PlainText
                     font.pixelSize: 22
                     font.weight: Font.Bold
                     elide: Text.ElideRight
@@ -138,17 +139,17 @@ ScreenPage {
                     id: grid
                     objectName: "browserGrid"
 
-                    readonly property real sidePadding: root.clamp(0.014 * root.contentWidth, 12, 24)
-                    readonly property real maxExtent: root.clamp(0.13 * root.contentWidth, 155, 230)
-                    readonly property real aspect: root.contentHeight < 620 ? 0.68
-                                                                            : (root.contentWidth > 1500 ? 0.60 : 0.62)
+                    readonly property real sidePadding: root.clamp(0.014 * root.areaWidth, 12, 24)
+                    readonly property real maxExtent: root.clamp(0.13 * root.areaWidth, 155, 230)
+                    readonly property real aspect: root.areaHeight < 620 ? 0.68
+                                                                            : (root.areaWidth > 1500 ? 0.60 : 0.62)
                     readonly property int columns: Math.max(1, Math.ceil(width / (maxExtent + 14)))
 
                     anchors.fill: parent
                     anchors.leftMargin: sidePadding
                     anchors.rightMargin: sidePadding - 14
                     topMargin: 4
-                    bottomMargin: root.clamp(0.014 * root.contentWidth, 12, 22)
+                    bottomMargin: root.clamp(0.014 * root.areaWidth, 12, 22)
                     visible: !controller.loading && controller.count > 0
                     clip: true
                     model: controller.titles

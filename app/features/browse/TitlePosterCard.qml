@@ -105,6 +105,7 @@ Rectangle {
         Label {
             width: parent.width
             text: root.titleName
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -13,7 +13,7 @@ Row {
 
     ToolButton {
         objectName: "detailsBack"
-        text: root.LayoutMirroring.enabled ? "\u2192" : "\u2190"
+        text: Qt.application.layoutDirection === Qt.RightToLeft ? "\u2192" : "\u2190"
         font.pixelSize: 22
         onClicked: root.back()
     }

@@ -14,7 +14,6 @@
 #include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
 #include "core/session/AccountStore.h"
-#include "core/theme/ProviderLook.h"
 #include "core/theme/ThemeColours.h"
 #include "core/xtream/XtreamApiClient.h"
 
@@ -25,9 +24,6 @@ MovieDetailsController::MovieDetailsController(QObject* parent)
     , m_services(AppServices::current())
     , m_cancel(CancelToken::create())
 {
-    const ProviderLook defaults;
-    m_background = defaults.background;
-    m_accent = defaults.accent;
 }
 
 MovieDetailsController::~MovieDetailsController()
@@ -80,7 +76,7 @@ QString MovieDetailsController::ratingText() const
 
 QColor MovieDetailsController::accentTextColor() const
 {
-    return ThemeColours::textColorOn(m_accent);
+    return ThemeColours::textColorOn(m_look.accent);
 }
 
 QString MovieDetailsController::watchStateKey() const
@@ -117,11 +113,7 @@ QCoro::Task<void> MovieDetailsController::loadThemeAndDetails()
     const std::optional<SaveUserItem> user = co_await accounts->getCurrentUser();
     if (!alive)
         co_return;
-    const ProviderLook look = ProviderLook::fromServerDetails(
-        user && user->serverDetails ? *user->serverDetails : nlohmann::ordered_json());
-    m_background = look.background;
-    m_accent = look.accent;
-    m_icon = look.icon;
+    m_look = ProviderLook::fromServerDetails(user ? user->serverDetails : std::nullopt);
     emit lookChanged();
     co_await loadMovieDetails();
 }

@@ -6,6 +6,7 @@
 #include "core/async/RequestGuard.h"
 #include "core/database/CatalogueRows.h"
 #include "core/services/AppServices.h"
+#include "core/theme/ProviderLook.h"
 
 #include <QColor>
 #include <QObject>
@@ -96,9 +97,9 @@ public:
     QString titleLogo() const { return m_metadata ? m_metadata->logo : QString(); }
     QString ratingText() const;
     QString watchStateKey() const;
-    QColor backgroundColor() const { return m_background; }
-    QColor accentColor() const { return m_accent; }
-    QString providerIcon() const { return m_icon; }
+    QColor backgroundColor() const { return m_look.background; }
+    QColor accentColor() const { return m_look.accent; }
+    QString providerIcon() const { return m_look.icon; }
     QColor accentTextColor() const;
     bool resumeQuestionOpen() const { return m_resumeQuestionOpen; }
 
@@ -152,7 +153,5 @@ private:
     QString m_languageTag;
     MovieDetailsFields m_fields;
     std::optional<TitleMetadata> m_metadata;
-    QColor m_background;
-    QColor m_accent;
-    QString m_icon;
+    ProviderLook m_look;
 };

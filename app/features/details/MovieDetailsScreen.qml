@@ -11,7 +11,6 @@ ScreenPage {
     id: root
 
     property var movie
-    property string title
 
     function clamp(value, low, high) { return Math.max(low, Math.min(high, value)) }
 
@@ -28,11 +27,37 @@ ScreenPage {
     readonly property real topBarTitleSize: clamp(0.022 * w, 22, 30)
     readonly property bool wide: w >= 820
 
+    // The information panel bound to the page's values, placed by the wide or the narrow layout.
+    Component {
+        id: infoPanel
+        MovieInfoPanel {
+            accent: controller.accentColor
+            title: controller.title
+            movieName: controller.movieName
+            titleLogo: controller.titleLogo
+            ratingText: controller.ratingText
+            releaseDate: controller.releaseDate
+            duration: controller.duration
+            genre: controller.genre
+            metadataGenres: controller.metadataGenres
+            watched: controller.watched
+            loading: controller.loading
+            hasMetadata: controller.hasMetadata
+            plot: controller.plot
+            watchStateKey: controller.watchStateKey
+            director: controller.director
+            cast: controller.cast
+            panelPadding: root.panelPadding
+            titleSize: root.titleSize
+            plotSize: root.plotSize
+        }
+    }
+
     Component.onCompleted: if (pageId > 0) controller.start()
 
     MovieDetailsController {
         id: controller
-        movie: root.movie
+        movie: root.movie ?? null
         languageTag: Strings.current.languageCode
         onResumeQuestionOpenChanged: if (resumeQuestionOpen) resumeQuestion.open()
     }
@@ -129,13 +154,11 @@ ScreenPage {
                             sourceComponent: posterColumn
                         }
                     }
-                    MovieInfoPanel {
+                    Loader {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        controller: controller
-                        panelPadding: root.panelPadding
-                        titleSize: root.titleSize
-                        plotSize: root.plotSize
+                        active: root.wide
+                        sourceComponent: infoPanel
                     }
                 }
 
@@ -149,13 +172,11 @@ ScreenPage {
                         active: !root.wide
                         sourceComponent: posterColumn
                     }
-                    MovieInfoPanel {
+                    Loader {
                         width: parent.width
                         height: root.narrowPanelHeight
-                        controller: controller
-                        panelPadding: root.panelPadding
-                        titleSize: root.titleSize
-                        plotSize: root.plotSize
+                        active: !root.wide
+                        sourceComponent: infoPanel
                     }
                 }
             }

@@ -9,12 +9,26 @@ import Corvane.Widgets
 Rectangle {
     id: root
 
-    property var controller
+    property color accent: "#CDAE50"
+    property string title
+    property string movieName
+    property string titleLogo
+    property string ratingText
+    property string releaseDate
+    property string duration
+    property string genre
+    property var metadataGenres: []
+    property bool watched
+    property bool loading
+    property bool hasMetadata
+    property string plot
+    property string watchStateKey
+    property string director
+    property string cast
     property real panelPadding: 22
     property real titleSize: 34
     property real plotSize: 15
 
-    readonly property color accent: controller.accentColor
     readonly property bool compact: panelPadding < 22
 
     radius: 26
@@ -28,19 +42,19 @@ Rectangle {
 
         Item {
             Layout.fillWidth: true
-            implicitHeight: root.controller.titleLogo !== "" && !logo.failed ? 90 : titleLabel.implicitHeight
+            implicitHeight: root.titleLogo !== "" && !logo.failed ? 90 : titleLabel.implicitHeight
             NetworkImage {
                 id: logo
                 anchors.fill: parent
-                visible: root.controller.titleLogo !== "" && !failed
-                url: root.controller.titleLogo
+                visible: root.titleLogo !== "" && !failed
+                url: root.titleLogo
             }
             Label {
                 id: titleLabel
                 objectName: "detailsTitle"
                 width: parent.width
                 visible: !logo.visible
-                text: root.controller.title !== "" ? root.controller.title : root.controller.movieName
+                text: root.title !== "" ? root.title : root.movieName
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: "white"
@@ -58,20 +72,20 @@ Rectangle {
             DetailInfoChip {
                 objectName: "ratingChip"
                 icon: "\u2605"; iconColor: root.accent; compact: root.compact
-                label: root.controller.ratingText
+                label: root.ratingText
             }
             DetailInfoChip {
-                visible: root.controller.releaseDate !== ""
+                visible: root.releaseDate !== ""
                 icon: "\u{1F4C5}"; iconColor: root.accent; compact: root.compact
-                label: root.controller.releaseDate
+                label: root.releaseDate
             }
             DetailInfoChip {
-                visible: root.controller.duration !== ""
+                visible: root.duration !== ""
                 icon: "\u23F1"; iconColor: root.accent; compact: root.compact
-                label: root.controller.duration
+                label: root.duration
             }
             Repeater {
-                model: root.controller.metadataGenres
+                model: root.metadataGenres
                 DetailInfoChip {
                     required property string modelData
                     icon: "\u{1F39E}"; iconColor: root.accent; compact: root.compact
@@ -79,12 +93,12 @@ Rectangle {
                 }
             }
             DetailInfoChip {
-                visible: root.controller.metadataGenres.length === 0 && root.controller.genre !== ""
+                visible: root.metadataGenres.length === 0 && root.genre !== ""
                 icon: "\u{1F39E}"; iconColor: root.accent; compact: root.compact
-                label: root.controller.genre
+                label: root.genre
             }
             DetailInfoChip {
-                visible: root.controller.watched
+                visible: root.watched
                 icon: "\u{1F441}"; iconColor: root.accent; compact: root.compact
                 label: Strings.current.watched
             }
@@ -102,7 +116,7 @@ Rectangle {
 
                 RowLayout {
                     objectName: "loadingLine"
-                    visible: root.controller.loading && !root.controller.hasMetadata
+                    visible: root.loading && !root.hasMetadata
                     spacing: 10
                     BusyIndicator {
                         implicitWidth: 18
@@ -114,8 +128,8 @@ Rectangle {
                 Label {
                     objectName: "detailsPlot"
                     Layout.fillWidth: true
-                    visible: !(root.controller.loading && !root.controller.hasMetadata)
-                    text: root.controller.plot !== "" ? root.controller.plot : Strings.current.noDescriptionAvailable
+                    visible: !(root.loading && !root.hasMetadata)
+                    text: root.plot !== "" ? root.plot : Strings.current.noDescriptionAvailable
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font.pixelSize: root.plotSize
@@ -123,14 +137,14 @@ Rectangle {
                 }
                 RowLayout {
                     objectName: "watchStateLine"
-                    visible: root.controller.watchStateKey !== ""
+                    visible: root.watchStateKey !== ""
                     Layout.topMargin: 0.7 * root.panelPadding
                     spacing: 8
                     Label { text: "\u25B6"; color: root.accent; font.pixelSize: 18 }
-                    Label { text: Strings.current._text(root.controller.watchStateKey) }
+                    Label { text: Strings.current._text(root.watchStateKey) }
                 }
                 Repeater {
-                    model: root.controller.hasMetadata ? [] : [root.controller.director, root.controller.cast]
+                    model: root.hasMetadata ? [] : [root.director, root.cast]
                                                                 .filter(text => text !== "")
                     Label {
                         required property int index

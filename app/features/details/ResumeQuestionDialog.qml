@@ -17,7 +17,8 @@ Popup {
 
     objectName: "resumeQuestion"
     modal: true
-    anchors.centerIn: Overlay.overlay
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? (parent.height - height) / 2 : 0
     width: Math.min(460, parent ? parent.width - 48 : 460)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 22

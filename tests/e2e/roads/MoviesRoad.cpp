@@ -41,7 +41,7 @@ RoadScript movies()
         {QStringLiteral("the category's movies"),
          [](RoadContext& road) {
              return browserShows(road) && browser(road)->property("systemCategory").toInt() == 4 &&
-                    road.item(QStringLiteral("browserSearch"));
+                    road.item(QStringLiteral("browserSearch")) && road.item(QStringLiteral("posterCard_0"));
          },
          [](RoadContext& road) {
              road.click(road.item(QStringLiteral("browserSearch")));
