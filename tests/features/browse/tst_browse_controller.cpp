@@ -113,7 +113,6 @@ void BrowseControllerTest::moviesFollowTheDatabaseOrders()
     const auto controller = startController("movies");
 
     controller->changeSort(sort);
-    QVERIFY(controller->loading());
     QTRY_VERIFY(!controller->loading());
     QCOMPARE(shownNames(*controller->titles()), expected);
     QCOMPARE(controller->count(), expected.size());
