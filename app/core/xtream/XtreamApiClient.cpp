@@ -117,3 +117,19 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::shortEpg(QString streamId
     request->cancelToken = std::move(cancel);
     co_return co_await http->send(std::move(*request));
 }
+
+QCoro::Task<std::optional<HttpReply>> XtreamApiClient::movieInfo(QString streamId,
+                                                                 std::shared_ptr<CancelToken> cancel) const
+{
+    const std::shared_ptr<HttpClient> http = m_http;
+    const std::optional<XtreamLogin> login = co_await currentLogin();
+    std::optional<HttpRequestOptions> request = currentAccountRequest(login, QStringLiteral("get_vod_info"));
+    if (!request)
+        co_return std::nullopt;
+    request->query.append({QStringLiteral("vod_id"), streamId});
+    request->sendTimeout = kMovieDetailsTimeout;
+    request->receiveTimeout = kMovieDetailsTimeout;
+    request->cancelToken = std::move(cancel);
+    request->maxBodyBytes = kTitleInfoMaxBytes;
+    co_return co_await http->send(std::move(*request));
+}

@@ -39,6 +39,9 @@ public:
     static constexpr std::chrono::seconds kCatalogueTimeout{30};
     static constexpr std::chrono::seconds kAccountInfoTimeout{14};
     static constexpr std::chrono::seconds kShortEpgTimeout{12};
+    static constexpr std::chrono::seconds kMovieDetailsTimeout{14};
+    // A title's description is small; a larger body is refused.
+    static constexpr qint64 kTitleInfoMaxBytes = 8 * 1024 * 1024;
 
     XtreamApiClient(std::shared_ptr<HttpClient> http, LoginSource currentLogin);
     ~XtreamApiClient();
@@ -64,8 +67,13 @@ public:
     QCoro::Task<std::optional<HttpReply>> shortEpg(QString streamId, int limit,
                                                    std::shared_ptr<CancelToken> cancel) const;
 
-    // Further actions (`get_vod_info`, `get_series_info`, `get_simple_data_table`) each become one method
-    // over the same query building.
+    // The current account's `get_vod_info` answer for one movie (`vod_id`); none (and no request) when the
+    // account, its API address, user name or password is missing. Only a 2xx answer is one.
+    QCoro::Task<std::optional<HttpReply>> movieInfo(QString streamId,
+                                                    std::shared_ptr<CancelToken> cancel) const;
+
+    // Further actions (`get_series_info`, `get_simple_data_table`) each
+    // become one method over the same query building.
 
 private:
     std::shared_ptr<HttpClient> m_http;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "BrowseTitle.h"
+#include "TitleFilter.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The cards a browser's grid shows: the current category's titles in their order, narrowed by the
+// search text. The grid builds delegates only for the cells in view.
+class BrowseTitlesModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a browser controller")
+
+public:
+    enum Role {
+        TitleIdRole = Qt::UserRole + 1,
+        NameRole,
+        PosterRole,
+        RatingRole,
+        FavouriteRole,
+        WatchedRole
+    };
+
+    explicit BrowseTitlesModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // A new list (names lower-cased for the filter once here), shown through the current search text.
+    void setTitles(QList<BrowseTitle> titles);
+    void setSearchText(const QString& text);
+
+    // The title shown at a row of the grid; none outside the list.
+    std::optional<BrowseTitle> titleAt(int row) const;
+    // Every title held, whatever the filter.
+    const QList<BrowseTitle>& titles() const { return m_titles; }
+
+private:
+    qsizetype placeOf(int row) const;
+
+    QList<BrowseTitle> m_titles;
+    TitleFilter m_filter;
+    QString m_searchText;
+    std::optional<QList<qsizetype>> m_shown; // none: every title
+};

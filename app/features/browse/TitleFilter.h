@@ -1,0 +1,22 @@
+#pragma once
+
+#include "BrowseTitle.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The browsers' name filter: a title matches when its lower-cased name contains the search text,
+// trimmed and lower-cased. Names are lower-cased once per loaded list, not once per keystroke.
+class TitleFilter {
+public:
+    void setTitles(const QList<BrowseTitle>& titles);
+
+    // The places of the matching titles in list order; none when the text is blank (every title shows).
+    std::optional<QList<qsizetype>> matches(const QString& searchText) const;
+
+private:
+    QStringList m_lowerNames;
+};

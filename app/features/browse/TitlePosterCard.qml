@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane.Widgets
+
+// One card of a browser's grid: poster (or the fallback), heart, watched pill, name and rating.
+Rectangle {
+    id: root
+
+    property string titleName
+    property string posterUrl
+    property string ratingText
+    property bool isFavourite
+    property bool isWatched
+    property color accent
+    property string fallbackGlyph
+    property string watchedLabel
+
+    signal opened()
+    signal heartTapped()
+
+    radius: 14
+    color: Qt.rgba(1, 1, 1, 0.06)
+    border.color: Qt.rgba(1, 1, 1, 0.1)
+    clip: true
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.opened()
+    }
+
+    Item {
+        id: imageArea
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: textArea.top }
+
+        Rectangle {
+            anchors.fill: parent
+            visible: root.posterUrl === "" || poster.failed
+            color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16)
+            Label {
+                anchors.centerIn: parent
+                text: root.fallbackGlyph
+                color: root.accent
+                font.pixelSize: 40
+            }
+        }
+
+        NetworkImage {
+            id: poster
+            anchors.fill: parent
+            url: root.posterUrl
+            fillMode: Image.PreserveAspectCrop
+            visible: root.posterUrl !== ""
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.55; color: "transparent" }
+                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.55) }
+            }
+        }
+
+        Rectangle {
+            objectName: "heart"
+            // Top right in both text directions.
+            LayoutMirroring.enabled: false
+            anchors { right: parent.right; top: parent.top; margins: 8 }
+            width: 34
+            height: 34
+            radius: 17
+            color: root.isFavourite ? root.accent : Qt.rgba(0, 0, 0, 0.55)
+            Label {
+                anchors.centerIn: parent
+                text: root.isFavourite ? "\u2665" : "\u2661"
+                color: root.isFavourite ? "black" : "white"
+                font.pixelSize: 18
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.heartTapped()
+            }
+        }
+
+        Rectangle {
+            visible: root.isWatched
+            anchors { left: parent.left; top: parent.top; margins: 8 }
+            LayoutMirroring.enabled: false
+            height: 26
+            width: watchedText.implicitWidth + 16
+            radius: 13
+            color: Qt.rgba(0, 0, 0, 0.58)
+            Label {
+                id: watchedText
+                anchors.centerIn: parent
+                text: "\u{1F441} " + root.watchedLabel
+                font.pixelSize: 12
+            }
+        }
+    }
+
+    Column {
+        id: textArea
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 8 }
+        spacing: 2
+        Label {
+            width: parent.width
+            text: root.titleName
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font.weight: Font.DemiBold
+        }
+        Row {
+            spacing: 4
+            Label {
+                text: "\u2605"
+                color: root.accent
+            }
+            Label {
+                text: root.ratingText
+                textFormat: Text.PlainText
+                opacity: 0.85
+            }
+        }
+    }
+}

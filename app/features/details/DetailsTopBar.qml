@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+
+// A details page's top bar: back (the mirrored arrow right to left) and the title.
+Row {
+    id: root
+
+    property string title
+    property real titleSize: 22
+    signal back()
+
+    spacing: 8
+
+    ToolButton {
+        objectName: "detailsBack"
+        text: Qt.application.layoutDirection === Qt.RightToLeft ? "\u2192" : "\u2190"
+        font.pixelSize: 22
+        onClicked: root.back()
+    }
+    Label {
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.width - 60
+        text: root.title
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: root.titleSize
+        font.weight: Font.Black
+        font.italic: true
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,303 @@
+#include "MovieDetailsController.h"
+
+#include "core/database/AppDatabase.h"
+#include "core/database/CatalogueDatabases.h"
+#include "core/errors/ErrorTypeName.h"
+#include "core/localization/AppStrings.h"
+#include "core/logging/Logging.h"
+#include "core/models/TitlePages.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+#include "core/network/http/CancelToken.h"
+#include "core/notices/NoticeHost.h"
+#include "core/player/PlayerRequests.h"
+#include "core/player/StreamLinks.h"
+#include "core/session/AccountAccess.h"
+#include "core/session/AccountStore.h"
+#include "core/theme/ThemeColours.h"
+#include "core/xtream/XtreamApiClient.h"
+
+#include <qcoro/qcorosignal.h>
+
+MovieDetailsController::MovieDetailsController(QObject* parent)
+    : QObject(parent)
+    , m_services(AppServices::current())
+    , m_cancel(CancelToken::create())
+{
+}
+
+MovieDetailsController::~MovieDetailsController()
+{
+    m_metadataLoads.invalidate();
+    m_cancel->cancel(QStringLiteral("The movie details page closed"));
+}
+
+QVariant MovieDetailsController::movie() const
+{
+    return QVariant::fromValue(m_movie);
+}
+
+void MovieDetailsController::setMovie(const QVariant& movie)
+{
+    if (const std::optional<Movy> row = TitlePages::rowFrom<Movy>(movie))
+        setMovieRow(*row);
+}
+
+void MovieDetailsController::setMovieRow(const Movy& movie)
+{
+    m_movie = movie;
+    m_favourite = movie.isFavourite;
+    m_watched = movie.isWatched;
+    m_fields = MovieDetailsFields::fromRow(movie);
+    emit movieChanged();
+    emit marksChanged();
+    emit fieldsChanged();
+}
+
+void MovieDetailsController::setLanguageTag(const QString& tag)
+{
+    if (tag == m_languageTag)
+        return;
+    m_languageTag = tag;
+    emit languageTagChanged();
+    if (m_started)
+        loadMetadata(tag);
+}
+
+QStringList MovieDetailsController::metadataGenres() const
+{
+    return m_metadata ? m_metadata->genreEntries : QStringList();
+}
+
+QString MovieDetailsController::ratingText() const
+{
+    return ratingChipText(m_metadata, m_movie.rating, AppStrings::of().noRating());
+}
+
+QColor MovieDetailsController::accentTextColor() const
+{
+    return ThemeColours::textColorOn(m_look.accent);
+}
+
+QString MovieDetailsController::watchStateKey() const
+{
+    if (!m_watched && m_movie.watchProgress <= 0)
+        return {};
+    return m_movie.watchProgress < 1 ? QStringLiteral("movie_has_been_watched")
+                                     : QStringLiteral("movie_in_continue_watching");
+}
+
+void MovieDetailsController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_database = m_services.catalogue->open();
+    loadThemeAndDetails();
+    if (!m_languageTag.isEmpty())
+        loadMetadata(m_languageTag);
+}
+
+void MovieDetailsController::endLoading()
+{
+    if (!m_loading)
+        return;
+    m_loading = false;
+    emit loadingChanged();
+}
+
+QCoro::Task<void> MovieDetailsController::loadThemeAndDetails()
+{
+    const RequestGuard alive(this);
+    const std::shared_ptr<const AccountStore> accounts = m_services.accounts;
+    const std::optional<SaveUserItem> user = co_await accounts->getCurrentUser();
+    if (!alive)
+        co_return;
+    m_look = ProviderLook::fromServerDetails(user ? user->serverDetails : std::nullopt);
+    emit lookChanged();
+    co_await loadMovieDetails();
+}
+
+QCoro::Task<void> MovieDetailsController::loadMovieDetails()
+{
+    const RequestGuard alive(this);
+    const std::shared_ptr<const XtreamApiClient> xtream = m_services.xtream;
+    const QString streamId = m_movie.streamId;
+    try {
+        const std::optional<HttpReply> reply = co_await xtream->movieInfo(streamId, m_cancel);
+        if (!alive)
+            co_return;
+        // No request without an address, a user name and a password.
+        if (!reply) {
+            endLoading();
+            co_return;
+        }
+        const nlohmann::ordered_json answer = reply->json();
+        if (answer.is_object()) {
+            m_fields.applyProviderAnswer(answer, m_movie);
+            if (m_metadata)
+                m_fields.applyMetadata(*m_metadata);
+            emit fieldsChanged();
+        }
+    } catch (...) {
+        // The kind only: an error's text can hold the request's address with the password.
+        qCDebug(lcNetwork).noquote() << "Movie details load failed: " +
+                                            errorTypeName(std::current_exception());
+    }
+    if (alive)
+        endLoading();
+}
+
+QCoro::Task<void> MovieDetailsController::loadMetadata(QString languageTag)
+{
+    const std::shared_ptr<TitleMetadataSource> source = m_metadataSource;
+    if (!source)
+        co_return;
+    const RequestGuard guard = RequestGuard::next(this, m_metadataLoads);
+    const QString name = m_movie.name;
+    std::optional<TitleMetadata> cached =
+        co_await source->cached(TitleMetadataSource::Kind::movie, name, languageTag);
+    if (!guard)
+        co_return;
+    if (cached)
+        takeMetadata(std::move(*cached));
+    std::optional<TitleMetadata> resolved =
+        co_await source->resolve(TitleMetadataSource::Kind::movie, name, languageTag);
+    if (!guard)
+        co_return;
+    if (resolved)
+        takeMetadata(std::move(*resolved));
+}
+
+void MovieDetailsController::takeMetadata(TitleMetadata metadata)
+{
+    m_metadata = std::move(metadata);
+    m_fields.applyMetadata(*m_metadata);
+    emit fieldsChanged();
+}
+
+void MovieDetailsController::toggleFavourite()
+{
+    toggleFavouriteMark();
+}
+
+QCoro::Task<void> MovieDetailsController::toggleFavouriteMark()
+{
+    if (!m_database)
+        co_return;
+    const RequestGuard alive(this);
+    const std::shared_ptr<AppDatabase> database = m_database;
+    const bool favourite = !m_favourite;
+    try {
+        co_await database->setMovieFavourite(StreamId(m_movie.streamId), favourite);
+    } catch (...) {
+        qCWarning(lcDatabase).noquote()
+            << "Changing the favourite mark failed:" << errorTypeName(std::current_exception());
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    m_favourite = favourite;
+    emit marksChanged();
+}
+
+void MovieDetailsController::playMovie()
+{
+    play();
+}
+
+void MovieDetailsController::answerResumeQuestion(int answer)
+{
+    if (!m_resumeQuestionOpen)
+        return;
+    m_resumeQuestionOpen = false;
+    emit resumeQuestionOpenChanged();
+    emit resumeQuestionAnswered(answer);
+}
+
+QCoro::Task<MovieDetailsController::ResumeAnswer> MovieDetailsController::askResumeQuestion()
+{
+    m_resumeQuestionOpen = true;
+    emit resumeQuestionOpenChanged();
+    const int answer = co_await qCoro(this, &MovieDetailsController::resumeQuestionAnswered);
+    co_return ResumeAnswer(answer);
+}
+
+QCoro::Task<void> MovieDetailsController::rereadRow(const char* when)
+{
+    const RequestGuard alive(this);
+    const std::shared_ptr<AppDatabase> database = m_database;
+    const QString streamId = m_movie.streamId;
+    try {
+        const std::optional<Movy> row = co_await database->getMovieByStreamId(streamId);
+        if (alive && row) {
+            m_movie = *row;
+            m_favourite = row->isFavourite;
+            m_watched = row->isWatched;
+            emit movieChanged();
+            emit marksChanged();
+        }
+    } catch (...) {
+        qCDebug(lcDatabase).noquote()
+            << QStringLiteral("Could not refresh movie %1 %2 playback:").arg(streamId, QLatin1String(when))
+            << errorTypeName(std::current_exception());
+    }
+}
+
+QCoro::Task<void> MovieDetailsController::play()
+{
+    if (!m_database || m_resumeQuestionOpen)
+        co_return;
+    const RequestGuard alive(this);
+    if (!m_services.access->ensurePlayback())
+        co_return;
+    co_await rereadRow("before");
+    if (!alive)
+        co_return;
+
+    bool resume = false;
+    if (m_movie.watchProgress > 0) {
+        const ResumeAnswer answer = co_await askResumeQuestion();
+        if (!alive)
+            co_return;
+        // A dismissed question cancels: the player would start from 0:00 and overwrite the saved position.
+        if (answer == Dismissed)
+            co_return;
+        resume = answer == Continue;
+    }
+
+    const std::shared_ptr<const StreamLinks> streams = m_services.streams;
+    const QString host = co_await streams->playerHost();
+    const bool canPlay = co_await streams->canPlay(host);
+    if (!alive)
+        co_return;
+    if (!canPlay) {
+        // Nothing played, so the movie is not marked watched.
+        NoticeHost::instance().hideCurrent();
+        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
+        co_return;
+    }
+
+    const std::shared_ptr<AppDatabase> database = m_database;
+    try {
+        co_await database->setMovieWatched(StreamId(m_movie.streamId), true);
+    } catch (...) {
+        qCWarning(lcDatabase).noquote()
+            << "Marking the movie watched failed:" << errorTypeName(std::current_exception());
+    }
+    if (!alive)
+        co_return;
+    m_watched = true;
+    emit marksChanged();
+
+    auto request = std::make_shared<MoviePlayerRequest>();
+    request->movie = m_movie;
+    request->host = host;
+    request->containerExtension = m_fields.containerExtension;
+    request->resume = resume;
+    co_await Navigator::instance().push(Pages::moviePlayer(),
+                                        playerPageProperties<MoviePlayerRequest>(std::move(request)));
+    if (!alive)
+        co_return;
+    co_await rereadRow("after");
+}

@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.Core
+import Corvane.Widgets
+
+// The movie details page's information panel: title, chips, plot (or the loading line), the watch
+// state line, and the provider's director and cast when no metadata is known.
+Rectangle {
+    id: root
+
+    property color accent: "#CDAE50"
+    property string title
+    property string movieName
+    property string titleLogo
+    property string ratingText
+    property string releaseDate
+    property string duration
+    property string genre
+    property var metadataGenres: []
+    property bool watched
+    property bool loading
+    property bool hasMetadata
+    property string plot
+    property string watchStateKey
+    property string director
+    property string cast
+    property real panelPadding: 22
+    property real titleSize: 34
+    property real plotSize: 15
+
+    readonly property bool compact: panelPadding < 22
+
+    radius: 26
+    color: Qt.rgba(1, 1, 1, 0.06)
+    border.color: Qt.rgba(1, 1, 1, 0.1)
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: root.panelPadding
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: root.titleLogo !== "" && !logo.failed ? 90 : titleLabel.implicitHeight
+            NetworkImage {
+                id: logo
+                anchors.fill: parent
+                visible: root.titleLogo !== "" && !failed
+                url: root.titleLogo
+            }
+            Label {
+                id: titleLabel
+                objectName: "detailsTitle"
+                width: parent.width
+                visible: !logo.visible
+                text: root.title !== "" ? root.title : root.movieName
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: "white"
+                font.pixelSize: root.titleSize
+                font.weight: Font.Black
+                lineHeight: 1.05
+            }
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            Layout.topMargin: 0.7 * root.panelPadding
+            spacing: 10
+
+            DetailInfoChip {
+                objectName: "ratingChip"
+                icon: "\u2605"; iconColor: root.accent; compact: root.compact
+                label: root.ratingText
+            }
+            DetailInfoChip {
+                visible: root.releaseDate !== ""
+                icon: "\u{1F4C5}"; iconColor: root.accent; compact: root.compact
+                label: root.releaseDate
+            }
+            DetailInfoChip {
+                visible: root.duration !== ""
+                icon: "\u23F1"; iconColor: root.accent; compact: root.compact
+                label: root.duration
+            }
+            Repeater {
+                model: root.metadataGenres
+                DetailInfoChip {
+                    required property string modelData
+                    icon: "\u{1F39E}"; iconColor: root.accent; compact: root.compact
+                    label: modelData
+                }
+            }
+            DetailInfoChip {
+                visible: root.metadataGenres.length === 0 && root.genre !== ""
+                icon: "\u{1F39E}"; iconColor: root.accent; compact: root.compact
+                label: root.genre
+            }
+            DetailInfoChip {
+                visible: root.watched
+                icon: "\u{1F441}"; iconColor: root.accent; compact: root.compact
+                label: Strings.current.watched
+            }
+        }
+
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 0.85 * root.panelPadding
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                width: parent.width
+                spacing: 0
+
+                RowLayout {
+                    objectName: "loadingLine"
+                    visible: root.loading && !root.hasMetadata
+                    spacing: 10
+                    BusyIndicator {
+                        implicitWidth: 18
+                        implicitHeight: 18
+                        running: parent.visible
+                    }
+                    Label { text: Strings.current.loadingMovieDetails }
+                }
+                Label {
+                    objectName: "detailsPlot"
+                    Layout.fillWidth: true
+                    visible: !(root.loading && !root.hasMetadata)
+                    text: root.plot !== "" ? root.plot : Strings.current.noDescriptionAvailable
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: root.plotSize
+                    lineHeight: 1.45
+                }
+                RowLayout {
+                    objectName: "watchStateLine"
+                    visible: root.watchStateKey !== ""
+                    Layout.topMargin: 0.7 * root.panelPadding
+                    spacing: 8
+                    Label { text: "\u25B6"; color: root.accent; font.pixelSize: 18 }
+                    Label { text: Strings.current._text(root.watchStateKey) }
+                }
+                Repeater {
+                    model: root.hasMetadata ? [] : [root.director, root.cast]
+                                                                .filter(text => text !== "")
+                    Label {
+                        required property int index
+                        required property string modelData
+                        Layout.fillWidth: true
+                        Layout.topMargin: index === 0 ? 16 : 0
+                        text: modelData
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: 14
+                        lineHeight: 1.5
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,127 @@
+// Figures of the movies and series browsers on the generated large catalogue (100,000 movies in 125,000
+// rows, 30,000 series): each list the grid shows as the browser reads and holds it, the series orders in
+// memory, the name filter per keystroke and a favourite toggle with its refresh.
+
+#include "BrowseLists.h"
+#include "BrowseTitlesModel.h"
+#include "CatalogueGenerator.h"
+#include "SeriesOrder.h"
+#include "core/database/AppDatabase.h"
+
+#include <AwaitTask.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int runs = 5;
+
+double medianMs(const std::function<void()>& run, int count = runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void print(const QString& what, double ms, qsizetype rows = -1)
+{
+    std::printf("%-56s %8.2f ms", qPrintable(what), ms);
+    if (rows >= 0)
+        std::printf("  (%lld rows)", static_cast<long long>(rows));
+    std::printf("\n");
+}
+
+const MovieSortType kSorts[] = {
+    MovieSortType::newestFirst, MovieSortType::oldestFirst,     MovieSortType::aToZ,
+    MovieSortType::zToA,        MovieSortType::ratingHighToLow, MovieSortType::ratingLowToHigh};
+
+QCoro::Task<void> loadCatalogue(AppDatabase& db, const GeneratedCatalogue& catalogue)
+{
+    co_await db.transaction([&catalogue](AppDatabase& tx) -> QCoro::Task<void> {
+        co_await tx.insertMovieCategories(catalogue.movieCategories);
+        co_await tx.insertMovies(catalogue.movies);
+        co_await tx.insertSeriesCategories(catalogue.seriesCategories);
+        co_await tx.insertSeries(catalogue.series);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    CatalogueSize size;
+    size.series = 30000;
+    const GeneratedCatalogue catalogue = generateCatalogue(size, 20240611);
+    AppDatabase db(dir.filePath(QStringLiteral("velnor.sqlite")));
+    awaitTask(loadCatalogue(db, catalogue));
+
+    // What a browser does for a list: read it and hand it to the grid's model.
+    BrowseTitlesModel model;
+    const auto show = [&](BrowseKind kind, BrowseSelection selection) {
+        model.setTitles(awaitTask(readBrowseTitles(db, kind, selection)));
+        return model.rowCount();
+    };
+    for (const MovieSortType sort : kSorts) {
+        qsizetype rows = 0;
+        const double ms = medianMs([&] { rows = show(BrowseKind::movies, {SystemCategory::all, {}, sort}); });
+        print(QStringLiteral("all movies, ") + toString(sort), ms, rows);
+    }
+    std::printf("\n");
+    for (const MovieSortType sort : kSorts) {
+        qsizetype rows = 0;
+        const double ms = medianMs([&] {
+            rows = show(BrowseKind::movies, {SystemCategory::api, QStringLiteral("1"), sort});
+        });
+        print(QStringLiteral("50,000-title category, ") + toString(sort), ms, rows);
+    }
+    std::printf("\n");
+
+    const QList<Sery> series = awaitTask(db.getAllSeries());
+    for (const MovieSortType sort : kSorts) {
+        const double ms = medianMs([&] { SeriesOrder::sortSeries(series, sort); });
+        print(QStringLiteral("series sort in memory, ") + toString(sort), ms, series.size());
+    }
+    print(QStringLiteral("series newest rule"), medianMs([&] { SeriesOrder::newestSeries(series); }),
+          series.size());
+    std::printf("\n");
+
+    show(BrowseKind::movies, {});
+    for (const QString& text : {QStringLiteral("a"), QStringLiteral("the"), QStringLiteral("zqxj")}) {
+        const double ms = medianMs([&] {
+            model.setSearchText(text);
+            model.setSearchText(QString());
+        });
+        model.setSearchText(text);
+        print(QStringLiteral("filter keystroke over %1 names, \"%2\" (and back)")
+                  .arg(model.titles().size())
+                  .arg(text),
+              ms, model.rowCount());
+    }
+    model.setSearchText(QString());
+    std::printf("\n");
+
+    bool favourite = false;
+    qsizetype rows = 0;
+    const double toggle = medianMs([&] {
+        favourite = !favourite;
+        awaitTask(db.setMovieFavourite(StreamId(QStringLiteral("200010")), favourite));
+        rows = show(BrowseKind::movies, {});
+    });
+    print(QStringLiteral("favourite toggle with the refresh of all movies"), toggle, rows);
+    return 0;
+}
