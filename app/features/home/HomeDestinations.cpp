@@ -1,6 +1,7 @@
 #include "HomeDestinations.h"
 
 #include "core/localization/AppStrings.h"
+#include "core/models/TitlePages.h"
 #include "core/navigation/Pages.h"
 
 namespace {
@@ -35,12 +36,12 @@ std::optional<HomePage> HomeDestinations::named(const QString& destination)
 
 HomePage HomeDestinations::movieDetails(const Movy& movie)
 {
-    return page(Pages::movieDetails(), movie.name, {{QStringLiteral("streamId"), movie.streamId}});
+    return page(Pages::movieDetails(), movie.name, TitlePages::movieDetailsProperties(movie));
 }
 
 HomePage HomeDestinations::seriesDetails(const Sery& series)
 {
-    return page(Pages::seriesDetails(), series.name, {{QStringLiteral("seriesId"), series.seriesId}});
+    return page(Pages::seriesDetails(), series.name, TitlePages::seriesDetailsProperties(series));
 }
 
 HomePage HomeDestinations::search(const QString& query, const QString& filter)

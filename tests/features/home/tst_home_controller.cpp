@@ -6,6 +6,7 @@
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppStrings.h"
 #include "core/navigation/Navigator.h"
+#include "core/models/TitlePages.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
 #include "core/player/PlayerRequests.h"
@@ -584,6 +585,11 @@ void HomeControllerTest::trendingTitleOpensDetailsOrSearch()
     QCOMPARE(topPage().url, page);
     QVariantMap given = topPage().properties;
     given.remove(QStringLiteral("pageId"));
+    // A details page gets the catalogue row; the table names it by its id.
+    if (const auto movie = TitlePages::rowFrom<Movy>(given.take(QStringLiteral("movie"))))
+        given.insert(QStringLiteral("streamId"), movie->streamId);
+    if (const auto row = TitlePages::rowFrom<Sery>(given.take(QStringLiteral("series"))))
+        given.insert(QStringLiteral("seriesId"), row->seriesId);
     QCOMPARE(given, properties);
 }
 
