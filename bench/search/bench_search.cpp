@@ -41,7 +41,8 @@ Figures measure(int runs, const std::function<double()>& run)
 
 void print(const char* what, Figures figures, const char* target)
 {
-    std::printf("%-48s median %8.3f ms  max %8.3f ms  (target %s)\n", what, figures.median, figures.max, target);
+    std::printf("%-48s median %8.3f ms  max %8.3f ms  (target %s)\n", what, figures.median, figures.max,
+                target);
 }
 
 QCoro::Task<void> loadCatalogue(AppDatabase& db, const GeneratedCatalogue& catalogue)
@@ -99,10 +100,13 @@ int main(int argc, char** argv)
         waitFor([&controller] { return !controller->loading(); });
         return double(timer.nsecsElapsed()) / 1e6;
     });
-    std::printf("loaded: %d results for \"a\" across %s\n\n", [&] {
-        controller->setSearchText(QStringLiteral("a"));
-        return controller->totalResults();
-    }(), controller->failed() ? "a FAILED read" : "the whole catalogue");
+    std::printf(
+        "loaded: %d results for \"a\" across %s\n\n",
+        [&] {
+            controller->setSearchText(QStringLiteral("a"));
+            return controller->totalResults();
+        }(),
+        controller->failed() ? "a FAILED read" : "the whole catalogue");
     print("load (three reads, names indexed)", load, "< 1000 ms");
 
     constexpr int keystrokes = 201;

@@ -30,17 +30,17 @@ void SearchSettingsRoadTest::searchesATitleThenSwitchesToArabic()
     QVERIFY(home.isValid());
 
     // The newest movie: the first of the search's movie list, so the first card once its title is typed.
-    std::string answer;
-    provider.catalogue().writeList(fakeprovider::XtreamList::VodStreams, answer);
-    const nlohmann::json movies = nlohmann::json::parse(answer);
+    const QByteArray answer = provider.catalogue().listBody(fakeprovider::XtreamList::VodStreams);
+    const nlohmann::json movies =
+        nlohmann::json::parse(answer.constData(), answer.constData() + answer.size());
     QVERIFY(movies.is_array() && !movies.empty());
     // The catalogue keeps `added` as text and orders it byte-wise.
     const auto added = [](const nlohmann::json& movie) -> std::string {
         const nlohmann::json value = movie.value("added", nlohmann::json());
         return value.is_string() ? value.get<std::string>() : value.is_null() ? std::string() : value.dump();
     };
-    const auto newest = std::max_element(movies.begin(), movies.end(),
-                                         [&added](const auto& a, const auto& b) { return added(a) < added(b); });
+    const auto newest = std::max_element(
+        movies.begin(), movies.end(), [&added](const auto& a, const auto& b) { return added(a) < added(b); });
     const QString title = QString::fromStdString((*newest)["name"].get<std::string>());
 
     QString output;

@@ -4,7 +4,8 @@
 #include "core/json/JsonText.h"
 #include "core/json/JsonValues.h"
 
-ProviderBranding ProviderBranding::fromServerDetails(const std::optional<nlohmann::ordered_json>& serverDetails)
+ProviderBranding
+ProviderBranding::fromServerDetails(const std::optional<nlohmann::ordered_json>& serverDetails)
 {
     ProviderBranding branding;
     if (!serverDetails || !serverDetails->is_object())

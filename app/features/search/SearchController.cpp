@@ -66,7 +66,8 @@ SearchController::SearchController(QObject* parent)
     : QObject(parent)
     , m_services(AppServices::current())
 {
-    connect(&appLanguageNotifier(), &AppLanguageNotifier::codeChanged, this, &SearchController::refreshResults);
+    connect(&appLanguageNotifier(), &AppLanguageNotifier::codeChanged, this,
+            &SearchController::refreshResults);
 }
 
 // The database object closes its connection as it goes.
@@ -142,8 +143,8 @@ QCoro::Task<void> SearchController::loadInitialData()
         seriesNames = co_await indexInBackground(series);
     } catch (...) {
         // The spinner must not turn for ever: the screen shows its error view instead.
-        qCWarning(lcDatabase).noquote() << "Reading the catalogue for search failed:"
-                                        << errorTypeName(std::current_exception());
+        qCWarning(lcDatabase).noquote()
+            << "Reading the catalogue for search failed:" << errorTypeName(std::current_exception());
         failed = true;
     }
     if (!guard)
@@ -246,8 +247,8 @@ QCoro::Task<void> SearchController::showSeries(Sery series)
 
 // A failed re-read keeps the list shown: its marks may be stale, its titles are not.
 template<class Row>
-QCoro::Task<void> SearchController::readAgain(QCoro::Task<QList<Row>> (AppDatabase::*read)(), QList<Row>& rows,
-                                              SearchNameIndex& names, RequestCounter& reads)
+QCoro::Task<void> SearchController::readAgain(QCoro::Task<QList<Row>> (AppDatabase::*read)(),
+                                              QList<Row>& rows, SearchNameIndex& names, RequestCounter& reads)
 {
     const RequestGuard guard = RequestGuard::next(this, reads);
     const std::shared_ptr<AppDatabase> database = m_database;
@@ -260,8 +261,8 @@ QCoro::Task<void> SearchController::readAgain(QCoro::Task<QList<Row>> (AppDataba
         names = std::move(freshNames);
         refreshResults();
     } catch (...) {
-        qCWarning(lcDatabase).noquote() << "Reading a search list again failed:"
-                                        << errorTypeName(std::current_exception());
+        qCWarning(lcDatabase).noquote()
+            << "Reading a search list again failed:" << errorTypeName(std::current_exception());
     }
 }
 
@@ -277,5 +278,6 @@ QCoro::Task<void> SearchController::reloadSeries()
 
 void SearchController::showMissingPlayerData()
 {
-    NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData(), QColor::fromRgba(kNoticeBackground));
+    NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData(),
+                                QColor::fromRgba(kNoticeBackground));
 }

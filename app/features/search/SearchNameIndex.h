@@ -27,6 +27,6 @@ public:
 private:
     int nameAt(qsizetype position) const;
 
-    QString m_text;                 // each lower-cased name followed by a separator no query holds
+    QString m_text;                  // each lower-cased name followed by a separator no query holds
     std::vector<qsizetype> m_starts; // where each name starts in m_text
 };

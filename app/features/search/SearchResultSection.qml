@@ -63,7 +63,16 @@ Rectangle {
                 model: root.model
                 delegate: SearchResultTile {
                     required property int index
+                    required property var model
+
                     objectName: "searchTile_" + root.kind + "_" + index
+                    kind: model.kind
+                    imageUrl: model.imageUrl
+                    title: model.title
+                    subtitle: model.subtitle
+                    badge: model.badge
+                    favourite: model.favourite
+                    watched: model.watched
                     width: root.tileWidth
                     height: root.tileWidth / root.tileRatio
                     accentColor: root.accentColor

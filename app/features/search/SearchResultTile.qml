@@ -8,13 +8,13 @@ import Corvane.Widgets
 Rectangle {
     id: root
 
-    required property string kind
-    required property string imageUrl
-    required property string title
-    required property string subtitle
-    required property string badge
-    required property bool favourite
-    required property bool watched
+    property string kind: "live"
+    property string imageUrl: ""
+    property string title: ""
+    property string subtitle: ""
+    property string badge: ""
+    property bool favourite: false
+    property bool watched: false
     property color accentColor: "white"
 
     signal pressed()

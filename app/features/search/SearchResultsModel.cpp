@@ -49,8 +49,8 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> SearchResultsModel::roleNames() const
 {
-    return {{KindRole, "kind"},         {ImageUrlRole, "imageUrl"},   {TitleRole, "title"},
-            {SubtitleRole, "subtitle"}, {BadgeRole, "badge"},         {FavouriteRole, "favourite"},
+    return {{KindRole, "kind"},         {ImageUrlRole, "imageUrl"}, {TitleRole, "title"},
+            {SubtitleRole, "subtitle"}, {BadgeRole, "badge"},       {FavouriteRole, "favourite"},
             {WatchedRole, "watched"}};
 }
 

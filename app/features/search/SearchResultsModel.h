@@ -14,8 +14,15 @@ class SearchResultsModel : public QAbstractListModel {
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Role { KindRole = Qt::UserRole + 1, ImageUrlRole, TitleRole, SubtitleRole, BadgeRole,
-                FavouriteRole, WatchedRole };
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        ImageUrlRole,
+        TitleRole,
+        SubtitleRole,
+        BadgeRole,
+        FavouriteRole,
+        WatchedRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
 

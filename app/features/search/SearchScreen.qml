@@ -17,11 +17,11 @@ ScreenPage {
     readonly property real pageSidePadding: Math.min(Math.max(width * 0.018, 14), 28)
     readonly property real pageTopPadding: Math.min(Math.max(height * 0.018, 12), 20)
     readonly property real pageBottomPadding: Math.min(Math.max(height * 0.022, 14), 24)
-    readonly property real contentWidth: width - 2 * pageSidePadding
+    readonly property real innerWidth: width - 2 * pageSidePadding
     readonly property real searchHeight: Math.min(Math.max(height * 0.064, 44), 54)
-    readonly property real sectionTitleSize: Math.min(Math.max(contentWidth * 0.017, 18), 24)
-    readonly property real sectionSidePadding: Math.min(Math.max(contentWidth * 0.01, 12), 20)
-    readonly property real sectionBottomPadding: Math.min(Math.max(contentWidth * 0.012, 14), 22)
+    readonly property real sectionTitleSize: Math.min(Math.max(innerWidth * 0.017, 18), 24)
+    readonly property real sectionSidePadding: Math.min(Math.max(innerWidth * 0.01, 12), 20)
+    readonly property real sectionBottomPadding: Math.min(Math.max(innerWidth * 0.012, 14), 22)
 
     Component.onCompleted: {
         if (pageId > 0)
@@ -51,10 +51,15 @@ ScreenPage {
             id: topBar
 
             Layout.fillWidth: true
-            controller: controller
+            totalResults: controller.totalResults
+            searchText: controller.searchText
+            filter: controller.filter
+            accentColor: controller.accentColor
             fieldHeight: page.searchHeight
-            titleSize: Math.min(Math.max(page.contentWidth * 0.026, 24), 34)
+            titleSize: Math.min(Math.max(page.innerWidth * 0.026, 24), 34)
             onBack: Navigator.popPage(page.pageId)
+            onTextEdited: text => controller.searchText = text
+            onFilterChosen: value => controller.filter = value
         }
 
         Item {
@@ -146,7 +151,7 @@ ScreenPage {
         titleSize: page.sectionTitleSize
         sidePadding: page.sectionSidePadding
         bottomPadding: page.sectionBottomPadding
-        largestTileWidth: SearchLayout.largestTileWidth(page.contentWidth)
-        tileRatio: SearchLayout.tileRatio(page.contentWidth, page.height)
+        largestTileWidth: SearchLayout.largestTileWidth(page.innerWidth)
+        tileRatio: SearchLayout.tileRatio(page.innerWidth, page.height)
     }
 }

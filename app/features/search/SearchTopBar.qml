@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Corvane.Core
+import Corvane.Widgets
 import Corvane.Features.Search
 
 // Back, the title and the results count; below it the search field and the four filter chips, on one
@@ -10,12 +11,17 @@ import Corvane.Features.Search
 ColumnLayout {
     id: root
 
-    required property SearchController controller
+    property int totalResults: 0
+    property string searchText: ""
+    property string filter: "all"
+    property color accentColor: "white"
     property real fieldHeight: 48
     property real titleSize: 28
     readonly property bool oneLine: SearchLayout.chipsBesideField(width)
 
     signal back()
+    signal textEdited(string text)
+    signal filterChosen(string value)
 
     function focusField() {
         field.forceActiveFocus()
@@ -45,8 +51,8 @@ ColumnLayout {
         }
         Text {
             objectName: "searchResultsCount"
-            visible: root.controller.totalResults !== 0
-            text: Strings.current.resultsCount(root.controller.totalResults)
+            visible: root.totalResults !== 0
+            text: Strings.current.resultsCount(root.totalResults)
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 15
         }
@@ -64,18 +70,18 @@ ColumnLayout {
             objectName: "searchField"
             Layout.fillWidth: true
             Layout.preferredHeight: root.fieldHeight
-            text: root.controller.searchText
+            text: root.searchText
             placeholderText: Strings.current.searchLibraryHint
             leftPadding: 40
             rightPadding: clearButton.visible ? 44 : 12
             color: "white"
-            Material.accent: root.controller.accentColor
-            onTextEdited: root.controller.searchText = text
+            Material.accent: root.accentColor
+            onTextEdited: root.textEdited(text)
             background: Rectangle {
                 radius: 14
                 color: Qt.rgba(1, 1, 1, 0.08)
                 border.width: field.activeFocus ? 2 : 1
-                border.color: field.activeFocus ? root.controller.accentColor : Qt.rgba(1, 1, 1, 0.12)
+                border.color: field.activeFocus ? root.accentColor : Qt.rgba(1, 1, 1, 0.12)
             }
 
             Text {
@@ -95,7 +101,7 @@ ColumnLayout {
                 visible: field.text !== ""
                 text: "\u2715"
                 onClicked: {
-                    root.controller.searchText = ""
+                    root.textEdited("")
                     field.forceActiveFocus()
                 }
             }
@@ -144,9 +150,9 @@ ColumnLayout {
             objectName: "searchChip_" + modelData.value
             chipHeight: root.fieldHeight * 0.82
             label: modelData.label
-            selected: root.controller.filter === modelData.value
-            accentColor: root.controller.accentColor
-            onPressed: root.controller.filter = modelData.value
+            selected: root.filter === modelData.value
+            accentColor: root.accentColor
+            onPressed: root.filterChosen(modelData.value)
         }
     }
 

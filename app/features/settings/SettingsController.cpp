@@ -40,7 +40,8 @@ SettingsController::SettingsController(QObject* parent)
     : QObject(parent)
     , m_services(AppServices::current())
 {
-    connect(&appLanguageNotifier(), &AppLanguageNotifier::codeChanged, this, &SettingsController::optionsChanged);
+    connect(&appLanguageNotifier(), &AppLanguageNotifier::codeChanged, this,
+            &SettingsController::optionsChanged);
 }
 
 // The database object closes its connection as it goes.
@@ -116,7 +117,8 @@ QCoro::Task<void> SettingsController::loadSettings()
     m_accentColor = branding.themeColor.value_or(m_accentColor);
     m_iconUrl = branding.iconUrl;
     const PreferencesStore& preferences = *m_services.preferences;
-    m_language = preferences.getString(QString(Settings::settingsLanguage.key)).value_or(QStringLiteral("en"));
+    m_language =
+        preferences.getString(QString(Settings::settingsLanguage.key)).value_or(QStringLiteral("en"));
     m_interval = Settings::settingsAutoRefresh.read(preferences);
     m_playerType = playerType;
     m_liveStreamType = liveStreamType;
@@ -176,7 +178,7 @@ QCoro::Task<void> SettingsController::storeAutoRefresh(QString interval)
             co_await preferences->remove(promptKey);
         else
             co_await Settings::settingsLastRefreshPromptAt.write(*preferences,
-                                                                  QDateTime::currentMSecsSinceEpoch());
+                                                                 QDateTime::currentMSecsSinceEpoch());
     } catch (...) {
         logFailure("Storing the refresh reminder failed:");
         co_return;
@@ -240,8 +242,8 @@ QCoro::Task<void> SettingsController::deleteWatchHistory()
         deleted = true;
     } catch (...) {
         // The database step is one transaction and runs first: its failure leaves every key in place.
-        qCWarning(lcDatabase).noquote() << "Deleting the watch history failed:"
-                                        << errorTypeName(std::current_exception());
+        qCWarning(lcDatabase).noquote()
+            << "Deleting the watch history failed:" << errorTypeName(std::current_exception());
     }
     if (!guard)
         co_return;

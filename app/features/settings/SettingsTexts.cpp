@@ -18,7 +18,7 @@ QString SettingsTexts::liveStreamTypeLabel(const QString& type)
 QString SettingsTexts::languageName(const QString& code)
 {
     static const QList<std::pair<QLatin1String, QLatin1String>> names{
-        {QLatin1String("ar"), QLatin1String("Arabic")}, {QLatin1String("de"), QLatin1String("German")},
+        {QLatin1String("ar"), QLatin1String("Arabic")},  {QLatin1String("de"), QLatin1String("German")},
         {QLatin1String("es"), QLatin1String("Spanish")}, {QLatin1String("fr"), QLatin1String("French")},
         {QLatin1String("it"), QLatin1String("Italian")}, {QLatin1String("nl"), QLatin1String("Dutch")},
         {QLatin1String("tr"), QLatin1String("Turkish")}};

@@ -150,7 +150,8 @@ void SearchControllerTest::fiftyFiveChannelsAndThreeMoviesGiveFortyThreeResults(
     QCOMPARE(controller->totalResults(), 43);
     QCOMPARE(AppStrings::of(QStringLiteral("en")).resultsCount(controller->totalResults()),
              QStringLiteral("43 results"));
-    QCOMPARE(controller->moviesModel()->data(controller->moviesModel()->index(0), SearchResultsModel::SubtitleRole),
+    QCOMPARE(controller->moviesModel()->data(controller->moviesModel()->index(0),
+                                             SearchResultsModel::SubtitleRole),
              QStringLiteral("Movie \u2022 \u2605 7.5"));
 }
 
@@ -181,8 +182,9 @@ void SearchControllerTest::openedWithATitleAndMoviesShowsOnlyMovies()
 void SearchControllerTest::channelsWithOneStreamIdAreNotMerged()
 {
     const auto database = m_catalogue->open();
-    awaitTask(database->insertChannels(listOf(channelModel(QStringLiteral("1"), QStringLiteral("Arte"), "1"),
-                                              channelModel(QStringLiteral("1"), QStringLiteral("Arte"), "2"))));
+    awaitTask(
+        database->insertChannels(listOf(channelModel(QStringLiteral("1"), QStringLiteral("Arte"), "1"),
+                                        channelModel(QStringLiteral("1"), QStringLiteral("Arte"), "2"))));
     const auto controller = startController(QStringLiteral("arte"));
     QCOMPARE(controller->filteredChannels().size(), 2);
 }
@@ -257,7 +259,8 @@ void SearchControllerTest::movieReadAgainAfterItsDetailsCloseShowsNewMarks()
     awaitTask(m_catalogue->open()->setMovieFavourite(StreamId{QStringLiteral("11")}, true));
     Navigator::instance().pop();
     QTRY_VERIFY(controller->filteredMovies().first().isFavourite);
-    QCOMPARE(controller->moviesModel()->data(controller->moviesModel()->index(0), SearchResultsModel::FavouriteRole),
+    QCOMPARE(controller->moviesModel()->data(controller->moviesModel()->index(0),
+                                             SearchResultsModel::FavouriteRole),
              QVariant(true));
 }
 

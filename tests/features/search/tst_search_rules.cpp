@@ -72,8 +72,8 @@ void SearchRulesTest::queryIsTrimmedAndLowerCased()
 
 void SearchRulesTest::filterNamesRoundTripAndUnknownReadsAsAll()
 {
-    for (const SearchMediaFilter filter :
-         {SearchMediaFilter::all, SearchMediaFilter::live, SearchMediaFilter::movies, SearchMediaFilter::series})
+    for (const SearchMediaFilter filter : {SearchMediaFilter::all, SearchMediaFilter::live,
+                                           SearchMediaFilter::movies, SearchMediaFilter::series})
         QCOMPARE(SearchMediaFilters::fromName(SearchMediaFilters::name(filter)), filter);
     QCOMPARE(SearchMediaFilters::fromName(QStringLiteral("films")), SearchMediaFilter::all);
     QVERIFY(!SearchMediaFilters::showsLive(SearchMediaFilter::movies));
@@ -94,21 +94,25 @@ void SearchRulesTest::tileTextsPerKind_data()
         << SearchTile::of(channel, english)
         << SearchTile{SearchTile::Kind::live, "http://logo", "News", "Live Channel", "Live", false, false};
     channel.categoryName = QStringLiteral("UK");
-    QTest::newRow("channel with category") << SearchTile::of(channel, english)
-                                           << SearchTile{SearchTile::Kind::live, "http://logo", "News", "UK",
-                                                         "Live", false, false};
+    QTest::newRow("channel with category")
+        << SearchTile::of(channel, english)
+        << SearchTile{SearchTile::Kind::live, "http://logo", "News", "UK", "Live", false, false};
     Movy movie;
     movie.name = QStringLiteral("Film");
     movie.rating = QStringLiteral("7.5");
     movie.isWatched = true;
     QTest::newRow("movie with rating, watched")
-        << SearchTile::of(movie, english)
-        << SearchTile{SearchTile::Kind::movie, "", "Film", QStringLiteral("Movie \u2022 \u2605 7.5"), "Movie",
-                      false, true};
+        << SearchTile::of(movie, english) << SearchTile{SearchTile::Kind::movie,
+                                                        "",
+                                                        "Film",
+                                                        QStringLiteral("Movie \u2022 \u2605 7.5"),
+                                                        "Movie",
+                                                        false,
+                                                        true};
     movie.rating.clear();
-    QTest::newRow("movie without rating") << SearchTile::of(movie, english)
-                                          << SearchTile{SearchTile::Kind::movie, "", "Film", "Movie", "Movie",
-                                                        false, true};
+    QTest::newRow("movie without rating")
+        << SearchTile::of(movie, english)
+        << SearchTile{SearchTile::Kind::movie, "", "Film", "Movie", "Movie", false, true};
     Sery series;
     series.name = QStringLiteral("Show");
     series.cover = QStringLiteral("http://cover");
@@ -118,10 +122,14 @@ void SearchRulesTest::tileTextsPerKind_data()
         << SearchTile::of(series, english)
         << SearchTile{SearchTile::Kind::series, "http://cover", "Show", "SERIES", "SERIES", true, true};
     series.rating = QStringLiteral("8");
-    QTest::newRow("series with rating")
-        << SearchTile::of(series, english)
-        << SearchTile{SearchTile::Kind::series, "http://cover", "Show", QStringLiteral("Series \u2022 \u2605 8"),
-                      "SERIES", true, true};
+    QTest::newRow("series with rating") << SearchTile::of(series, english)
+                                        << SearchTile{SearchTile::Kind::series,
+                                                      "http://cover",
+                                                      "Show",
+                                                      QStringLiteral("Series \u2022 \u2605 8"),
+                                                      "SERIES",
+                                                      true,
+                                                      true};
 }
 
 void SearchRulesTest::tileTextsPerKind()

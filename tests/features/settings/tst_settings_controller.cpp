@@ -76,12 +76,12 @@ void SettingsControllerTest::cleanup()
 
 void SettingsControllerTest::storeAccount(const QStringList& allowedFormats)
 {
-    const SaveUserItem item = providerItem(QStringLiteral("star"), QStringLiteral("user"), QStringLiteral("pw"));
+    const SaveUserItem item =
+        providerItem(QStringLiteral("star"), QStringLiteral("user"), QStringLiteral("pw"));
     UserDataModel user = userData(item.userName, item.password);
     user.userInfo.allowedOutputFormats = allowedFormats;
-    awaitTask(LocalStorageService().saveLoginResult(
-        AuthResult::success(QStringLiteral("http://host:8080"), QStringLiteral("http://host:8080/player_api.php"),
-                            item, user)));
+    awaitTask(LocalStorageService().saveLoginResult(AuthResult::success(
+        QStringLiteral("http://host:8080"), QStringLiteral("http://host:8080/player_api.php"), item, user)));
 }
 
 void SettingsControllerTest::fillCatalogue()
@@ -93,8 +93,8 @@ void SettingsControllerTest::fillCatalogue()
     awaitTask(database->setMovieFavourite(StreamId{QStringLiteral("10")}, true));
     awaitTask(database->setSeriesWatched(SeriesId{QStringLiteral("20")}, true));
     PreferencesStore& preferences = *m_platform->preferences;
-    for (const char* key : {"series_progress_20_1", "series_duration_20_1", "series_last_episode_20",
-                            "series_last_season_20"})
+    for (const char* key :
+         {"series_progress_20_1", "series_duration_20_1", "series_last_episode_20", "series_last_season_20"})
         awaitTask(preferences.setInt(QString::fromLatin1(key), 5));
     awaitTask(Settings::seriesAutoPlayNext.write(preferences, false));
 }
@@ -113,9 +113,10 @@ void SettingsControllerTest::formatsOfferedFollowTheAllowedFormats_data()
     QTest::addColumn<QStringList>("labels");
 
     QTest::newRow("none allowed: .TS alone") << QStringList{} << QStringList{".TS"};
-    QTest::newRow("mpegts and hls, .TS first") << QStringList{"mpegts", "hls"} << QStringList{".TS", ".M3U8 (HLS)"};
-    QTest::newRow("an unknown format passing the rule") << QStringList{"m3u8", "dash"}
-                                                        << QStringList{".TS", ".M3U8 (HLS)", ".DASH"};
+    QTest::newRow("mpegts and hls, .TS first")
+        << QStringList{"mpegts", "hls"} << QStringList{".TS", ".M3U8 (HLS)"};
+    QTest::newRow("an unknown format passing the rule")
+        << QStringList{"m3u8", "dash"} << QStringList{".TS", ".M3U8 (HLS)", ".DASH"};
 }
 
 void SettingsControllerTest::formatsOfferedFollowTheAllowedFormats()
@@ -206,7 +207,8 @@ void SettingsControllerTest::arabicMirrorsAndShowsTheEnglishNotice()
     QCOMPARE(controller->selectedLanguage(), QStringLiteral("en"));
     awaitTask(controller->storeLanguage(QStringLiteral("ar")));
 
-    QCOMPARE(m_platform->preferences->getString(QString(Settings::settingsLanguage.key)), QStringLiteral("ar"));
+    QCOMPARE(m_platform->preferences->getString(QString(Settings::settingsLanguage.key)),
+             QStringLiteral("ar"));
     QVERIFY(appLanguageNotifier().rightToLeft());
     QCOMPARE(controller->selectedLanguage(), QStringLiteral("ar"));
     QCOMPARE(NoticeHost::instance().text(), QStringLiteral("Language changed to Arabic"));
@@ -260,8 +262,8 @@ void SettingsControllerTest::failedDeletionRemovesNoKeyAndShowsTheFailureNotice(
     awaitTask(controller->deleteWatchHistory());
 
     QVERIFY(awaitTask(m_catalogue->open()->getMovieByStreamId(QStringLiteral("10")))->isWatched);
-    for (const char* key : {"series_progress_20_1", "series_duration_20_1", "series_last_episode_20",
-                            "series_last_season_20"})
+    for (const char* key :
+         {"series_progress_20_1", "series_duration_20_1", "series_last_episode_20", "series_last_season_20"})
         QVERIFY2(m_platform->preferences->contains(QString::fromLatin1(key)), key);
     QCOMPARE(NoticeHost::instance().text(), AppStrings::of().deleteWatchHistoryFailed());
 }
