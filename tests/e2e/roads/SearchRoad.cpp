@@ -15,6 +15,20 @@ bool loaded(RoadContext& road, const QUrl& page, const char* controllerClass)
     return road.topPage() == page && controller && !controller->property("loading").toBool();
 }
 
+// A shown item by its name in the item tree: cards made by a Repeater have no QObject parent.
+QQuickItem* shownItem(QQuickItem* from, const QString& objectName)
+{
+    for (QQuickItem* child : from->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == objectName && child->width() > 0 && child->height() > 0)
+            return child;
+        if (QQuickItem* found = shownItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
 // The title typed: the argument after the sign-in's address, user and password.
 QString searchedTitle(const RoadContext& road)
 {
@@ -39,8 +53,15 @@ RoadScript search()
          }},
         {QStringLiteral("the title among the movie results"),
          [](RoadContext& road) {
-             QQuickItem* tile = road.item(QStringLiteral("searchTile_movie_0"));
-             return tile && tile->property("title").toString() == searchedTitle(road);
+             for (int i = 0; i < 40; ++i) {
+                 QQuickItem* tile =
+                     shownItem(road.window.contentItem(), QStringLiteral("searchTile_movie_%1").arg(i));
+                 if (!tile)
+                     return false;
+                 if (tile->property("title").toString() == searchedTitle(road))
+                     return true;
+             }
+             return false;
          },
          [](RoadContext& road) {
              if (!road.item(QStringLiteral("searchResultsCount")))
@@ -60,19 +81,22 @@ RoadScript settings()
         {QStringLiteral("settings loaded; choose Arabic"),
          [](RoadContext& road) {
              return loaded(road, Pages::settings(), "SettingsController") &&
-                    road.item(QStringLiteral("choice_language_ar"));
+                    shownItem(road.window.contentItem(), QStringLiteral("choice_language_ar"));
          },
-         [](RoadContext& road) { road.click(road.item(QStringLiteral("choice_language_ar"))); }},
-        {QStringLiteral("the window mirrored"),
          [](RoadContext& road) {
-             QQuickItem* back = road.item(QStringLiteral("settingsBack"));
-             return QGuiApplication::layoutDirection() == Qt::RightToLeft && back &&
-                    back->mapToScene(QPointF(0, 0)).x() > road.window.width() / 2.0;
-         },
+             road.click(shownItem(road.window.contentItem(), QStringLiteral("choice_language_ar")));
+         }},
+        {QStringLiteral("Arabic chosen and the window right to left"),
          [](RoadContext& road) {
              QObject* settings = road.controller("SettingsController");
-             if (settings->property("selectedLanguage").toString() != QLatin1String("ar"))
-                 road.fail(13, QStringLiteral("Arabic is not marked as chosen"));
+             return settings && settings->property("selectedLanguage").toString() == QLatin1String("ar") &&
+                    QGuiApplication::layoutDirection() == Qt::RightToLeft;
+         },
+         [](RoadContext& road) {
+             // Mirrored: the back button moved to the right-hand end of the top bar.
+             QQuickItem* back = road.item(QStringLiteral("settingsBack"));
+             if (!back || back->mapToScene(QPointF(0, 0)).x() < road.window.width() / 2.0)
+                 road.fail(13, QStringLiteral("the settings screen is not mirrored"));
          }},
     };
 }
