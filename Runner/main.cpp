@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+    // The installed desktop entry's name: window managers group the windows under its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
     // Closing the main window, the only window, quits.
     QGuiApplication::setQuitOnLastWindowClosed(true);
     // macOS only: secure restorable window state; the host stores no state of its own.

@@ -1,0 +1,18 @@
+import QtQuick
+
+// The kind's symbol on the accent tint, where a card has no picture or its picture failed.
+Rectangle {
+    id: root
+
+    property string symbol: ""
+    property color accentColor: "white"
+
+    color: Qt.rgba(accentColor.r, accentColor.g, accentColor.b, 0.16)
+
+    Text {
+        anchors.centerIn: parent
+        text: root.symbol
+        color: root.accentColor
+        font.pixelSize: 54
+    }
+}
