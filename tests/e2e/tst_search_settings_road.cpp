@@ -12,9 +12,9 @@ using fakeprovider::CatalogueSize;
 using fakeprovider::FakeAccount;
 using fakeprovider::FakeProvider;
 
-// After sign-in and the download, the user searches a movie by its title and sees it. The real app runs in
-// a child process. The `settings` road (Arabic by clicks, the window mirrors) does not yet reach its
-// mirrored step in the driver and is left out of this run until it does.
+// After sign-in and the download, the user opens search from the home page, searches a movie by its title
+// and sees it, goes back, opens settings and switches to Arabic with clicks: the window mirrors. The real
+// app runs in a child process.
 class SearchSettingsRoadTest : public QObject {
     Q_OBJECT
 
@@ -46,7 +46,7 @@ void SearchSettingsRoadTest::searchesATitleThenSwitchesToArabic()
 
     QString output;
     const int result = runRoad(home,
-                               signInRoad(QStringLiteral("sign-in,search"), provider.playerHost(),
+                               signInRoad(QStringLiteral("sign-in,search,settings"), provider.playerHost(),
                                           QStringLiteral("road"), QStringLiteral("r0ad pass"), {title}),
                                &output);
     qInfo().noquote() << output;

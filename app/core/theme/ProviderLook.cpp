@@ -1,41 +1,19 @@
 #include "ProviderLook.h"
 
-#include "ThemeColours.h"
+#include "ProviderBranding.h"
 
-#include "core/json/JsonText.h"
-#include "core/json/JsonValues.h"
-
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-QColor colourOr(const Json& colours, const char* upper, const char* lower, QRgb fallback)
+ProviderLook ProviderLook::fromServerDetails(const nlohmann::ordered_json& serverDetails,
+                                             QRgb defaultBackground, QRgb defaultAccent)
 {
-    const std::optional<QRgb> colour =
-        ThemeColours::parseColourText(JsonText::asString(JsonValues::eitherCase(colours, upper, lower)));
-    return QColor::fromRgba(colour.value_or(fallback));
-}
-
-} // namespace
-
-ProviderLook ProviderLook::fromServerDetails(const Json& serverDetails, QRgb defaultBackground,
-                                             QRgb defaultAccent)
-{
+    const ProviderBranding branding = ProviderBranding::fromServerDetails(serverDetails);
     ProviderLook look;
-    look.background = QColor::fromRgba(defaultBackground);
-    look.accent = QColor::fromRgba(defaultAccent);
-    if (!serverDetails.is_object())
-        return look;
-    const Json* colours = JsonValues::eitherCase(serverDetails, "Colors", "colors");
-    if (colours && colours->is_object()) {
-        look.background = colourOr(*colours, "Dark", "dark", defaultBackground);
-        look.accent = colourOr(*colours, "Theme", "theme", defaultAccent);
-    }
-    look.icon = JsonText::asString(JsonValues::eitherCase(serverDetails, "Icon", "icon"));
+    look.background = QColor::fromRgba(branding.darkColor.value_or(defaultBackground));
+    look.accent = QColor::fromRgba(branding.themeColor.value_or(defaultAccent));
+    look.icon = branding.iconUrl;
     return look;
 }
 
-ProviderLook ProviderLook::fromServerDetails(const std::optional<Json>& serverDetails)
+ProviderLook ProviderLook::fromServerDetails(const std::optional<nlohmann::ordered_json>& serverDetails)
 {
     return serverDetails ? fromServerDetails(*serverDetails) : ProviderLook();
 }

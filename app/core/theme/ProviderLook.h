@@ -7,8 +7,8 @@
 
 #include <optional>
 
-// What a browsing screen takes of the provider's server details: background and accent colours (each
-// by the one colour rule, the screen's default where a text does not read) and the icon address.
+// The colours a browsing screen draws with: ProviderBranding's reading of the server details with the
+// screen's defaults where a colour text does not read.
 struct ProviderLook {
     // The defaults of the browsers and details screens.
     static constexpr QRgb kBrowsingBackground = 0xFF151525;

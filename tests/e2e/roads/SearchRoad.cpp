@@ -2,7 +2,6 @@
 // sees it among the results. `settings`: opens the settings screen and switches to Arabic with clicks;
 // the window mirrors.
 #include "Road.h"
-#include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 
 #include <QGuiApplication>
@@ -15,20 +14,6 @@ bool loaded(RoadContext& road, const QUrl& page, const char* controllerClass)
     return road.topPage() == page && controller && !controller->property("loading").toBool();
 }
 
-// A shown item by its name in the item tree: cards made by a Repeater have no QObject parent.
-QQuickItem* shownItem(QQuickItem* from, const QString& objectName)
-{
-    for (QQuickItem* child : from->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == objectName && child->width() > 0 && child->height() > 0)
-            return child;
-        if (QQuickItem* found = shownItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 // The title typed: the argument after the sign-in's address, user and password.
 QString searchedTitle(const RoadContext& road)
 {
@@ -38,13 +23,13 @@ QString searchedTitle(const RoadContext& road)
 RoadScript search()
 {
     return {
-        // Until the home screen with its Search action is merged, the road opens the page the way that
-        // action will: one push through the navigator.
-        {QStringLiteral("home, then the search screen"),
-         [](RoadContext& road) { return road.topPage() == Pages::home(); },
-         [](RoadContext&) { Navigator::instance().push(Pages::search()); }},
+        {QStringLiteral("home, then its Search action"),
+         [](RoadContext& road) {
+             return road.topPage() == Pages::home() && road.settled() && road.item(QStringLiteral("quickSearch"));
+         },
+         [](RoadContext& road) { road.click(road.item(QStringLiteral("quickSearch"))); }},
         {QStringLiteral("the catalogue loaded; type the title"),
-         [](RoadContext& road) { return loaded(road, Pages::search(), "SearchController"); },
+         [](RoadContext& road) { return loaded(road, Pages::search(), "SearchController") && road.settled(); },
          [](RoadContext& road) {
              if (!road.item(QStringLiteral("searchStartView")))
                  road.fail(11, QStringLiteral("the search screen opened without its start view"));
@@ -55,7 +40,7 @@ RoadScript search()
          [](RoadContext& road) {
              for (int i = 0; i < 40; ++i) {
                  QQuickItem* tile =
-                     shownItem(road.window.contentItem(), QStringLiteral("searchTile_movie_%1").arg(i));
+                     road.item(QStringLiteral("searchTile_movie_%1").arg(i));
                  if (!tile)
                      return false;
                  if (tile->property("title").toString() == searchedTitle(road))
@@ -66,7 +51,7 @@ RoadScript search()
          [](RoadContext& road) {
              if (!road.item(QStringLiteral("searchResultsCount")))
                  road.fail(12, QStringLiteral("results without their count"));
-             Navigator::instance().pop();
+             road.click(road.item(QStringLiteral("searchBack")));
          }},
     };
 }
@@ -74,17 +59,18 @@ RoadScript search()
 RoadScript settings()
 {
     return {
-        // As above: the home screen's Settings action is still to come.
-        {QStringLiteral("home, then the settings screen"),
-         [](RoadContext& road) { return road.topPage() == Pages::home(); },
-         [](RoadContext&) { Navigator::instance().push(Pages::settings()); }},
+        {QStringLiteral("home, then its Settings action"),
+         [](RoadContext& road) {
+             return road.topPage() == Pages::home() && road.settled() && road.item(QStringLiteral("quickSettings"));
+         },
+         [](RoadContext& road) { road.click(road.item(QStringLiteral("quickSettings"))); }},
         {QStringLiteral("settings loaded; choose Arabic"),
          [](RoadContext& road) {
-             return loaded(road, Pages::settings(), "SettingsController") &&
-                    shownItem(road.window.contentItem(), QStringLiteral("choice_language_ar"));
+             return loaded(road, Pages::settings(), "SettingsController") && road.settled() &&
+                    road.item(QStringLiteral("choice_language_ar"));
          },
          [](RoadContext& road) {
-             road.click(shownItem(road.window.contentItem(), QStringLiteral("choice_language_ar")));
+             road.click(road.item(QStringLiteral("choice_language_ar")));
          }},
         {QStringLiteral("Arabic chosen and the window right to left"),
          [](RoadContext& road) {
