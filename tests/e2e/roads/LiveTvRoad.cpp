@@ -2,7 +2,6 @@
 // frame when the machine allows it within the preview's start-up time), and a second press on it that
 // opens the full-screen player.
 #include "Road.h"
-#include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/player/MediaPlayer.h"
 
@@ -20,15 +19,8 @@ QObject* browser(RoadContext& road)
 // The page is loaded and its push transition is over: the stack view takes no input while it moves.
 bool browserLoaded(RoadContext& road)
 {
-    static QElapsedTimer shown;
     QObject* controller = browser(road);
-    if (!controller || controller->property("loading").toBool()) {
-        shown.invalidate();
-        return false;
-    }
-    if (!shown.isValid())
-        shown.start();
-    return shown.elapsed() > 1000;
+    return controller && !controller->property("loading").toBool() && road.settled();
 }
 
 // When the preview last began to open a stream.
@@ -47,12 +39,12 @@ QString pressedChannelId(RoadContext& road)
 RoadScript liveTv()
 {
     return {
-        {QStringLiteral("home"), [](RoadContext& road) { return road.topPage() == Pages::home(); },
-         [](RoadContext&) {
-             // The home screen's Live TV button is not merged yet: this first step opens the page the way
-             // that button will; every later step acts with real clicks only.
-             Navigator::instance().push(Pages::liveBrowser());
-         }},
+        {QStringLiteral("home, then its nav_live entry"),
+         [](RoadContext& road) {
+             return road.topPage() == Pages::home() && road.settled() &&
+                    road.item(QStringLiteral("nav_live"));
+         },
+         [](RoadContext& road) { road.click(road.item(QStringLiteral("nav_live"))); }},
         {QStringLiteral("live browser with its first category"),
          [](RoadContext& road) { return browserLoaded(road) && road.item(QStringLiteral("liveCategory_0")); },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("liveCategory_0"))); }},

@@ -25,11 +25,14 @@ RoadScript search()
     return {
         {QStringLiteral("home, then its Search action"),
          [](RoadContext& road) {
-             return road.topPage() == Pages::home() && road.settled() && road.item(QStringLiteral("quickSearch"));
+             return road.topPage() == Pages::home() && road.settled() &&
+                    road.item(QStringLiteral("quickSearch"));
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("quickSearch"))); }},
         {QStringLiteral("the catalogue loaded; type the title"),
-         [](RoadContext& road) { return loaded(road, Pages::search(), "SearchController") && road.settled(); },
+         [](RoadContext& road) {
+             return loaded(road, Pages::search(), "SearchController") && road.settled();
+         },
          [](RoadContext& road) {
              if (!road.item(QStringLiteral("searchStartView")))
                  road.fail(11, QStringLiteral("the search screen opened without its start view"));
@@ -39,8 +42,7 @@ RoadScript search()
         {QStringLiteral("the title among the movie results"),
          [](RoadContext& road) {
              for (int i = 0; i < 40; ++i) {
-                 QQuickItem* tile =
-                     road.item(QStringLiteral("searchTile_movie_%1").arg(i));
+                 QQuickItem* tile = road.item(QStringLiteral("searchTile_movie_%1").arg(i));
                  if (!tile)
                      return false;
                  if (tile->property("title").toString() == searchedTitle(road))
@@ -61,7 +63,8 @@ RoadScript settings()
     return {
         {QStringLiteral("home, then its Settings action"),
          [](RoadContext& road) {
-             return road.topPage() == Pages::home() && road.settled() && road.item(QStringLiteral("quickSettings"));
+             return road.topPage() == Pages::home() && road.settled() &&
+                    road.item(QStringLiteral("quickSettings"));
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("quickSettings"))); }},
         {QStringLiteral("settings loaded; choose Arabic"),
@@ -69,9 +72,7 @@ RoadScript settings()
              return loaded(road, Pages::settings(), "SettingsController") && road.settled() &&
                     road.item(QStringLiteral("choice_language_ar"));
          },
-         [](RoadContext& road) {
-             road.click(road.item(QStringLiteral("choice_language_ar")));
-         }},
+         [](RoadContext& road) { road.click(road.item(QStringLiteral("choice_language_ar"))); }},
         {QStringLiteral("Arabic chosen and the window right to left"),
          [](RoadContext& road) {
              QObject* settings = road.controller("SettingsController");
