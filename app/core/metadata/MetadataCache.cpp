@@ -1,20 +1,40 @@
 #include "MetadataCache.h"
 
+#include "JsonObjectMembers.h"
 #include "core/async/BackgroundWorker.h"
 #include "core/async/RequestGuard.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/settings/PreferenceTable.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-QByteArray encodedMember(const QString& key, const Json& value)
+QByteArray dumped(const Json& json)
 {
-    const auto dump = [](const Json& json) {
-        return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
-    };
-    return dump(Json(key.toStdString())) + ':' + dump(value);
+    return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QByteArray encodedMember(const std::string& key, QByteArrayView valueText)
+{
+    QByteArray member = dumped(Json(key));
+    member.reserve(member.size() + 1 + valueText.size());
+    member += ':';
+    member += valueText;
+    return member;
+}
+
+std::string decodedKey(std::string_view quoted)
+{
+    const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+    if (inner.find('\\') == std::string_view::npos)
+        return std::string(inner);
+    return Json::parse(quoted).get<std::string>();
 }
 
 } // namespace
@@ -32,17 +52,30 @@ std::vector<MetadataCache::Entry> MetadataCache::decode(const QString& text)
 {
     std::vector<Entry> entries;
     const QByteArray bytes = text.toUtf8();
-    const Json root = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (root.is_discarded() || !root.is_object())
+    // Validating without building values is far cheaper than parsing megabytes; then only the kept
+    // members are parsed, and each keeps its stored text instead of being encoded again.
+    if (!Json::accept(bytes.cbegin(), bytes.cend()))
         return entries;
-    int seen = 0;
-    for (const auto& [key, value] : root.items()) {
-        if (seen++ >= kCapacity)
-            break;
-        if (!value.is_object())
+    // A repeated key keeps its first place and takes the last value, as a full parse would.
+    std::vector<std::pair<std::string, std::string_view>> members;
+    std::unordered_map<std::string, std::size_t> positions;
+    for (const JsonMemberSlice& member :
+         jsonObjectMembers(std::string_view(bytes.constData(), bytes.size()))) {
+        std::string key = decodedKey(member.key);
+        const auto [found, added] = positions.try_emplace(key, members.size());
+        if (added)
+            members.emplace_back(std::move(key), member.value);
+        else
+            members[found->second].second = member.value;
+    }
+    const std::size_t kept = std::min(members.size(), static_cast<std::size_t>(kCapacity));
+    for (std::size_t i = 0; i < kept; ++i) {
+        const auto& [key, value] = members[i];
+        if (value.front() != '{')
             continue;
-        const QString name = QString::fromStdString(key);
-        entries.push_back({name, value, encodedMember(name, value)});
+        QByteArray encoded = encodedMember(key, QByteArrayView(value.data(), qsizetype(value.size())));
+        entries.push_back(
+            {QString::fromStdString(key), Json::parse(value.cbegin(), value.cend()), std::move(encoded)});
     }
     return entries;
 }
@@ -112,7 +145,7 @@ QCoro::Task<void> MetadataCache::store(QString key, Json data, std::chrono::seco
     Json value = Json::object();
     value["data"] = std::move(data);
     value["expires"] = m_now() + std::chrono::duration_cast<std::chrono::milliseconds>(lifetime).count();
-    QByteArray encoded = encodedMember(key, value);
+    QByteArray encoded = encodedMember(key.toStdString(), dumped(value));
     insertLast({key, std::move(value), std::move(encoded)});
     while (m_order.size() > static_cast<std::size_t>(kCapacity)) {
         m_index.remove(m_order.front().key);
