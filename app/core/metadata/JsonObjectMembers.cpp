@@ -1,5 +1,7 @@
 #include "JsonObjectMembers.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isSpace(char c)
@@ -20,19 +22,28 @@ public:
             ++m_at;
     }
     bool atEnd() const { return m_at >= m_text.size(); }
-    char peek() const { return m_text[m_at]; }
-    void advance() { ++m_at; }
+    // Steps over c when it is next.
+    bool take(char c)
+    {
+        if (atEnd() || m_text[m_at] != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    bool next(char c) const { return !atEnd() && m_text[m_at] == c; }
 
     std::string_view string()
     {
         const std::size_t start = m_at++;
         skipStringBody();
-        return m_text.substr(start, m_at - start);
+        return m_text.substr(start, std::min(m_at, m_text.size()) - start);
     }
 
     std::string_view value()
     {
         const std::size_t start = m_at;
+        if (atEnd())
+            return {};
         const char first = m_text[m_at];
         if (first == '"') {
             ++m_at;
@@ -43,7 +54,7 @@ public:
             while (m_at < m_text.size() && !isDelimiter(m_text[m_at]))
                 ++m_at;
         }
-        return m_text.substr(start, m_at - start);
+        return m_text.substr(start, std::min(m_at, m_text.size()) - start);
     }
 
 private:
@@ -77,26 +88,36 @@ private:
 
 } // namespace
 
-std::vector<JsonMemberSlice> jsonObjectMembers(std::string_view validJson)
+std::optional<std::vector<JsonMemberSlice>> jsonObjectMembers(std::string_view json)
 {
     std::vector<JsonMemberSlice> members;
-    Scanner scanner(validJson);
+    Scanner scanner(json);
     scanner.skipSpace();
-    if (scanner.atEnd() || scanner.peek() != '{')
-        return members;
-    scanner.advance();
-    while (true) {
+    if (!scanner.take('{'))
+        return std::nullopt;
+    scanner.skipSpace();
+    bool more = !scanner.take('}');
+    while (more) {
         scanner.skipSpace();
-        if (scanner.atEnd() || scanner.peek() == '}')
-            break;
+        if (!scanner.next('"'))
+            return std::nullopt;
         const std::string_view key = scanner.string();
         scanner.skipSpace();
-        scanner.advance(); // ':'
+        if (!scanner.take(':'))
+            return std::nullopt;
         scanner.skipSpace();
-        members.push_back({key, scanner.value()});
+        const std::string_view value = scanner.value();
+        if (value.empty())
+            return std::nullopt;
+        members.push_back({key, value});
         scanner.skipSpace();
-        if (!scanner.atEnd() && scanner.peek() == ',')
-            scanner.advance();
+        if (scanner.take('}'))
+            more = false;
+        else if (!scanner.take(','))
+            return std::nullopt;
     }
+    scanner.skipSpace();
+    if (!scanner.atEnd())
+        return std::nullopt;
     return members;
 }

@@ -7,6 +7,7 @@
 #include "core/settings/PreferenceTable.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -29,12 +30,21 @@ QByteArray encodedMember(const std::string& key, QByteArrayView valueText)
     return member;
 }
 
-std::string decodedKey(std::string_view quoted)
+// The key written between quotes, or none when it is not a valid JSON string.
+std::optional<std::string> decodedKey(std::string_view quoted)
 {
     const std::string_view inner = quoted.substr(1, quoted.size() - 2);
-    if (inner.find('\\') == std::string_view::npos)
+    const bool plain = std::none_of(inner.begin(), inner.end(),
+                                    [](char c) { return c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+    if (plain)
         return std::string(inner);
-    return Json::parse(quoted).get<std::string>();
+    const Json key = Json::parse(quoted.begin(), quoted.end(), nullptr, false);
+    return key.is_string() ? std::optional(key.get<std::string>()) : std::nullopt;
+}
+
+bool isValid(std::string_view value)
+{
+    return Json::accept(value.begin(), value.end());
 }
 
 } // namespace
@@ -52,31 +62,47 @@ std::vector<MetadataCache::Entry> MetadataCache::decode(const QString& text)
 {
     std::vector<Entry> entries;
     const QByteArray bytes = text.toUtf8();
-    // Validating without building values is far cheaper than parsing megabytes; then only the kept
-    // members are parsed, and each keeps its stored text instead of being encoded again.
-    if (!Json::accept(bytes.cbegin(), bytes.cend()))
+    // One pass finds the members; only the kept ones are parsed, the others only checked, and each kept
+    // one keeps its stored text instead of being encoded again. Any fault anywhere empties the cache.
+    const auto slices = jsonObjectMembers(std::string_view(bytes.constData(), bytes.size()));
+    if (!slices)
         return entries;
     // A repeated key keeps its first place and takes the last value, as a full parse would.
     std::vector<std::pair<std::string, std::string_view>> members;
+    std::vector<std::string_view> replaced;
     std::unordered_map<std::string, std::size_t> positions;
-    for (const JsonMemberSlice& member :
-         jsonObjectMembers(std::string_view(bytes.constData(), bytes.size()))) {
-        std::string key = decodedKey(member.key);
-        const auto [found, added] = positions.try_emplace(key, members.size());
-        if (added)
-            members.emplace_back(std::move(key), member.value);
-        else
+    for (const JsonMemberSlice& member : *slices) {
+        std::optional<std::string> key = decodedKey(member.key);
+        if (!key)
+            return entries;
+        const auto [found, added] = positions.try_emplace(*key, members.size());
+        if (added) {
+            members.emplace_back(std::move(*key), member.value);
+        } else {
+            replaced.push_back(members[found->second].second);
             members[found->second].second = member.value;
+        }
     }
     const std::size_t kept = std::min(members.size(), static_cast<std::size_t>(kCapacity));
+    for (std::size_t i = kept; i < members.size(); ++i)
+        replaced.push_back(members[i].second);
+    if (!std::all_of(replaced.begin(), replaced.end(), isValid))
+        return entries;
+    std::vector<Entry> decoded;
     for (std::size_t i = 0; i < kept; ++i) {
         const auto& [key, value] = members[i];
-        if (value.front() != '{')
+        if (value.front() != '{') {
+            if (!isValid(value))
+                return entries;
             continue;
+        }
+        Json parsed = Json::parse(value.cbegin(), value.cend(), nullptr, false);
+        if (parsed.is_discarded())
+            return entries;
         QByteArray encoded = encodedMember(key, QByteArrayView(value.data(), qsizetype(value.size())));
-        entries.push_back(
-            {QString::fromStdString(key), Json::parse(value.cbegin(), value.cend()), std::move(encoded)});
+        decoded.push_back({QString::fromStdString(key), std::move(parsed), std::move(encoded)});
     }
+    entries = std::move(decoded);
     return entries;
 }
 
