@@ -1,20 +1,50 @@
 #include "MetadataCache.h"
 
+#include "JsonObjectMembers.h"
 #include "core/async/BackgroundWorker.h"
 #include "core/async/RequestGuard.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/settings/PreferenceTable.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-QByteArray encodedMember(const QString& key, const Json& value)
+QByteArray dumped(const Json& json)
 {
-    const auto dump = [](const Json& json) {
-        return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
-    };
-    return dump(Json(key.toStdString())) + ':' + dump(value);
+    return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QByteArray encodedMember(const std::string& key, QByteArrayView valueText)
+{
+    QByteArray member = dumped(Json(key));
+    member.reserve(member.size() + 1 + valueText.size());
+    member += ':';
+    member += valueText;
+    return member;
+}
+
+// The key written between quotes, or none when it is not a valid JSON string.
+std::optional<std::string> decodedKey(std::string_view quoted)
+{
+    const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+    const bool plain = std::none_of(inner.begin(), inner.end(),
+                                    [](char c) { return c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+    if (plain)
+        return std::string(inner);
+    const Json key = Json::parse(quoted.begin(), quoted.end(), nullptr, false);
+    return key.is_string() ? std::optional(key.get<std::string>()) : std::nullopt;
+}
+
+bool isValid(std::string_view value)
+{
+    return Json::accept(value.begin(), value.end());
 }
 
 } // namespace
@@ -32,18 +62,47 @@ std::vector<MetadataCache::Entry> MetadataCache::decode(const QString& text)
 {
     std::vector<Entry> entries;
     const QByteArray bytes = text.toUtf8();
-    const Json root = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (root.is_discarded() || !root.is_object())
+    // One pass finds the members; only the kept ones are parsed, the others only checked, and each kept
+    // one keeps its stored text instead of being encoded again. Any fault anywhere empties the cache.
+    const auto slices = jsonObjectMembers(std::string_view(bytes.constData(), bytes.size()));
+    if (!slices)
         return entries;
-    int seen = 0;
-    for (const auto& [key, value] : root.items()) {
-        if (seen++ >= kCapacity)
-            break;
-        if (!value.is_object())
-            continue;
-        const QString name = QString::fromStdString(key);
-        entries.push_back({name, value, encodedMember(name, value)});
+    // A repeated key keeps its first place and takes the last value, as a full parse would.
+    std::vector<std::pair<std::string, std::string_view>> members;
+    std::vector<std::string_view> replaced;
+    std::unordered_map<std::string, std::size_t> positions;
+    for (const JsonMemberSlice& member : *slices) {
+        std::optional<std::string> key = decodedKey(member.key);
+        if (!key)
+            return entries;
+        const auto [found, added] = positions.try_emplace(*key, members.size());
+        if (added) {
+            members.emplace_back(std::move(*key), member.value);
+        } else {
+            replaced.push_back(members[found->second].second);
+            members[found->second].second = member.value;
+        }
     }
+    const std::size_t kept = std::min(members.size(), static_cast<std::size_t>(kCapacity));
+    for (std::size_t i = kept; i < members.size(); ++i)
+        replaced.push_back(members[i].second);
+    if (!std::all_of(replaced.begin(), replaced.end(), isValid))
+        return entries;
+    std::vector<Entry> decoded;
+    for (std::size_t i = 0; i < kept; ++i) {
+        const auto& [key, value] = members[i];
+        if (value.front() != '{') {
+            if (!isValid(value))
+                return entries;
+            continue;
+        }
+        Json parsed = Json::parse(value.cbegin(), value.cend(), nullptr, false);
+        if (parsed.is_discarded())
+            return entries;
+        QByteArray encoded = encodedMember(key, QByteArrayView(value.data(), qsizetype(value.size())));
+        decoded.push_back({QString::fromStdString(key), std::move(parsed), std::move(encoded)});
+    }
+    entries = std::move(decoded);
     return entries;
 }
 
@@ -112,7 +171,7 @@ QCoro::Task<void> MetadataCache::store(QString key, Json data, std::chrono::seco
     Json value = Json::object();
     value["data"] = std::move(data);
     value["expires"] = m_now() + std::chrono::duration_cast<std::chrono::milliseconds>(lifetime).count();
-    QByteArray encoded = encodedMember(key, value);
+    QByteArray encoded = encodedMember(key.toStdString(), dumped(value));
     insertLast({key, std::move(value), std::move(encoded)});
     while (m_order.size() > static_cast<std::size_t>(kCapacity)) {
         m_index.remove(m_order.front().key);

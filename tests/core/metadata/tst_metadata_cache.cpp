@@ -93,6 +93,17 @@ void MetadataCacheTest::damagedTextGivesAnEmptyCache_data()
     QTest::newRow("not JSON") << "{\"k\": {\"data\": nul";
     QTest::newRow("a JSON list") << R"([{"data": null, "expires": 1}])";
     QTest::newRow("a JSON text") << R"("cache")";
+    QTest::newRow("a trailing comma") << R"({"k": {"data": null, "expires": 1},})";
+    QTest::newRow("text after the object") << R"({"k": {"data": null, "expires": 1}} x)";
+    QTest::newRow("a bad escape in a key") << R"({"\q": {"data": null, "expires": 1}})";
+    QTest::newRow("a damaged member that is not an object")
+        << R"({"j": tru, "k": {"data": null, "expires": 1}})";
+    QTest::newRow("a damaged value a repeated key replaces")
+        << R"({"k": [1,}, "k": {"data": null, "expires": 1}})";
+    QString pastTheCapacity = QStringLiteral("{");
+    for (int i = 0; i < 600; ++i)
+        pastTheCapacity += QStringLiteral("\"k%1\": {\"data\": null, \"expires\": 1},").arg(i);
+    QTest::newRow("a fault past the 512th member") << pastTheCapacity + QStringLiteral("\"z\": nul}");
 }
 
 void MetadataCacheTest::damagedTextGivesAnEmptyCache()
