@@ -1,23 +1,10 @@
 #include "HomeBranding.h"
 
 #include "core/accounts/PlaylistBranding.h"
-#include "core/json/JsonText.h"
-#include "core/json/JsonValues.h"
+#include "core/theme/ProviderBranding.h"
 #include "core/theme/ThemeColours.h"
 
-namespace {
-
 using Json = nlohmann::ordered_json;
-
-std::optional<QRgb> colourOf(const Json& colours, const char* capitalised, const char* lowerCase)
-{
-    const Json* value = JsonValues::eitherCase(colours, capitalised, lowerCase);
-    if (!value || value->is_null())
-        return std::nullopt;
-    return parseHexColor(JsonText::asString(value));
-}
-
-} // namespace
 
 std::optional<QRgb> parseHexColor(const QString& text)
 {
@@ -29,12 +16,10 @@ HomeBranding readHomeBranding(const std::optional<SaveUserItem>& account)
     const Json details = account && account->serverDetails && account->serverDetails->is_object()
                              ? *account->serverDetails
                              : Json::object();
+    const ProviderBranding provider = ProviderBranding::fromServerDetails(details);
     HomeBranding branding;
-    const Json* colours = JsonValues::eitherCase(details, "Colors", "colors");
-    if (colours && colours->is_object()) {
-        branding.background = colourOf(*colours, "Dark", "dark");
-        branding.accent = colourOf(*colours, "Theme", "theme");
-    }
+    branding.background = provider.darkColor;
+    branding.accent = provider.themeColor;
     if (!account) {
         branding.title = QString::fromLatin1(PlaylistBranding::kProductName);
         return branding;
@@ -47,8 +32,6 @@ HomeBranding readHomeBranding(const std::optional<SaveUserItem>& account)
     branding.title =
         PlaylistBranding::providerDisplayName(details, account->providerCode.value_or(QString()),
                                               account->serverName, account->dnsUrl.value_or(QString()));
-    const Json* icon = JsonValues::eitherCase(details, "Icon", "icon");
-    if (icon && !icon->is_null())
-        branding.logoUrl = JsonText::asString(icon);
+    branding.logoUrl = provider.iconUrl;
     return branding;
 }
