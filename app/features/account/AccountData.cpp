@@ -28,21 +28,6 @@ QString field(const Json& userInfo, const char* key, const QString& fallback = {
 
 } // namespace
 
-AccountBranding AccountBranding::fromServerDetails(const std::optional<Json>& serverDetails)
-{
-    const Json& details = objectOr(serverDetails ? &*serverDetails : nullptr);
-    AccountBranding branding;
-    const Json* colors = JsonValues::eitherCase(details, "Colors", "colors");
-    if (colors && colors->is_object()) {
-        branding.darkColor = AccountValueRules::parseColor(
-            JsonText::asString(JsonValues::eitherCase(*colors, "Dark", "dark")));
-        branding.themeColor = AccountValueRules::parseColor(
-            JsonText::asString(JsonValues::eitherCase(*colors, "Theme", "theme")));
-    }
-    branding.iconUrl = JsonText::asString(JsonValues::eitherCase(details, "Icon", "icon"));
-    return branding;
-}
-
 AccountInfo AccountInfo::fromAnswer(const Json& answer, const QString& recordUserName)
 {
     const Json& userInfo = objectOr(JsonText::member(answer, "user_info"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/ProviderBranding.h"
+
 #include <QRgb>
 #include <QString>
 
@@ -7,15 +9,8 @@
 
 #include <optional>
 
-// The provider's branding as the account screen reads it from the account's server details.
-struct AccountBranding {
-    std::optional<QRgb> darkColor;
-    std::optional<QRgb> themeColor;
-    QString iconUrl;
-
-    // "Colors"/"colors" with "Dark"/"dark" and "Theme"/"theme", and "Icon"/"icon"; none for absent details.
-    static AccountBranding fromServerDetails(const std::optional<nlohmann::ordered_json>& serverDetails);
-};
+// The provider's branding as the account screen reads it: the one reader every screen shares.
+using AccountBranding = ProviderBranding;
 
 // The subscription as the provider reports it, in the texts the screen shows.
 struct AccountInfo {
