@@ -194,6 +194,11 @@ void FakeProvider::setShortEpgShape(ShortEpgShape shape)
     m_xtream->setShortEpgShape(shape);
 }
 
+void FakeProvider::setSimpleDataTableShape(SimpleDataTableShape shape)
+{
+    m_xtream->setSimpleDataTableShape(std::move(shape));
+}
+
 void FakeProvider::setActionFault(const QString& action, RouteFault fault)
 {
     if (fault.remaining == 0)

@@ -92,6 +92,8 @@ public:
     void setActionFault(const QString& action, RouteFault fault);
     // The shape of get_short_epg answers from now on.
     void setShortEpgShape(ShortEpgShape shape);
+    // The shape of get_simple_data_table answers from now on.
+    void setSimpleDataTableShape(SimpleDataTableShape shape);
 
     // Every server, for faults, holds and request logs across all origins.
     QList<LoopbackHttpServer*> servers();

@@ -40,6 +40,21 @@ struct FakeAccount {
 // How get_short_epg answers: the object, the object as a JSON text, or without a usable list.
 enum class ShortEpgShape { Object, Text, MissingListings, NonListListings };
 
+// How get_simple_data_table answers: under which list key, with which title and time encodings, and
+// whether elements that are no programme stand between the programmes. The defaults are the channel's
+// own guide under "epg_listings".
+struct SimpleDataTableShape {
+    enum class ListKey { EpgListings, Listings, Epg, BareList };
+    enum class Titles { AsPlanned, Plain, Base64, Base64UrlSafe };
+    enum class Times { AsPlanned, Seconds, Milliseconds, LocalDateTime, UtcDateTime };
+
+    ListKey listKey = ListKey::EpgListings;
+    Titles titles = Titles::AsPlanned;
+    Times times = Times::AsPlanned;
+    bool strayElements = false;      // a number, a text, null and an untitled object among the programmes
+    std::vector<std::string> names;  // non-empty: these titles in turn instead of the channel's
+};
+
 // A provider code the portal knows.
 struct FakePortalProvider {
     QString code;

@@ -26,6 +26,7 @@ public:
     HttpResponse playerApi(const HttpRequest& request, const PlayerHostInfo& host) const;
 
     void setShortEpgShape(ShortEpgShape shape) { m_shortEpgShape = shape; }
+    void setSimpleDataTableShape(SimpleDataTableShape shape) { m_simpleDataTableShape = std::move(shape); }
 
 private:
     Json signInAnswer(const FakeAccount& account, const PlayerHostInfo& host) const;
@@ -36,6 +37,7 @@ private:
     const std::vector<FakeAccount>& m_accounts;
     std::function<qint64()> m_clock;
     ShortEpgShape m_shortEpgShape = ShortEpgShape::Object;
+    SimpleDataTableShape m_simpleDataTableShape;
 };
 
 } // namespace fakeprovider

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThemeColours.h"
+
 #include <QRgb>
 #include <QString>
 
@@ -14,6 +16,9 @@ struct ProviderBranding {
     std::optional<QRgb> themeColor; // none: the screen keeps its default
     QString iconUrl;
 
-    // Absent details, or a colour entry that is not a map, give no colours.
-    static ProviderBranding fromServerDetails(const std::optional<nlohmann::ordered_json>& serverDetails);
+    // Absent details, or a colour entry that is not a map, give no colours. `prefix` is what the screen
+    // removes before the digits (the replay browser also takes "0x").
+    static ProviderBranding fromServerDetails(
+        const std::optional<nlohmann::ordered_json>& serverDetails,
+        ThemeColours::ColourPrefix prefix = ThemeColours::ColourPrefix::Hashes);
 };

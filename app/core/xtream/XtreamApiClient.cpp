@@ -133,3 +133,22 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::movieInfo(QString streamI
     request->maxBodyBytes = kTitleInfoMaxBytes;
     co_return co_await http->send(std::move(*request));
 }
+
+QCoro::Task<std::optional<HttpReply>> XtreamApiClient::simpleDataTable(QString host, QString streamId,
+                                                                       std::shared_ptr<CancelToken> cancel) const
+{
+    const std::shared_ptr<HttpClient> http = m_http;
+    const std::optional<XtreamLogin> login = co_await currentLogin();
+    std::optional<HttpRequestOptions> request =
+        currentAccountRequest(login, QStringLiteral("get_simple_data_table"));
+    const QString apiUrl = HostUrl::api(host);
+    if (!request || apiUrl.isEmpty() || streamId.isEmpty())
+        co_return std::nullopt;
+    // The screen's own host: the active host may differ from the address the account signed in at.
+    request->url = apiUrl;
+    request->query.append({QStringLiteral("stream_id"), streamId});
+    request->totalTimeout = kSimpleDataTableTimeout;
+    request->statusPolicy = HttpStatusPolicy::Any;
+    request->cancelToken = std::move(cancel);
+    co_return co_await http->send(std::move(*request));
+}

@@ -40,6 +40,7 @@ public:
     static constexpr std::chrono::seconds kAccountInfoTimeout{14};
     static constexpr std::chrono::seconds kShortEpgTimeout{12};
     static constexpr std::chrono::seconds kMovieDetailsTimeout{14};
+    static constexpr std::chrono::seconds kSimpleDataTableTimeout{12};
     // A title's description is small; a larger body is refused.
     static constexpr qint64 kTitleInfoMaxBytes = 8 * 1024 * 1024;
 
@@ -72,8 +73,13 @@ public:
     QCoro::Task<std::optional<HttpReply>> movieInfo(QString streamId,
                                                     std::shared_ptr<CancelToken> cancel) const;
 
-    // Further actions (`get_series_info`, `get_simple_data_table`) each
-    // become one method over the same query building.
+    // A channel's archived programmes (`get_simple_data_table`) at `host`'s player API, the whole exchange
+    // within 12 s; none (and no request) when the host or the current login is incomplete. Every status is
+    // an answer: the caller tells a good one from the others.
+    QCoro::Task<std::optional<HttpReply>> simpleDataTable(QString host, QString streamId,
+                                                          std::shared_ptr<CancelToken> cancel) const;
+
+    // Further actions (`get_series_info`) each become one more method over the same query building.
 
 private:
     std::shared_ptr<HttpClient> m_http;

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane.Widgets
+
+// A channel's logo through the image cache, or the live-TV mark when it has none or it fails.
+Rectangle {
+    id: root
+
+    property string url
+    property color accentColor: "white"
+
+    width: 34
+    height: 24
+    radius: 5
+    color: Qt.rgba(1, 1, 1, 0.08)
+
+    Component {
+        id: fallbackLogo
+
+        Label {
+            text: "📺"
+            font.pixelSize: 14
+            color: root.accentColor
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    NetworkImage {
+        anchors.fill: parent
+        anchors.margins: 2
+        url: root.url
+        fallback: fallbackLogo
+    }
+}

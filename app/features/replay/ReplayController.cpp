@@ -1,0 +1,336 @@
+#include "ReplayController.h"
+
+#include "ReplayGuideLoader.h"
+
+#include "core/async/RequestGuard.h"
+#include "core/database/AppDatabase.h"
+#include "core/database/CatalogueDatabases.h"
+#include "core/errors/ErrorTypeName.h"
+#include "core/localization/AppStrings.h"
+#include "core/logging/Logging.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+#include "core/notices/NoticeHost.h"
+#include "core/player/MpvPlayer.h"
+#include "core/player/PlayerRequests.h"
+#include "core/player/PlayerSettingsService.h"
+#include "core/player/PreviewController.h"
+#include "core/player/StreamLinks.h"
+#include "core/session/AccountAccess.h"
+#include "core/session/AccountStore.h"
+#include "core/theme/ProviderBranding.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kClockInterval = 60s;
+constexpr auto kHandOverPause = 300ms;
+constexpr qint64 kArchived = 1;
+
+bool hasReplay(const Channel& channel)
+{
+    return channel.tvArchive == kArchived;
+}
+
+} // namespace
+
+ReplayController::ReplayController(QObject* parent)
+    : ReplayController(Hooks{}, parent)
+{
+}
+
+ReplayController::ReplayController(Hooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_services(AppServices::current())
+    , m_hooks(std::move(hooks))
+{
+    if (!m_hooks.makePlayer)
+        m_hooks.makePlayer = [] { return std::make_unique<MpvPlayer>(); };
+    if (!m_hooks.now)
+        m_hooks.now = [] { return QDateTime::currentDateTime(); };
+    m_now = m_hooks.now();
+    m_clock.setInterval(kClockInterval);
+    connect(&m_clock, &QTimer::timeout, this, [this] {
+        m_now = m_hooks.now();
+        emit nowChanged();
+    });
+}
+
+ReplayController::~ReplayController()
+{
+    m_ended = true;
+    m_clock.stop();
+    if (m_guide)
+        m_guide->end();
+    if (m_preview)
+        m_preview->end();
+    if (m_database)
+        m_database->close();
+}
+
+MediaPlayer* ReplayController::previewPlayer() const
+{
+    return m_preview ? m_preview->player() : nullptr;
+}
+
+QString ReplayController::selectedCategoryName() const
+{
+    if (!m_selectedChannel)
+        return {};
+    return m_selectedChannel->categoryName.isEmpty() ? AppStrings::of().noCategory()
+                                                     : m_selectedChannel->categoryName;
+}
+
+QString ReplayController::selectedProgrammeTitle() const
+{
+    const QList<ReplayProgram> shown = m_guide ? m_guide->shown().value(selectedStreamId()) : QList<ReplayProgram>();
+    return shown.isEmpty() ? QString() : shown.first().title;
+}
+
+QString ReplayController::selectedProgrammeTimeRange() const
+{
+    const QList<ReplayProgram> shown = m_guide ? m_guide->shown().value(selectedStreamId()) : QList<ReplayProgram>();
+    return shown.isEmpty() ? QString() : shown.first().timeRange();
+}
+
+double ReplayController::currentTimeFraction() const
+{
+    return ReplayGuide::currentTimeFraction(m_now);
+}
+
+void ReplayController::start()
+{
+    if (m_database)
+        return;
+    m_database = m_services.catalogue->open();
+    const QPointer<ReplayController> self(this);
+    PreviewController::Options previewOptions;
+    previewOptions.sleep = m_hooks.sleep;
+    previewOptions.stopOnPlayerError = false;
+    previewOptions.logOutcome = false;
+    m_preview = new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
+                                      {[self] { return !self || self->m_openingPlayer || self->m_idle; },
+                                       [self] { return self ? self->selectedStreamId() : QString(); }},
+                                      previewOptions, this);
+    emit previewPlayerChanged();
+    ReplayGuideLoader::Options guideOptions;
+    guideOptions.sleep = m_hooks.sleep;
+    m_guide = new ReplayGuideLoader(
+        m_services.xtream, [self] { return self ? self->selectedStreamId() : QString(); }, guideOptions, this);
+    connect(m_guide, &ReplayGuideLoader::changed, this, [this] {
+        m_channels.setGuide(m_guide->shown(), m_guide->loadingMarks());
+        emit guideChanged();
+    });
+    m_clock.start();
+    loadReplayChannels();
+}
+
+void ReplayController::setLoading(bool loading, bool failed)
+{
+    m_loading = loading;
+    m_loadFailed = failed;
+    emit loadingChanged();
+}
+
+void ReplayController::applyTheme(const std::optional<SaveUserItem>& user)
+{
+    const ProviderBranding branding = ProviderBranding::fromServerDetails(
+        user ? user->serverDetails : std::nullopt, ThemeColours::ColourPrefix::HashOrHexPrefix);
+    if (branding.themeColor)
+        m_accentColor = QColor::fromRgba(*branding.themeColor);
+    if (branding.darkColor)
+        m_backgroundColor = QColor::fromRgba(*branding.darkColor);
+    emit themeChanged();
+}
+
+QCoro::Task<void> ReplayController::loadReplayChannels()
+{
+    const RequestGuard guard(this);
+    const std::shared_ptr<AppDatabase> database = m_database;
+    const std::shared_ptr<const AccountStore> accounts = m_services.accounts;
+    const std::shared_ptr<const StreamLinks> streams = m_services.streams;
+    setLoading(true);
+
+    QList<Channel> stored;
+    std::optional<SaveUserItem> user;
+    std::optional<UserDataModel> userData;
+    QString host;
+    bool loginComplete = false;
+    bool failed = false;
+    try {
+        stored = co_await database->getAllChannels();
+        user = co_await accounts->getCurrentUser();
+        userData = co_await accounts->getUserData();
+        host = co_await streams->playerHost(StreamLinks::HostRule::ActiveHostThenPlayerApiThenDnsUrl);
+        loginComplete = co_await streams->canPlay(host);
+    } catch (...) {
+        // Left open by the screen's description: the spinner ends with a message and Retry.
+        failed = true;
+        qCWarning(lcDatabase).noquote()
+            << "Reading the replay channels failed:" << errorTypeName(std::current_exception());
+    }
+    if (!guard || m_ended)
+        co_return;
+    if (failed) {
+        setLoading(false, true);
+        co_return;
+    }
+    // Named first: a conditional temporary inside a co_await expression is destroyed twice by GCC 12.
+    const QStringList allowedFormats = userData ? userData->userInfo.allowedOutputFormats : QStringList();
+    const PlayerSettingsService settings;
+    const QString type = co_await settings.getLiveStreamType(allowedFormats);
+    if (!guard || m_ended)
+        co_return;
+
+    QList<Channel> replayChannels;
+    for (const Channel& channel : stored) {
+        if (hasReplay(channel))
+            replayChannels.append(channel);
+    }
+    m_replayChannels = std::move(replayChannels);
+    m_host = host;
+    m_liveStreamType = type;
+    m_preview->setStream(m_host, m_liveStreamType);
+    m_guide->setSource(m_host, loginComplete);
+    applyTheme(user);
+    rebuildList();
+    setSelection(m_replayChannels.isEmpty() ? std::nullopt : std::optional<Channel>(m_replayChannels.first()));
+    m_guide->clearShown();
+    setLoading(false);
+    if (m_selectedChannel) {
+        m_guide->loadForChannel(m_selectedChannel->streamId);
+        co_await m_preview->play(*m_selectedChannel);
+    }
+}
+
+QList<Channel> ReplayController::filteredReplayChannels() const
+{
+    const QString query = m_searchQuery.trimmed().toLower();
+    if (query.isEmpty())
+        return m_replayChannels;
+    QList<Channel> filtered;
+    for (const Channel& channel : m_replayChannels) {
+        if (channel.name.toLower().contains(query))
+            filtered.append(channel);
+    }
+    return filtered;
+}
+
+void ReplayController::rebuildList()
+{
+    m_channels.setChannels(filteredReplayChannels());
+}
+
+void ReplayController::setSelection(std::optional<Channel> channel)
+{
+    m_selectedChannel = std::move(channel);
+    m_channels.setSelectedStreamId(selectedStreamId());
+    emit selectionChanged();
+    emit guideChanged();
+}
+
+QCoro::Task<void> ReplayController::selectChannel(Channel channel)
+{
+    if (m_selectedChannel && m_selectedChannel->streamId == channel.streamId) {
+        co_await openReplayPlayer(channel);
+        co_return;
+    }
+    setSelection(channel);
+    m_preview->play(channel, true);
+    m_guide->loadForChannel(channel.streamId, true);
+}
+
+QCoro::Task<void> ReplayController::openReplayPlayer(Channel channel)
+{
+    if (!m_preview || !m_services.access->ensurePlayback() || m_openingPlayer)
+        co_return;
+    const RequestGuard guard(this);
+    m_openingPlayer = true;
+    emit openingPlayerChanged();
+    m_preview->voidRequests();
+    const std::shared_ptr<const StreamLinks> streams = m_services.streams;
+    if (!co_await streams->canPlay(m_host)) {
+        if (!guard || m_ended)
+            co_return;
+        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
+        m_openingPlayer = false;
+        emit openingPlayerChanged();
+        co_return;
+    }
+    if (!guard || m_ended)
+        co_return;
+    co_await m_preview->stopAfterPending();
+    if (!guard || m_ended)
+        co_return;
+    co_await m_hooks.sleep(kHandOverPause);
+    if (!guard || m_ended)
+        co_return;
+
+    auto request = std::make_shared<LivePlayerRequest>();
+    request->channel = channel;
+    request->host = m_host;
+    request->channels = filteredReplayChannels();
+    request->initialIndex = 0;
+    for (int i = 0; i < request->channels.size(); ++i) {
+        if (request->channels.at(i).streamId == channel.streamId) {
+            request->initialIndex = i;
+            break;
+        }
+    }
+    request->categoryTitle = AppStrings::of().replay();
+    request->streamType = m_liveStreamType;
+    co_await Navigator::instance().push(Pages::livePlayer(),
+                                        playerPageProperties<LivePlayerRequest>(std::move(request)));
+    if (!guard || m_ended)
+        co_return;
+    m_openingPlayer = false;
+    emit openingPlayerChanged();
+    // The guide is not asked again: the cache and what is shown stay as they were.
+    if (m_selectedChannel && !m_idle)
+        co_await m_preview->play(*m_selectedChannel);
+}
+
+void ReplayController::setForeground(bool foreground)
+{
+    if (!m_preview || foreground == !m_idle)
+        return;
+    m_idle = !foreground;
+    if (m_idle) {
+        m_guide->cancel();
+        m_preview->voidRequests();
+        m_preview->stopAfterPending();
+        return;
+    }
+    if (!m_openingPlayer && m_selectedChannel) {
+        m_guide->loadForChannel(m_selectedChannel->streamId, true);
+        m_preview->play(*m_selectedChannel, true);
+    }
+}
+
+void ReplayController::pressChannel(int row)
+{
+    if (const std::optional<Channel> channel = m_channels.channelAt(row))
+        selectChannel(*channel);
+}
+
+void ReplayController::openSelected()
+{
+    if (m_selectedChannel)
+        openReplayPlayer(*m_selectedChannel);
+}
+
+void ReplayController::retry()
+{
+    if (m_loadFailed)
+        loadReplayChannels();
+}
+
+void ReplayController::setSearchQuery(const QString& query)
+{
+    if (query == m_searchQuery)
+        return;
+    m_searchQuery = query;
+    rebuildList();
+    emit searchQueryChanged();
+}

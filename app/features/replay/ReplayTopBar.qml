@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane.Core
+
+// Back, the title and the channel search field.
+Item {
+    id: root
+
+    property color accentColor: "white"
+    property real fieldWidth: 360
+
+    signal back()
+    signal search(string text)
+
+    implicitHeight: 46
+
+    ToolButton {
+        id: backButton
+
+        objectName: "replayBackButton"
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.LayoutMirroring.enabled ? "→" : "←"
+        font.pixelSize: 24
+        palette.buttonText: "white"
+        onClicked: root.back()
+    }
+
+    Label {
+        anchors.left: backButton.right
+        anchors.right: field.left
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: Strings.current.replay
+        color: "white"
+        font.pixelSize: 30
+        font.weight: Font.Black
+        maximumLineCount: 1
+        elide: Text.ElideRight
+    }
+
+    TextField {
+        id: field
+
+        objectName: "replaySearchField"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(180, Math.min(420, root.fieldWidth))
+        height: 42
+        leftPadding: 40
+        color: "white"
+        placeholderText: Strings.current.searchChannels
+        placeholderTextColor: Qt.rgba(1, 1, 1, 0.54)
+        onTextEdited: root.search(text)
+        background: Rectangle {
+            radius: 14
+            color: Qt.rgba(1, 1, 1, 0.10)
+            border.width: field.activeFocus ? 1.3 : 0
+            border.color: root.accentColor
+        }
+
+        Label {
+            anchors.left: parent.left
+            anchors.leftMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            text: "⌕"
+            color: Qt.rgba(1, 1, 1, 0.54)
+            font.pixelSize: 18
+        }
+    }
+}
