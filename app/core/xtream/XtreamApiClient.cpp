@@ -138,14 +138,14 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::simpleDataTable(QString h
                                                                        std::shared_ptr<CancelToken> cancel) const
 {
     const std::shared_ptr<HttpClient> http = m_http;
-    const std::optional<XtreamLogin> login = co_await currentLogin();
+    std::optional<XtreamLogin> login = co_await currentLogin();
+    // The screen's own host: the active host may differ from the address the account signed in at.
+    if (login)
+        login->apiUrl = HostUrl::api(host);
     std::optional<HttpRequestOptions> request =
         currentAccountRequest(login, QStringLiteral("get_simple_data_table"));
-    const QString apiUrl = HostUrl::api(host);
-    if (!request || apiUrl.isEmpty() || streamId.isEmpty())
+    if (!request || host.isEmpty() || streamId.isEmpty())
         co_return std::nullopt;
-    // The screen's own host: the active host may differ from the address the account signed in at.
-    request->url = apiUrl;
     request->query.append({QStringLiteral("stream_id"), streamId});
     request->totalTimeout = kSimpleDataTableTimeout;
     request->statusPolicy = HttpStatusPolicy::Any;

@@ -1,7 +1,450 @@
-// placeholder
+#include "AccountsTestSupport.h"
+#include "CatalogueTestSupport.h"
+#include "ReplayController.h"
+#include "ReplayGuideLoader.h"
+
+#include "core/database/AppDatabase.h"
+#include "core/database/CatalogueDatabases.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+#include "core/player/PlayerRequests.h"
+#include "core/player/PreviewController.h"
+#include "core/player/StreamLinks.h"
+#include "core/session/AccountAccess.h"
+#include "core/session/LocalStorageService.h"
+
+#include <AwaitTask.h>
+#include <FakeMediaPlayer.h>
+#include <FakePlatform.h>
+#include <FakeProvider.h>
+#include <RouteFaults.h>
+#include <VirtualClock.h>
+
 #include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace AccountsTestSupport;
+using namespace fakeprovider;
+using namespace std::chrono_literals;
+
+namespace {
+
+ChannelResponseModel archived(const QString& streamId, const QString& name, qint64 archive = 1)
+{
+    ChannelResponseModel channel = channelModel(streamId, name);
+    channel.tvArchive = archive;
+    if (streamId == QLatin1String("101"))
+        channel.categoryName.clear();
+    return channel;
+}
+
+// Account records whose current account cannot be read until told otherwise.
+class FailingAccounts : public LocalStorageService {
+public:
+    bool failing = true;
+    QCoro::Task<std::optional<SaveUserItem>> getCurrentUser() const override
+    {
+        if (failing)
+            throw std::runtime_error("account records unreadable");
+        co_return co_await LocalStorageService::getCurrentUser();
+    }
+};
+
+} // namespace
+
+// The replay browser's controller over a real catalogue file, the fake provider's archive tables over
+// real HTTP, a fake preview player and its waits in virtual time.
 class ReplayControllerTest : public QObject {
     Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void onlyArchivedChannelsAreListedAndTheFirstStartsAtOnce();
+    void noArchivedChannelShowsTheEmptyViewAndAsksNothing();
+    void threeQuickPressesOpenOnePreviewAndApplyOneGuide();
+    void pressOnTheSelectedRowHandsTheFilteredListToThePlayer_data();
+    void pressOnTheSelectedRowHandsTheFilteredListToThePlayer();
+    void pressWhileThePlayerOpensDoesNothing();
+    void filterKeepsTheSelectionAndItsPreview();
+    void backgroundStopsThePreviewAndVoidsTheGuide();
+    void failedReadEndsTheSpinnerWithRetry_data();
+    void failedReadEndsTheSpinnerWithRetry();
+    void hostFallsBackToPlayerApiThenDnsUrl_data();
+    void hostFallsBackToPlayerApiThenDnsUrl();
+    void serverColoursTakeHashOrHexPrefix_data();
+    void serverColoursTakeHashOrHexPrefix();
+    void timeFractionFollowsTheClock_data();
+    void timeFractionFollowsTheClock();
+
+private:
+    void signIn(std::optional<nlohmann::ordered_json> serverDetails = std::nullopt, QString activeHost = {},
+                QString apiUrl = {}, std::optional<QString> dnsUrl = std::nullopt);
+    std::unique_ptr<ReplayController> startController(std::function<QDateTime()> now = {});
+    int tableRequests() const;
+    const LivePlayerRequest* topPlayerRequest() const;
+
+    std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<FakeProvider> m_provider;
+    std::unique_ptr<CatalogueFile> m_catalogue;
+    VirtualClock m_clock;
+    QPointer<FakeMediaPlayer> m_player;
 };
+
+void ReplayControllerTest::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    AccountAccess::instance().endSession();
+    Navigator::instance().pushAndRemoveAll(Pages::replayBrowser());
+
+    FakeProviderOptions options;
+    options.accounts = {FakeAccount::active(QStringLiteral("alice"), QStringLiteral("s3cret"))};
+    options.clock = [] { return QDateTime::currentSecsSinceEpoch(); };
+    m_provider = std::make_unique<FakeProvider>(options);
+    QVERIFY2(m_provider->start(), qPrintable(m_provider->error()));
+
+    m_catalogue = std::make_unique<CatalogueFile>();
+    const auto database = m_catalogue->open();
+    awaitTask(database->insertChannels(listOf(archived(QStringLiteral("102"), QStringLiteral("Atlas Sport 1"), 0),
+                                              archived(QStringLiteral("101"), QStringLiteral("Corvane News HD")),
+                                              archived(QStringLiteral("107"), QStringLiteral("Orbit Docs")),
+                                              archived(QStringLiteral("109"), QStringLiteral("Two Days"), 2),
+                                              archived(QStringLiteral("108"), QStringLiteral("Harbor news")))));
+    signIn();
+}
+
+void ReplayControllerTest::cleanup()
+{
+    Navigator::instance().pushAndRemoveAll(Pages::replayBrowser());
+    m_catalogue.reset();
+    m_provider.reset();
+    m_platform.reset();
+}
+
+void ReplayControllerTest::signIn(std::optional<nlohmann::ordered_json> serverDetails, QString activeHost,
+                                  QString apiUrl, std::optional<QString> dnsUrl)
+{
+    SaveUserItem item = providerItem(QStringLiteral("star"), QStringLiteral("alice"), QStringLiteral("s3cret"));
+    if (serverDetails)
+        item.serverDetails = serverDetails;
+    if (dnsUrl)
+        item.dnsUrl = dnsUrl;
+    awaitTask(LocalStorageService().saveLoginResult(
+        AuthResult::success(activeHost.isNull() ? m_provider->playerHost() : activeHost,
+                            apiUrl.isNull() ? m_provider->playerApiUrl() : apiUrl, item,
+                            userData(item.userName, item.password))));
+}
+
+std::unique_ptr<ReplayController> ReplayControllerTest::startController(std::function<QDateTime()> now)
+{
+    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
+    ReplayController::Hooks hooks;
+    hooks.sleep = m_clock.sleeper();
+    hooks.now = std::move(now);
+    hooks.makePlayer = [this] {
+        auto player = std::make_unique<FakeMediaPlayer>();
+        player->onOpen = [](FakeMediaPlayer& opened) { opened.reportPlaying(true); };
+        m_player = player.get();
+        return player;
+    };
+    auto controller = std::make_unique<ReplayController>(hooks, nullptr);
+    controller->start();
+    return controller;
+}
+
+int ReplayControllerTest::tableRequests() const
+{
+    int count = 0;
+    for (const HttpRequest& request : m_provider->player().requestLog()) {
+        if (request.query().queryItemValue(QStringLiteral("action")) == QStringLiteral("get_simple_data_table"))
+            ++count;
+    }
+    return count;
+}
+
+const LivePlayerRequest* ReplayControllerTest::topPlayerRequest() const
+{
+    const Navigator::Page& top = Navigator::instance().pages().constLast();
+    if (top.url != Pages::livePlayer())
+        return nullptr;
+    return playerRequestFrom<LivePlayerRequest>(top.properties.value(QStringLiteral("request"))).get();
+}
+
+void ReplayControllerTest::onlyArchivedChannelsAreListedAndTheFirstStartsAtOnce()
+{
+    const auto controller = startController();
+    QTRY_VERIFY(!controller->loading());
+    QVERIFY(!controller->loadFailed());
+    QCOMPARE(controller->channels()->rowCount(), 3); // archive 0 and archive 2 are left out
+    QCOMPARE(controller->channels()->channelAt(0)->streamId, QStringLiteral("101"));
+    QCOMPARE(controller->channels()->channelAt(2)->streamId, QStringLiteral("108"));
+    QCOMPARE(controller->selectedStreamId(), QStringLiteral("101"));
+    // No 450 ms wait: the virtual clock never moved.
+    QTRY_COMPARE(m_player->count("open"), 1);
+    QTRY_COMPARE(tableRequests(), 1);
+    QTRY_VERIFY(!controller->guide()->shown().value(QStringLiteral("101")).isEmpty());
+    QVERIFY(!controller->selectedProgrammeTitle().isEmpty());
+    QVERIFY(!controller->selectedProgrammeTimeRange().isEmpty());
+    QCOMPARE(controller->selectedCategoryName(), QStringLiteral("No category"));
+}
+
+void ReplayControllerTest::noArchivedChannelShowsTheEmptyViewAndAsksNothing()
+{
+    execOnFile(m_catalogue->path(), QStringLiteral("UPDATE channels SET tv_archive = 0"));
+    const auto controller = startController();
+    QTRY_VERIFY(!controller->loading());
+    QCOMPARE(controller->channels()->rowCount(), 0);
+    QVERIFY(!controller->hasSelection());
+    QTest::qWait(100);
+    QCOMPARE(m_player->count("open"), 0);
+    QCOMPARE(tableRequests(), 0);
+}
+
+void ReplayControllerTest::threeQuickPressesOpenOnePreviewAndApplyOneGuide()
+{
+    const auto controller = startController();
+    QTRY_COMPARE(m_player->count("open"), 1);
+    QTRY_COMPARE(tableRequests(), 1);
+
+    controller->setSearchQuery(QString());
+    for (const QString& id : {QStringLiteral("107"), QStringLiteral("108"), QStringLiteral("107")}) {
+        controller->pressChannel(controller->channels()->rowOf(id));
+        QCOMPARE(controller->selectedStreamId(), id);
+        m_clock.advance(100ms);
+    }
+    m_clock.advance(450ms);
+
+    QTRY_COMPARE(m_player->count("open"), 2);
+    QVERIFY(m_player->openedUrl.endsWith(QStringLiteral("/107.ts")));
+    QTRY_COMPARE(tableRequests(), 2);
+    QTRY_VERIFY(controller->guide()->shown().contains(QStringLiteral("107")));
+    QTest::qWait(100);
+    QCOMPARE(m_player->count("open"), 2);
+    QCOMPARE(tableRequests(), 2);
+    QVERIFY(!controller->guide()->cache().contains(QStringLiteral("108")));
+}
+
+void ReplayControllerTest::pressOnTheSelectedRowHandsTheFilteredListToThePlayer_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("whole list") << QString() << QStringList{"101", "107", "108"} << 0;
+    QTest::newRow("filtered, channel inside") << QStringLiteral(" NEWS") << QStringList{"101", "108"} << 0;
+    QTest::newRow("filtered out: index 0") << QStringLiteral("docs") << QStringList{"107"} << 0;
+    QTest::newRow("nothing matches: an empty list") << QStringLiteral("zzz") << QStringList{} << 0;
+}
+
+void ReplayControllerTest::pressOnTheSelectedRowHandsTheFilteredListToThePlayer()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, list);
+    QFETCH(int, index);
+
+    const auto controller = startController();
+    QTRY_COMPARE(m_player->count("open"), 1);
+    QTRY_COMPARE(tableRequests(), 1);
+    controller->setSearchQuery(search);
+    QCOMPARE(controller->selectedStreamId(), QStringLiteral("101")); // the search never moves the selection
+
+    if (controller->channels()->rowOf(QStringLiteral("101")) >= 0)
+        controller->pressChannel(controller->channels()->rowOf(QStringLiteral("101")));
+    else
+        controller->openSelected(); // the preview video
+    QTRY_VERIFY(controller->openingPlayer());
+    QTRY_COMPARE(m_clock.pendingWaits(), 1); // the 300 ms pause after the stop
+    QCOMPARE(m_player->calls.constLast().name, QStringLiteral("stop"));
+    m_clock.advance(300ms);
+    QTRY_VERIFY(topPlayerRequest() != nullptr);
+
+    const LivePlayerRequest* request = topPlayerRequest();
+    QCOMPARE(request->channel.streamId, QStringLiteral("101"));
+    QStringList ids;
+    for (const Channel& channel : request->channels)
+        ids.append(channel.streamId);
+    QCOMPARE(ids, list);
+    QCOMPARE(request->initialIndex, index);
+    QCOMPARE(request->categoryTitle, QStringLiteral("REPLAY"));
+    QCOMPARE(request->streamType, QStringLiteral("ts"));
+    QCOMPARE(request->host, m_provider->playerHost());
+    QVERIFY(request->guide.isEmpty());
+    QVERIFY(!request->guideLoader);
+
+    // Closed: the preview restarts at once and the guide is not asked again.
+    Navigator::instance().pop();
+    QTRY_VERIFY(!controller->openingPlayer());
+    QTRY_COMPARE(m_player->count("open"), 2);
+    QTest::qWait(50);
+    QCOMPARE(tableRequests(), 1);
+}
+
+void ReplayControllerTest::pressWhileThePlayerOpensDoesNothing()
+{
+    const auto controller = startController();
+    QTRY_COMPARE(m_player->count("open"), 1);
+    const int stops = m_player->count("stop");
+    controller->pressChannel(0);
+    QTRY_COMPARE(m_clock.pendingWaits(), 1);
+    controller->pressChannel(0);
+    controller->openSelected();
+    QTest::qWait(50);
+    QCOMPARE(m_clock.pendingWaits(), 1);
+    QCOMPARE(m_player->count("stop"), stops + 1);
+    m_clock.advance(300ms);
+    QTRY_VERIFY(topPlayerRequest() != nullptr);
+    QCOMPARE(Navigator::instance().pages().size(), 2);
+}
+
+void ReplayControllerTest::filterKeepsTheSelectionAndItsPreview()
+{
+    const auto controller = startController();
+    QTRY_COMPARE(m_player->count("open"), 1);
+    const int stops = m_player->count("stop");
+    controller->setSearchQuery(QStringLiteral("  NEWS "));
+    QCOMPARE(controller->channels()->rowCount(), 2);
+    QCOMPARE(controller->channels()->channelAt(1)->streamId, QStringLiteral("108"));
+    controller->setSearchQuery(QStringLiteral("nothing like it"));
+    QCOMPARE(controller->channels()->rowCount(), 0);
+    QCOMPARE(controller->selectedStreamId(), QStringLiteral("101"));
+    QTest::qWait(50);
+    QCOMPARE(m_player->count("stop"), stops);
+    QCOMPARE(m_player->count("open"), 1);
+}
+
+void ReplayControllerTest::backgroundStopsThePreviewAndVoidsTheGuide()
+{
+    const auto controller = startController();
+    QTRY_COMPARE(m_player->count("open"), 1);
+    QTRY_COMPARE(tableRequests(), 1);
+    m_provider->setActionFault(QStringLiteral("get_simple_data_table"), faults::delay(300));
+    controller->pressChannel(controller->channels()->rowOf(QStringLiteral("107")));
+    m_clock.advance(450ms);
+    QTRY_COMPARE(controller->guide()->loadingMarks(), QSet<QString>{QStringLiteral("107")});
+
+    controller->setForeground(false);
+    QVERIFY(controller->guide()->loadingMarks().isEmpty());
+    QTRY_COMPARE(m_player->calls.constLast().name, QStringLiteral("stop"));
+    QTest::qWait(400);
+    QVERIFY(!controller->guide()->cache().contains(QStringLiteral("107")));
+    const int opens = m_player->count("open");
+
+    controller->setForeground(true);
+    m_clock.advance(450ms);
+    QTRY_COMPARE(m_player->count("open"), opens + 1);
+    QTRY_VERIFY(controller->guide()->cache().contains(QStringLiteral("107")));
+}
+
+void ReplayControllerTest::failedReadEndsTheSpinnerWithRetry_data()
+{
+    QTest::addColumn<bool>("accountFails");
+    QTest::newRow("the channel table is away") << false;
+    QTest::newRow("the account cannot be read") << true;
+}
+
+void ReplayControllerTest::failedReadEndsTheSpinnerWithRetry()
+{
+    QFETCH(bool, accountFails);
+
+    auto accounts = std::make_shared<FailingAccounts>();
+    if (accountFails)
+        m_platform->services->accounts = accounts;
+    else
+        execOnFile(m_catalogue->path(), QStringLiteral("ALTER TABLE channels RENAME TO channels_away"));
+    const auto controller = startController();
+    QTRY_VERIFY(controller->loadFailed());
+    QVERIFY(!controller->loading());
+    QCOMPARE(controller->channels()->rowCount(), 0);
+    QCOMPARE(m_player->count("open"), 0);
+
+    if (accountFails)
+        accounts->failing = false;
+    else
+        execOnFile(m_catalogue->path(), QStringLiteral("ALTER TABLE channels_away RENAME TO channels"));
+    controller->retry();
+    QTRY_VERIFY(!controller->loading() && !controller->loadFailed());
+    QCOMPARE(controller->channels()->rowCount(), 3);
+    QTRY_COMPARE(m_player->count("open"), 1);
+}
+
+void ReplayControllerTest::hostFallsBackToPlayerApiThenDnsUrl_data()
+{
+    QTest::addColumn<QString>("activeHost");
+    QTest::addColumn<QString>("apiUrl");
+    QTest::addColumn<QString>("dnsUrl");
+    QTest::addColumn<QString>("expected"); // "{host}" is the fake provider's host
+
+    QTest::newRow("the active host first") << "{host}" << "http://other.invalid/player_api.php" << ""
+                                           << "{host}";
+    QTest::newRow("empty active host: the player API without /player_api.php")
+        << "" << "{host}/player_api.php" << "" << "{host}";
+    QTest::newRow("neither: the account's own address") << "" << "" << "{host}" << "{host}";
+}
+
+void ReplayControllerTest::hostFallsBackToPlayerApiThenDnsUrl()
+{
+    QFETCH(QString, activeHost);
+    QFETCH(QString, apiUrl);
+    QFETCH(QString, dnsUrl);
+    QFETCH(QString, expected);
+
+    const QString host = m_provider->playerHost();
+    signIn(std::nullopt, activeHost.replace("{host}", host), apiUrl.replace("{host}", host),
+           dnsUrl.isEmpty() ? std::nullopt : std::optional<QString>(dnsUrl.replace("{host}", host)));
+    const auto controller = startController();
+    QTRY_VERIFY(!controller->loading());
+    QCOMPARE(controller->host(), expected.replace("{host}", host));
+    // The guide goes to that host.
+    QTRY_COMPARE(tableRequests(), 1);
+}
+
+void ReplayControllerTest::serverColoursTakeHashOrHexPrefix_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QColor>("expected");
+
+    const QColor accent = QColor::fromRgba(ReplayController::kDefaultAccent);
+    QTest::newRow("# and six digits are opaque") << "#CDAE50" << QColor::fromRgba(0xFFCDAE50);
+    QTest::newRow("0x and eight digits keep their alpha") << "0x80112233" << QColor::fromRgba(0x80112233);
+    QTest::newRow("0x and six digits are opaque") << "0xCDAE50" << QColor::fromRgba(0xFFCDAE50);
+    QTest::newRow("not hexadecimal keeps the default") << "zz" << accent;
+}
+
+void ReplayControllerTest::serverColoursTakeHashOrHexPrefix()
+{
+    QFETCH(QString, colour);
+    QFETCH(QColor, expected);
+
+    nlohmann::ordered_json details = {{"colors", {{"theme", colour.toStdString()}, {"dark", colour.toStdString()}}}};
+    signIn(details);
+    const auto controller = startController();
+    QTRY_VERIFY(!controller->loading());
+    QCOMPARE(controller->accentColor(), expected);
+    const QColor background =
+        colour == "zz" ? QColor::fromRgba(ReplayController::kDefaultBackground) : expected;
+    QCOMPARE(controller->backgroundColor(), background);
+}
+
+void ReplayControllerTest::timeFractionFollowsTheClock_data()
+{
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<double>("fraction");
+    QTest::newRow("10:30") << 30 << 0.1;
+    QTest::newRow("10:59") << 59 << 59.0 / 300;
+}
+
+void ReplayControllerTest::timeFractionFollowsTheClock()
+{
+    QFETCH(int, minute);
+    QFETCH(double, fraction);
+    const QDateTime now(QDate(2024, 3, 5), QTime(10, minute), Qt::LocalTime);
+    const auto controller = startController([now] { return now; });
+    QCOMPARE(controller->now(), now);
+    QCOMPARE(controller->currentTimeFraction(), fraction);
+}
+
 QTEST_GUILESS_MAIN(ReplayControllerTest)
 #include "tst_replay_controller.moc"
