@@ -7,6 +7,8 @@ Rectangle {
     id: root
 
     property string channelName: ""
+    // Read by the end-to-end road to tell the rows apart.
+    property string streamId: ""
     property string iconUrl: ""
     property bool isSelected: false
     property bool isLoading: false

@@ -142,6 +142,7 @@ ScreenPage {
                 delegate: ReplayEpgRow {
                     required property int index
                     required property string name
+                    required streamId
                     required property string streamIcon
                     required property bool selected
                     required property bool loading
