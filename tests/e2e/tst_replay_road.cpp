@@ -18,7 +18,8 @@ private slots:
 
 void ReplayRoadTest::homeToReplayShowsArchivedProgrammes()
 {
-    FakeProvider provider(fakeprovider::FakeProviderOptions{.accounts = {FakeAccount::active("road", "r0ad pass")}});
+    FakeProvider provider(
+        fakeprovider::FakeProviderOptions{.accounts = {FakeAccount::active("road", "r0ad pass")}});
     QVERIFY2(provider.start(), qPrintable(provider.error()));
     QTemporaryDir home;
     QVERIFY(home.isValid());

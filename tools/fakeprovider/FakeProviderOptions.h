@@ -51,8 +51,8 @@ struct SimpleDataTableShape {
     ListKey listKey = ListKey::EpgListings;
     Titles titles = Titles::AsPlanned;
     Times times = Times::AsPlanned;
-    bool strayElements = false;      // a number, a text, null and an untitled object among the programmes
-    std::vector<std::string> names;  // non-empty: these titles in turn instead of the channel's
+    bool strayElements = false;     // a number, a text, null and an untitled object among the programmes
+    std::vector<std::string> names; // non-empty: these titles in turn instead of the channel's
 };
 
 // A provider code the portal knows.

@@ -109,7 +109,8 @@ Json simpleDataTable(const GuidePlan& plan, qint64 now, const SimpleDataTableSha
     const qint64 from = slotAt(shaped, now - std::max(shaped.archiveDays, 1) * 86'400LL);
     const qint64 to = slotAt(shaped, now + 86'400);
     Json listings = Json::array();
-    for (qint64 slot = from; !shaped.titles.empty() && slot <= to && listings.size() < kMaxTableEntries; ++slot) {
+    for (qint64 slot = from; !shaped.titles.empty() && slot <= to && listings.size() < kMaxTableEntries;
+         ++slot) {
         Json item = entry(shaped, slot, now, true);
         if (shape.titles == Shape::Titles::Base64UrlSafe) {
             std::string title = item["title"].get<std::string>();

@@ -81,7 +81,8 @@ HttpResponse XtreamService::action(const std::string& action, const QUrlQuery& q
         return shortEpg(streamId, query);
     if (action == "get_simple_data_table") {
         const auto plan = m_catalogue.guidePlan(streamId);
-        return json(plan ? guide::simpleDataTable(*plan, m_clock(), m_simpleDataTableShape) : Json{{"epg_listings", Json::array()}});
+        return json(plan ? guide::simpleDataTable(*plan, m_clock(), m_simpleDataTableShape)
+                         : Json{{"epg_listings", Json::array()}});
     }
     // Panels answer an empty list for an unknown title, and for an action they do not have.
     if (action == "get_vod_info")

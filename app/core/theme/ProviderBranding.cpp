@@ -6,7 +6,7 @@
 
 ProviderBranding
 ProviderBranding::fromServerDetails(const std::optional<nlohmann::ordered_json>& serverDetails,
-                                     ThemeColours::ColourPrefix prefix)
+                                    ThemeColours::ColourPrefix prefix)
 {
     ProviderBranding branding;
     if (!serverDetails || !serverDetails->is_object())

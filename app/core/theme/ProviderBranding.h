@@ -18,7 +18,7 @@ struct ProviderBranding {
 
     // Absent details, or a colour entry that is not a map, give no colours. `prefix` is what the screen
     // removes before the digits (the replay browser also takes "0x").
-    static ProviderBranding fromServerDetails(
-        const std::optional<nlohmann::ordered_json>& serverDetails,
-        ThemeColours::ColourPrefix prefix = ThemeColours::ColourPrefix::Hashes);
+    static ProviderBranding
+    fromServerDetails(const std::optional<nlohmann::ordered_json>& serverDetails,
+                      ThemeColours::ColourPrefix prefix = ThemeColours::ColourPrefix::Hashes);
 };

@@ -134,8 +134,8 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::movieInfo(QString streamI
     co_return co_await http->send(std::move(*request));
 }
 
-QCoro::Task<std::optional<HttpReply>> XtreamApiClient::simpleDataTable(QString host, QString streamId,
-                                                                       std::shared_ptr<CancelToken> cancel) const
+QCoro::Task<std::optional<HttpReply>>
+XtreamApiClient::simpleDataTable(QString host, QString streamId, std::shared_ptr<CancelToken> cancel) const
 {
     const std::shared_ptr<HttpClient> http = m_http;
     std::optional<XtreamLogin> login = co_await currentLogin();

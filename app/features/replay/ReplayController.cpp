@@ -84,13 +84,15 @@ QString ReplayController::selectedCategoryName() const
 
 QString ReplayController::selectedProgrammeTitle() const
 {
-    const QList<ReplayProgram> shown = m_guide ? m_guide->shown().value(selectedStreamId()) : QList<ReplayProgram>();
+    const QList<ReplayProgram> shown =
+        m_guide ? m_guide->shown().value(selectedStreamId()) : QList<ReplayProgram>();
     return shown.isEmpty() ? QString() : shown.first().title;
 }
 
 QString ReplayController::selectedProgrammeTimeRange() const
 {
-    const QList<ReplayProgram> shown = m_guide ? m_guide->shown().value(selectedStreamId()) : QList<ReplayProgram>();
+    const QList<ReplayProgram> shown =
+        m_guide ? m_guide->shown().value(selectedStreamId()) : QList<ReplayProgram>();
     return shown.isEmpty() ? QString() : shown.first().timeRange();
 }
 
@@ -117,7 +119,8 @@ void ReplayController::start()
     ReplayGuideLoader::Options guideOptions;
     guideOptions.sleep = m_hooks.sleep;
     m_guide = new ReplayGuideLoader(
-        m_services.xtream, [self] { return self ? self->selectedStreamId() : QString(); }, guideOptions, this);
+        m_services.xtream, [self] { return self ? self->selectedStreamId() : QString(); }, guideOptions,
+        this);
     connect(m_guide, &ReplayGuideLoader::changed, this, [this] {
         m_channels.setGuide(m_guide->shown(), m_guide->loadingMarks());
         emit guideChanged();
@@ -195,7 +198,8 @@ QCoro::Task<void> ReplayController::loadReplayChannels()
     m_guide->setSource(m_host, loginComplete);
     applyTheme(user);
     rebuildList();
-    setSelection(m_replayChannels.isEmpty() ? std::nullopt : std::optional<Channel>(m_replayChannels.first()));
+    setSelection(m_replayChannels.isEmpty() ? std::nullopt
+                                            : std::optional<Channel>(m_replayChannels.first()));
     m_guide->clearShown();
     setLoading(false);
     if (m_selectedChannel) {

@@ -33,8 +33,8 @@ public:
     };
 
     // `selectedStreamId` tells which channel the screen has selected now.
-    ReplayGuideLoader(std::shared_ptr<const XtreamApiClient> xtream, std::function<QString()> selectedStreamId,
-                      Options options, QObject* parent = nullptr);
+    ReplayGuideLoader(std::shared_ptr<const XtreamApiClient> xtream,
+                      std::function<QString()> selectedStreamId, Options options, QObject* parent = nullptr);
     ~ReplayGuideLoader() override;
 
     const Guide& shown() const { return m_shown; }

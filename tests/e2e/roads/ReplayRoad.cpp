@@ -50,7 +50,9 @@ RoadScript replay()
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("replayRow1"))); }},
         {QStringLiteral("the pressed archived channel's programmes"),
-         [](RoadContext& road) { return browserLoaded(road) && blocksShownFor(road, QStringLiteral("replayRow1")); }},
+         [](RoadContext& road) {
+             return browserLoaded(road) && blocksShownFor(road, QStringLiteral("replayRow1"));
+         }},
     };
 }
 

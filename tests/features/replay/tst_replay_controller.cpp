@@ -108,11 +108,12 @@ void ReplayControllerTest::init()
 
     m_catalogue = std::make_unique<CatalogueFile>();
     const auto database = m_catalogue->open();
-    awaitTask(database->insertChannels(listOf(archived(QStringLiteral("102"), QStringLiteral("Atlas Sport 1"), 0),
-                                              archived(QStringLiteral("101"), QStringLiteral("Corvane News HD")),
-                                              archived(QStringLiteral("107"), QStringLiteral("Orbit Docs")),
-                                              archived(QStringLiteral("109"), QStringLiteral("Two Days"), 2),
-                                              archived(QStringLiteral("108"), QStringLiteral("Harbor news")))));
+    awaitTask(
+        database->insertChannels(listOf(archived(QStringLiteral("102"), QStringLiteral("Atlas Sport 1"), 0),
+                                        archived(QStringLiteral("101"), QStringLiteral("Corvane News HD")),
+                                        archived(QStringLiteral("107"), QStringLiteral("Orbit Docs")),
+                                        archived(QStringLiteral("109"), QStringLiteral("Two Days"), 2),
+                                        archived(QStringLiteral("108"), QStringLiteral("Harbor news")))));
     signIn();
 }
 
@@ -127,7 +128,8 @@ void ReplayControllerTest::cleanup()
 void ReplayControllerTest::signIn(std::optional<nlohmann::ordered_json> serverDetails, QString activeHost,
                                   QString apiUrl, std::optional<QString> dnsUrl)
 {
-    SaveUserItem item = providerItem(QStringLiteral("star"), QStringLiteral("alice"), QStringLiteral("s3cret"));
+    SaveUserItem item =
+        providerItem(QStringLiteral("star"), QStringLiteral("alice"), QStringLiteral("s3cret"));
     if (serverDetails)
         item.serverDetails = serverDetails;
     if (dnsUrl)
@@ -159,7 +161,8 @@ int ReplayControllerTest::tableRequests() const
 {
     int count = 0;
     for (const HttpRequest& request : m_provider->player().requestLog()) {
-        if (request.query().queryItemValue(QStringLiteral("action")) == QStringLiteral("get_simple_data_table"))
+        if (request.query().queryItemValue(QStringLiteral("action")) ==
+            QStringLiteral("get_simple_data_table"))
             ++count;
     }
     return count;
@@ -377,11 +380,18 @@ void ReplayControllerTest::hostFallsBackToPlayerApiThenDnsUrl_data()
     QTest::addColumn<QString>("dnsUrl");
     QTest::addColumn<QString>("expected"); // "{host}" is the fake provider's host
 
-    QTest::newRow("the active host first") << "{host}" << "http://other.invalid/player_api.php" << ""
+    QTest::newRow("the active host first") << "{host}"
+                                           << "http://other.invalid/player_api.php"
+                                           << ""
                                            << "{host}";
-    QTest::newRow("empty active host: the player API without /player_api.php")
-        << "" << "{host}/player_api.php" << "" << "{host}";
-    QTest::newRow("neither: the account's own address") << "" << "" << "{host}" << "{host}";
+    QTest::newRow("empty active host: the player API without /player_api.php") << ""
+                                                                               << "{host}/player_api.php"
+                                                                               << ""
+                                                                               << "{host}";
+    QTest::newRow("neither: the account's own address") << ""
+                                                        << ""
+                                                        << "{host}"
+                                                        << "{host}";
 }
 
 void ReplayControllerTest::hostFallsBackToPlayerApiThenDnsUrl()
@@ -418,7 +428,8 @@ void ReplayControllerTest::serverColoursTakeHashOrHexPrefix()
     QFETCH(QString, colour);
     QFETCH(QColor, expected);
 
-    nlohmann::ordered_json details = {{"colors", {{"theme", colour.toStdString()}, {"dark", colour.toStdString()}}}};
+    nlohmann::ordered_json details = {
+        {"colors", {{"theme", colour.toStdString()}, {"dark", colour.toStdString()}}}};
     signIn(details);
     const auto controller = startController();
     QTRY_VERIFY(!controller->loading());

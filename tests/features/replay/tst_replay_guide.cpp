@@ -112,7 +112,8 @@ void ReplayGuideTest::titlesDecodeStrictBase64InEitherAlphabetElseStayLiteral_da
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("accented UTF-8 in base64") << R"("VMOpbMOpIMOJZHVjYXRpb24g")" << QStringLiteral("Télé Éducation");
+    QTest::newRow("accented UTF-8 in base64")
+        << R"("VMOpbMOpIMOJZHVjYXRpb24g")" << QStringLiteral("Télé Éducation");
     QTest::newRow("standard alphabet") << R"("Q2Fmw6kgw78/")" << QStringLiteral("Café ÿ?");
     QTest::newRow("URL-safe alphabet") << R"("Q2Fmw6kgw78_")" << QStringLiteral("Café ÿ?");
     QTest::newRow("plain text, trimmed") << R"("  Evening News ")" << QStringLiteral("Evening News");
@@ -251,7 +252,8 @@ void ReplayGuideTest::sizesFollowTheContentAreaWithinBounds_data()
     QTest::addColumn<QList<double>>("sizes"); // preview height, video width, channel column, row
 
     QTest::newRow("1500 by 800, rows raised to 64") << 1500.0 << 800.0 << QList<double>{240, 510, 300, 64};
-    QTest::newRow("2200 by 1300, each at its maximum") << 2200.0 << 1300.0 << QList<double>{360, 680, 390, 92};
+    QTest::newRow("2200 by 1300, each at its maximum")
+        << 2200.0 << 1300.0 << QList<double>{360, 680, 390, 92};
     QTest::newRow("a tiny area, each at its minimum") << 100.0 << 100.0 << QList<double>{240, 430, 270, 64};
 }
 

@@ -20,9 +20,10 @@ Q_DECLARE_METATYPE(RouteFault)
 namespace {
 
 constexpr qint64 kNow = 1'700'000'000;
-const QString kArchived = QStringLiteral("101");  // hourly programmes
-const QString kSecond = QStringLiteral("108");    // another archived channel
-const QStringList kNames{QStringLiteral("Café ÿ?"), QStringLiteral("Nachrichten ü>?")}; // base64 with "/" and "+"
+const QString kArchived = QStringLiteral("101"); // hourly programmes
+const QString kSecond = QStringLiteral("108");   // another archived channel
+const QStringList kNames{QStringLiteral("Café ÿ?"),
+                         QStringLiteral("Nachrichten ü>?")}; // base64 with "/" and "+"
 
 } // namespace
 
@@ -81,7 +82,8 @@ std::unique_ptr<ReplayGuideLoader> ReplayGuideLoaderTest::makeLoader(QString hos
     auto xtream = std::make_shared<XtreamApiClient>(m_http, source);
     ReplayGuideLoader::Options options;
     options.sleep = m_clock.sleeper();
-    auto loader = std::make_unique<ReplayGuideLoader>(xtream, [this] { return m_selected; }, options);
+    auto loader = std::make_unique<ReplayGuideLoader>(
+        xtream, [this] { return m_selected; }, options);
     loader->setSource(host.isNull() ? m_provider->playerHost() : host, loginComplete);
     return loader;
 }
@@ -90,7 +92,8 @@ int ReplayGuideLoaderTest::tableRequests() const
 {
     int count = 0;
     for (const HttpRequest& request : m_provider->player().requestLog()) {
-        if (request.query().queryItemValue(QStringLiteral("action")) == QStringLiteral("get_simple_data_table"))
+        if (request.query().queryItemValue(QStringLiteral("action")) ==
+            QStringLiteral("get_simple_data_table"))
             ++count;
     }
     return count;
@@ -105,10 +108,11 @@ void ReplayGuideLoaderTest::everyAnswerShapeGivesTheChannelsProgrammes_data()
     QTest::addColumn<bool>("strays");
 
     QTest::newRow("epg_listings, base64, seconds")
-        << int(Shape::ListKey::EpgListings) << int(Shape::Titles::Base64) << int(Shape::Times::Seconds) << false;
-    QTest::newRow("listings, URL-safe base64, milliseconds")
-        << int(Shape::ListKey::Listings) << int(Shape::Titles::Base64UrlSafe) << int(Shape::Times::Milliseconds)
+        << int(Shape::ListKey::EpgListings) << int(Shape::Titles::Base64) << int(Shape::Times::Seconds)
         << false;
+    QTest::newRow("listings, URL-safe base64, milliseconds")
+        << int(Shape::ListKey::Listings) << int(Shape::Titles::Base64UrlSafe)
+        << int(Shape::Times::Milliseconds) << false;
     QTest::newRow("epg, plain titles, local date-times")
         << int(Shape::ListKey::Epg) << int(Shape::Titles::Plain) << int(Shape::Times::LocalDateTime) << false;
     QTest::newRow("date-times in UTC, stray elements skipped")
