@@ -6,7 +6,7 @@ import Corvane.Features.Replay
 Rectangle {
     id: root
 
-    property var now
+    property date now: new Date()
     property color accentColor: "white"
 
     width: Math.max(48, label.implicitWidth + 16)

@@ -7,7 +7,7 @@ Item {
     id: root
 
     property color accentColor: "white"
-    property var now
+    property date now: new Date()
     property real fraction: 0
     property real channelColumnWidth: 270
 
