@@ -3,6 +3,8 @@
 #include "Road.h"
 #include "core/navigation/Pages.h"
 
+#include <QQuickItem>
+
 namespace {
 
 QObject* browser(RoadContext& road)
@@ -23,15 +25,44 @@ QString rowStreamId(RoadContext& road, const QString& row)
     return item ? item->property("streamId").toString() : QString();
 }
 
-// The selected channel is the one of `row` and its first block carries a title.
+bool isInside(const QQuickItem* item, const QQuickItem* ancestor)
+{
+    for (; item; item = item->parentItem()) {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// The selected channel is the one of `row` and that row's first block carries a title.
 bool blocksShownFor(RoadContext& road, const QString& row)
 {
     QObject* controller = browser(road);
+    QQuickItem* rowItem = road.item(row);
     QQuickItem* block = road.item(QStringLiteral("replayProgramBlock0"));
     const QString streamId = rowStreamId(road, row);
-    return controller && block && block->isVisible() && !streamId.isEmpty() &&
-           controller->property("selectedStreamId").toString() == streamId &&
+    return controller && rowItem && block && block->isVisible() && isInside(block, rowItem) &&
+           !streamId.isEmpty() && controller->property("selectedStreamId").toString() == streamId &&
            !block->property("title").toString().isEmpty();
+}
+
+// The first row below the selected one that shows another channel (a catalogue may list a channel twice).
+QString& otherRow()
+{
+    static QString row;
+    return row;
+}
+
+QString findOtherRow(RoadContext& road)
+{
+    const QString selected = rowStreamId(road, QStringLiteral("replayRow0"));
+    for (int index = 1; index < 6; ++index) {
+        const QString row = QStringLiteral("replayRow%1").arg(index);
+        const QString streamId = rowStreamId(road, row);
+        if (!streamId.isEmpty() && streamId != selected)
+            return row;
+    }
+    return {};
 }
 
 RoadScript replay()
