@@ -35,7 +35,7 @@ qint64 timeToFirstFrame(QQuickWindow& window, QQmlEngine& engine, const QString&
 {
     auto controller = std::make_unique<MoviePlayerController>(PlayerControlsEnvironment{
         .player = std::make_unique<MpvPlayer>(MpvPlayerOptions{std::nullopt, QStringLiteral("null")}),
-        .clock = PlayerClock::system(),
+        .clock = Clock::system(),
         .access = nullptr,
         .ensurePlayback = [] { return true; }});
     QQmlComponent component(&engine);

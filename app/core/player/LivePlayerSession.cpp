@@ -38,11 +38,11 @@ LivePlayerSession::LivePlayerSession(LivePlayerRequestPtr request, MediaPlayer* 
     , m_request(request ? std::move(request) : std::make_shared<const LivePlayerRequest>())
     , m_player(player)
     , m_hooks(std::move(hooks))
-    , m_reconnect(ReconnectPolicy::live(), nullptr, m_hooks.clock ? m_hooks.clock : PlayerClock::system())
+    , m_reconnect(ReconnectPolicy::live(), nullptr, m_hooks.clock ? m_hooks.clock : Clock::system())
     , m_openChain(completedStep())
 {
     if (!m_hooks.clock)
-        m_hooks.clock = PlayerClock::system();
+        m_hooks.clock = Clock::system();
     m_channel = m_request->channel;
     m_urlType = PlayerUrlBuilder::normalizeLiveStreamType(m_request->streamType);
     m_currentIndex = m_request->initialIndex;

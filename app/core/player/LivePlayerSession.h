@@ -3,12 +3,12 @@
 #include "LiveStreamPlayback.h"
 #include "MediaPlayer.h"
 #include "OneShot.h"
-#include "PlayerClock.h"
 #include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
 #include "PlayerRequests.h"
 #include "PlayerSessionHooks.h"
 #include "PlayerTicker.h"
+#include "core/async/Clock.h"
 #include "core/async/RequestGuard.h"
 
 #include <QDateTime>
@@ -149,8 +149,8 @@ private:
     std::vector<QMetaObject::Connection> m_subscriptions;
     std::unique_ptr<PlayerTicker> m_clockTimer;
     // Engine errors are ignored while this runs (right after a successful open).
-    std::unique_ptr<PlayerTimer> m_errorWindow;
-    std::unique_ptr<PlayerTimer> m_healthTimer;
+    std::unique_ptr<ClockTimer> m_errorWindow;
+    std::unique_ptr<ClockTimer> m_healthTimer;
 
     Channel m_channel;
     int m_currentIndex = -1;

@@ -27,7 +27,7 @@ struct OpenWatch {
     OneShot<bool> outcome; // the first event to decide wins
     std::vector<QMetaObject::Connection> subscriptions;
     std::unique_ptr<PlayerTicker> ticker;
-    std::unique_ptr<PlayerTimer> deadline;
+    std::unique_ptr<ClockTimer> deadline;
 
     void release()
     {
@@ -48,7 +48,7 @@ QCoro::Task<bool> runOpen(OpenWatch& watch, LiveStreamCandidate candidate, Media
         return !player || !stillWanted() || isBlocked(options);
     };
 
-    const std::shared_ptr<PlayerClock> clock = options.clock ? options.clock : PlayerClock::system();
+    const std::shared_ptr<Clock> clock = options.clock ? options.clock : Clock::system();
     co_await stopPlayer(player);
     co_await clock->sleep(400ms);
     if (abandoned())

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MediaPlayer.h"
-#include "PlayerClock.h"
 #include "PlayerUrlBuilder.h"
+#include "core/async/Clock.h"
 
 #include <QPointer>
 #include <qcoro/qcorotask.h>
@@ -24,7 +24,7 @@ struct LiveStreamOpenOptions {
     // playback access state (AccountAccess) decides.
     std::function<bool()> playbackBlocked;
     // The waits, ticks and time-out; none: the system clock.
-    std::shared_ptr<PlayerClock> clock;
+    std::shared_ptr<Clock> clock;
 };
 
 // Opens a live stream and tells whether it really started to play (frames shown) within the start-up

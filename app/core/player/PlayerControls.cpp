@@ -101,7 +101,7 @@ PlayerControls::PlayerControls(PlayerControlsVariant variant, PlayerControlsEnvi
     , m_variant(std::move(variant))
     , m_player(std::move(environment.player))
     , m_state(std::make_unique<PlayerState>(m_player.get()))
-    , m_clock(environment.clock ? std::move(environment.clock) : PlayerClock::system())
+    , m_clock(environment.clock ? std::move(environment.clock) : Clock::system())
     , m_access(environment.access)
     , m_ensurePlayback(std::move(environment.ensurePlayback))
     , m_reconnect(m_variant.reconnect, nullptr, m_clock)

@@ -2,13 +2,13 @@
 
 #include "MediaPlayer.h"
 #include "PlayerAspectMode.h"
-#include "PlayerClock.h"
 #include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
 #include "PlayerSettingsService.h"
 #include "PlayerShortcuts.h"
 #include "PlayerState.h"
 #include "SubtitleAppearance.h"
+#include "core/async/Clock.h"
 #include "core/session/PlayerGuard.h"
 
 #include <QObject>
@@ -66,7 +66,7 @@ struct PlayerControlsHooks {
 // What the controls need from outside; the defaults are the app's, tests give fakes.
 struct PlayerControlsEnvironment {
     std::unique_ptr<MediaPlayer> player; // owned by the controls for the screen's whole life
-    std::shared_ptr<PlayerClock> clock = PlayerClock::system();
+    std::shared_ptr<Clock> clock = Clock::system();
     AccountAccess* access = nullptr; // registers the player; none: no guard
     // Asks the playback access state; false shows its notice. None: `access->ensurePlayback`.
     std::function<bool()> ensurePlayback;
@@ -153,7 +153,7 @@ public:
 
     MediaPlayer* player() const { return m_player.get(); }
     PlayerState* playerState() const { return m_state.get(); }
-    PlayerClock& clock() const { return *m_clock; }
+    Clock& clock() const { return *m_clock; }
     const PlayerControlsVariant& variant() const { return m_variant; }
     bool seeking() const { return m_variant.shortcuts.seeking; }
     bool itemNavigation() const { return m_variant.shortcuts.itemNavigation; }
@@ -268,7 +268,7 @@ private:
     PlayerControlsVariant m_variant;
     std::unique_ptr<MediaPlayer> m_player;
     std::unique_ptr<PlayerState> m_state;
-    std::shared_ptr<PlayerClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     AccountAccess* m_access = nullptr;
     std::function<bool()> m_ensurePlayback;
     PlayerControlsHooks m_hooks;
@@ -278,9 +278,9 @@ private:
     PlayerReconnectController m_reconnect;
     PlayerGuard m_playbackGuard;
     QList<QMetaObject::Connection> m_subscriptions;
-    std::unique_ptr<PlayerTimer> m_controlsTimer;
-    std::unique_ptr<PlayerTimer> m_seekFeedbackTimer;
-    std::unique_ptr<PlayerTimer> m_progressTimer;
+    std::unique_ptr<ClockTimer> m_controlsTimer;
+    std::unique_ptr<ClockTimer> m_seekFeedbackTimer;
+    std::unique_ptr<ClockTimer> m_progressTimer;
     bool m_closed = false;
 
     bool m_showControls = true;

@@ -25,7 +25,7 @@ QString reconnectBadgeText(const QString& label, const ReconnectSchedule& schedu
 }
 
 PlayerReconnectController::PlayerReconnectController(ReconnectPolicy policy, QObject* parent,
-                                                     std::shared_ptr<PlayerClock> clock)
+                                                     std::shared_ptr<Clock> clock)
     : QObject(parent)
     , m_policy(std::move(policy))
     , m_clock(std::move(clock))

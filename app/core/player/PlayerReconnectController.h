@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayerClock.h"
+#include "core/async/Clock.h"
 
 #include <QObject>
 #include <QString>
@@ -41,7 +41,7 @@ class PlayerReconnectController : public QObject {
 
 public:
     explicit PlayerReconnectController(ReconnectPolicy policy, QObject* parent = nullptr,
-                                       std::shared_ptr<PlayerClock> clock = PlayerClock::system());
+                                       std::shared_ptr<Clock> clock = Clock::system());
 
     // Schedules `reconnect` after the next delay; none when one is already pending or the attempts since
     // playback was last healthy are used up.
@@ -54,7 +54,7 @@ public:
 
 private:
     ReconnectPolicy m_policy;
-    std::shared_ptr<PlayerClock> m_clock;
-    std::unique_ptr<PlayerTimer> m_pending;
+    std::shared_ptr<Clock> m_clock;
+    std::unique_ptr<ClockTimer> m_pending;
     int m_attempts = 0;
 };

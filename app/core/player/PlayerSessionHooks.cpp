@@ -3,8 +3,7 @@
 #include "PlayerControls.h"
 #include "PlayerEngineSettings.h"
 
-PlayerSessionHooks PlayerSessionHooks::overControls(PlayerControls& controls,
-                                                    std::shared_ptr<PlayerClock> clock)
+PlayerSessionHooks PlayerSessionHooks::overControls(PlayerControls& controls, std::shared_ptr<Clock> clock)
 {
     PlayerControls* owner = &controls;
     PlayerSessionHooks hooks;

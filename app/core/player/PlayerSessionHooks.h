@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlayerClock.h"
 #include "PlayerExperienceSettingsService.h"
+#include "core/async/Clock.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -19,7 +19,7 @@ struct PlayerSessionHooks {
     std::shared_ptr<StreamLinks> streams;
     PreferencesStore* preferences = nullptr;
     AccountAccess* access = nullptr;
-    std::shared_ptr<PlayerClock> clock; // none: the system clock
+    std::shared_ptr<Clock> clock; // none: the system clock
     // True when the account may play; else it shows its notice. None: the services' AccountAccess.
     std::function<bool()> ensurePlayback;
     // The shared player controls' view state, when they own it: an open begins (spinner, no error view), an
@@ -34,5 +34,5 @@ struct PlayerSessionHooks {
         afterOpen;
 
     // The hooks of a session whose page owns `controls` and their `clock`.
-    static PlayerSessionHooks overControls(PlayerControls& controls, std::shared_ptr<PlayerClock> clock);
+    static PlayerSessionHooks overControls(PlayerControls& controls, std::shared_ptr<Clock> clock);
 };

@@ -1,6 +1,6 @@
 #include "PlayerTicker.h"
 
-PlayerTicker::PlayerTicker(std::shared_ptr<PlayerClock> clock, std::chrono::milliseconds interval,
+PlayerTicker::PlayerTicker(std::shared_ptr<Clock> clock, std::chrono::milliseconds interval,
                            std::function<void()> tick)
     : m_clock(std::move(clock))
     , m_interval(interval)

@@ -74,7 +74,7 @@ QCoro::Task<void> PreviewController::play(Channel channel, bool debounce)
         return self && !self->m_ended && !self->held() && self->m_requestId == number;
     };
     if (debounce) {
-        co_await m_options.sleep(m_options.debounce);
+        co_await m_options.clock->sleep(m_options.debounce);
         if (!valid())
             co_return; // the chain is left as it is
     }

@@ -2,8 +2,8 @@
 
 #include "LiveStreamPlayback.h"
 #include "MediaPlayer.h"
+#include "core/async/Clock.h"
 #include "core/async/Completion.h"
-#include "core/async/Sleeper.h"
 #include "core/database/CatalogueRows.h"
 #include "core/session/PlayerGuard.h"
 
@@ -34,7 +34,7 @@ public:
         bool stopOnPlayerError = true;
         // The live browser writes what each open did; the replay browser stays silent.
         bool logOutcome = true;
-        Sleeper sleep = realSleeper();
+        std::shared_ptr<Clock> clock = Clock::system();
     };
 
     // What the screen tells the preview: whether previews are held (full screen open, app in the

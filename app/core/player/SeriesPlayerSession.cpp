@@ -36,10 +36,10 @@ SeriesPlayerSession::SeriesPlayerSession(SeriesPlayerRequestPtr request, MediaPl
     , m_request(request ? std::move(request) : std::make_shared<const SeriesPlayerRequest>())
     , m_player(player)
     , m_hooks(std::move(hooks))
-    , m_reconnect(ReconnectPolicy::onDemand(), nullptr, m_hooks.clock ? m_hooks.clock : PlayerClock::system())
+    , m_reconnect(ReconnectPolicy::onDemand(), nullptr, m_hooks.clock ? m_hooks.clock : Clock::system())
 {
     if (!m_hooks.clock)
-        m_hooks.clock = PlayerClock::system();
+        m_hooks.clock = Clock::system();
     const ResolvedEpisode first = resolveInitialEpisode(
         m_request->episodesBySeason, m_request->initialSeasonKey, m_request->initialEpisodeId);
     m_episode = first.episode;
@@ -277,7 +277,7 @@ QCoro::Task<void> SeriesPlayerSession::seekToSavedProgress(int number, qint64 se
                                        .arg(wholeSeconds(*target))
                                        .arg(wholeSeconds(duration));
     const QPointer<MediaPlayer> player = m_player;
-    const std::shared_ptr<PlayerClock> clock = m_hooks.clock;
+    const std::shared_ptr<Clock> clock = m_hooks.clock;
     co_await player->seek(*target);
     co_await clock->sleep(kSecondSeekAfter);
     if (player)

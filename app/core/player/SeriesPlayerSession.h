@@ -1,12 +1,12 @@
 #pragma once
 
 #include "MediaPlayer.h"
-#include "PlayerClock.h"
 #include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
 #include "PlayerRequests.h"
 #include "PlayerSessionHooks.h"
 #include "PlayerTicker.h"
+#include "core/async/Clock.h"
 #include "core/async/RequestGuard.h"
 
 #include <QObject>

@@ -57,7 +57,7 @@ QCoro::Task<void> ShortEpgLoader::loadForChannel(QString streamId, bool debounce
     };
 
     if (debounce) {
-        co_await m_options.sleep(m_options.debounce);
+        co_await m_options.clock->sleep(m_options.debounce);
         if (!current())
             co_return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PlayerRequests.h"
-#include "core/async/Sleeper.h"
+#include "core/async/Clock.h"
 #include "core/models/EpgProgram.h"
 
 #include <QByteArray>
@@ -29,7 +29,7 @@ public:
     using Guide = QHash<QString, QList<EpgProgram>>;
 
     struct Options {
-        Sleeper sleep = realSleeper();
+        std::shared_ptr<Clock> clock = Clock::system();
         std::chrono::milliseconds debounce{450};
         int limit = 10;
     };

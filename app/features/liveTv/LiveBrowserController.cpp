@@ -91,14 +91,14 @@ void LiveBrowserController::start()
     m_database = m_services.catalogue->open();
     const QPointer<LiveBrowserController> self(this);
     PreviewController::Options previewOptions;
-    previewOptions.sleep = m_hooks.sleep;
+    previewOptions.clock = m_hooks.clock;
     m_preview = new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
                                       {[self] { return !self || self->m_openingFullScreen || self->m_idle; },
                                        [self] { return self ? self->selectedStreamId() : QString(); }},
                                       previewOptions, this);
     emit previewPlayerChanged();
     ShortEpgLoader::Options guideOptions;
-    guideOptions.sleep = m_hooks.sleep;
+    guideOptions.clock = m_hooks.clock;
     m_guide = new ShortEpgLoader(
         m_services.xtream, [self] { return self ? self->selectedStreamId() : QString(); }, guideOptions,
         this);
@@ -362,7 +362,7 @@ QCoro::Task<void> LiveBrowserController::openFullScreenPlayer(Channel channel)
     co_await m_preview->stopAfterPending();
     if (!guard || m_ended)
         co_return;
-    co_await m_hooks.sleep(kHandOverPause);
+    co_await m_hooks.clock->sleep(kHandOverPause);
     if (!guard || m_ended)
         co_return;
 

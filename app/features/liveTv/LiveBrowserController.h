@@ -4,7 +4,7 @@
 #include "LiveCategoryModel.h"
 
 #include "core/accounts/SaveUserItem.h"
-#include "core/async/Sleeper.h"
+#include "core/async/Clock.h"
 #include "core/database/CatalogueRows.h"
 #include "core/player/MediaPlayer.h"
 #include "core/services/AppServices.h"
@@ -59,7 +59,7 @@ public:
     // What tests replace: the preview's player and the fixed waits.
     struct Hooks {
         std::function<std::unique_ptr<MediaPlayer>()> makePlayer;
-        Sleeper sleep = realSleeper();
+        std::shared_ptr<Clock> clock = Clock::system();
     };
 
     explicit LiveBrowserController(QObject* parent = nullptr);

@@ -48,8 +48,7 @@ private:
     QList<PlayerInfoRow> infoRows() const;
 
     const AppServices m_services;
-    const std::shared_ptr<PlayerClock>
-        m_clock; // the controls' clock: before them, taken from the environment
+    const std::shared_ptr<Clock> m_clock; // the controls' clock: before them, taken from the environment
     std::unique_ptr<PlayerControls> m_controls;
     LivePlayerSessionHooks m_hooks;
     std::shared_ptr<AppDatabase> m_database;

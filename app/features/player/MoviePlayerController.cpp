@@ -31,7 +31,7 @@ qint64 wholeSeconds(std::chrono::milliseconds time)
 PlayerControlsEnvironment appEnvironment()
 {
     return PlayerControlsEnvironment{.player = std::make_unique<MpvPlayer>(),
-                                     .clock = PlayerClock::system(),
+                                     .clock = Clock::system(),
                                      .access = AppServices::current().access};
 }
 

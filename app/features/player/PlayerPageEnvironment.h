@@ -9,6 +9,6 @@
 inline PlayerControlsEnvironment appPlayerEnvironment()
 {
     return PlayerControlsEnvironment{.player = std::make_unique<MpvPlayer>(),
-                                     .clock = PlayerClock::system(),
+                                     .clock = Clock::system(),
                                      .access = AppServices::current().access};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ManualPlayerClock.h"
+#include "ManualClock.h"
 #include "core/player/PlayerRequests.h"
 #include "core/player/StreamLinks.h"
 
@@ -106,7 +106,7 @@ inline void settle()
 // Virtual time with a wall clock that moves with it, from 20:00 on a fixed day.
 class SessionClock {
 public:
-    std::shared_ptr<ManualPlayerClock> clock = std::make_shared<ManualPlayerClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
 
     void advance(std::chrono::milliseconds step)
     {

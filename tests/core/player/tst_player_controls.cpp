@@ -1,7 +1,7 @@
 #include "AwaitTask.h"
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
-#include "ManualPlayerClock.h"
+#include "ManualClock.h"
 #include "core/player/PlayerControls.h"
 #include "core/player/PlayerExperienceSettingsService.h"
 #include "core/player/PlayerSettingsService.h"
@@ -49,7 +49,7 @@ private:
     PlayerControls& make(PlayerControlsVariant variant = PlayerControlsVariant::movie());
 
     std::unique_ptr<FakePlatform> m_platform;
-    std::shared_ptr<ManualPlayerClock> m_clock;
+    std::shared_ptr<ManualClock> m_clock;
     std::unique_ptr<PlayerControls> m_controls;
     FakeMediaPlayer* m_player = nullptr;
     bool m_allowed = true;
@@ -60,7 +60,7 @@ private:
 void PlayerControlsTest::init()
 {
     m_platform = std::make_unique<FakePlatform>();
-    m_clock = std::make_shared<ManualPlayerClock>();
+    m_clock = std::make_shared<ManualClock>();
     m_allowed = true;
     m_reopens = 0;
     m_saves = 0;

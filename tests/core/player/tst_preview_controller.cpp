@@ -2,7 +2,7 @@
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
 #include "LogCapture.h"
-#include "VirtualClock.h"
+#include "ManualClock.h"
 #include "core/player/PreviewController.h"
 #include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
@@ -67,7 +67,7 @@ private:
 
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<AccountAccess> m_access;
-    VirtualClock m_clock;
+    std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>();
     FakeMediaPlayer* m_player = nullptr;
     std::unique_ptr<PreviewController> m_preview;
     bool m_held = false;
@@ -92,7 +92,7 @@ void PreviewControllerTest::makePreview(PreviewController::Options options)
 {
     auto player = std::make_unique<FakeMediaPlayer>();
     m_player = player.get();
-    options.sleep = m_clock.sleeper();
+    options.clock = m_clock;
     m_preview = std::make_unique<PreviewController>(
         std::move(player), std::make_shared<TestStreamLinks>(), m_access.get(),
         PreviewController::Screen{[this] { return m_held; }, [] { return QStringLiteral("7"); }}, options);
@@ -103,13 +103,13 @@ void PreviewControllerTest::threePressesWithinTheDebounceOpenOnlyTheLast()
 {
     m_player->onOpen = playsAtOnce;
     auto first = m_preview->play(channel("1"), true);
-    m_clock.advance(100ms);
+    m_clock->advance(100ms);
     auto second = m_preview->play(channel("2"), true);
-    m_clock.advance(100ms);
+    m_clock->advance(100ms);
     auto third = m_preview->play(channel("3"), true);
-    m_clock.advance(449ms);
+    m_clock->advance(449ms);
     QCOMPARE(m_player->count("open"), 0);
-    m_clock.advance(1ms);
+    m_clock->advance(1ms);
     awaitTask(std::move(third));
     awaitTask(std::move(first));
     awaitTask(std::move(second));

@@ -3,11 +3,11 @@
 #include "core/player/ShortEpgLoader.h"
 #include "core/xtream/XtreamApiClient.h"
 
+#include "ManualClock.h"
 #include <AwaitTask.h>
 #include <FakeProvider.h>
 #include <LogCapture.h>
 #include <RouteFaults.h>
-#include <VirtualClock.h>
 
 #include <QtTest>
 
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<FakeProvider> m_provider;
     std::shared_ptr<HttpClient> m_http;
     QString m_selected;
-    VirtualClock m_clock;
+    std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>();
 };
 
 void ShortEpgLoaderTest::init()
@@ -78,7 +78,7 @@ std::unique_ptr<ShortEpgLoader> ShortEpgLoaderTest::makeLoader(std::optional<Xtr
     auto source = [login]() -> QCoro::Task<std::optional<XtreamLogin>> { co_return login; };
     auto xtream = std::make_shared<XtreamApiClient>(m_http, source);
     ShortEpgLoader::Options options;
-    options.sleep = m_clock.sleeper();
+    options.clock = m_clock;
     return std::make_unique<ShortEpgLoader>(
         xtream, [this] { return m_selected; }, options);
 }
@@ -244,10 +244,10 @@ void ShortEpgLoaderTest::debouncedLoadOfAChannelPassedOverSendsNothing()
     const auto loader = makeLoader();
     m_selected = QStringLiteral("101");
     auto passed = loader->loadForChannel(QStringLiteral("101"), true);
-    m_clock.advance(100ms);
+    m_clock->advance(100ms);
     m_selected = QStringLiteral("102");
     auto kept = loader->loadForChannel(QStringLiteral("102"), true);
-    m_clock.advance(450ms);
+    m_clock->advance(450ms);
     awaitTask(std::move(passed));
     awaitTask(std::move(kept));
 

@@ -11,11 +11,11 @@
 #include "core/session/AccountAccess.h"
 #include "core/session/LocalStorageService.h"
 
+#include "ManualClock.h"
 #include <AwaitTask.h>
 #include <FakeMediaPlayer.h>
 #include <FakePlatform.h>
 #include <FakeProvider.h>
-#include <VirtualClock.h>
 
 #include <QtTest>
 
@@ -55,7 +55,7 @@ private:
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<FakeProvider> m_provider;
     std::unique_ptr<CatalogueFile> m_catalogue;
-    VirtualClock m_clock;
+    std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>();
     QPointer<FakeMediaPlayer> m_player;
 };
 
@@ -107,7 +107,7 @@ std::unique_ptr<LiveBrowserController> LiveBrowserControllerTest::startControlle
 {
     m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
     LiveBrowserController::Hooks hooks;
-    hooks.sleep = m_clock.sleeper();
+    hooks.clock = m_clock;
     hooks.makePlayer = [this] {
         auto player = std::make_unique<FakeMediaPlayer>();
         player->onOpen = [](FakeMediaPlayer& opened) { opened.reportPlaying(true); };
@@ -161,9 +161,9 @@ void LiveBrowserControllerTest::threeQuickPressesOpenOnePreviewAndOneGuide()
     for (const QString& id : {QStringLiteral("102"), QStringLiteral("107"), QStringLiteral("108")}) {
         controller->pressChannel(controller->channels()->rowOf(id));
         QCOMPARE(controller->selectedStreamId(), id); // the selection follows each press
-        m_clock.advance(100ms);
+        m_clock->advance(100ms);
     }
-    m_clock.advance(450ms);
+    m_clock->advance(450ms);
 
     QTRY_COMPARE(m_player->count("open"), 2);
     QVERIFY(m_player->openedUrl.endsWith(QStringLiteral("/108.ts")));
@@ -215,7 +215,7 @@ void LiveBrowserControllerTest::handOverGivesTheWholeListIndexTitleAndGuide()
     QCOMPARE(controller->channels()->rowCount(), listSize);
 
     controller->pressChannel(controller->channels()->rowOf(channel));
-    m_clock.advance(450ms);
+    m_clock->advance(450ms);
     QTRY_VERIFY(controller->guide()->displayed().contains(channel));
     const QList<EpgProgram> shownGuide = controller->guide()->displayed().value(channel);
     const int opens = m_player->count("open");
@@ -226,9 +226,9 @@ void LiveBrowserControllerTest::handOverGivesTheWholeListIndexTitleAndGuide()
     QCOMPARE(controller->channels()->rowCount(), 1);
     controller->pressChannel(0); // the selected channel again
     QTRY_VERIFY(controller->openingFullScreen());
-    QTRY_COMPARE(m_clock.pendingWaits(), 1); // the 300 ms pause after the stop
+    QTRY_COMPARE(m_clock->pendingTimers(), 1); // the 300 ms pause after the stop
     QCOMPARE(m_player->calls.constLast().name, QStringLiteral("stop"));
-    m_clock.advance(300ms);
+    m_clock->advance(300ms);
     QTRY_VERIFY(topPlayerRequest() != nullptr);
 
     const LivePlayerRequest* request = topPlayerRequest();
@@ -253,14 +253,14 @@ void LiveBrowserControllerTest::returnFromFullScreenRestartsOnlyInTheForeground(
     QTRY_COMPARE(m_player->count("open"), 1);
     QTRY_COMPARE(guideRequests(), 1);
     controller->openSelected();
-    QTRY_COMPARE(m_clock.pendingWaits(), 1);
-    m_clock.advance(300ms);
+    QTRY_COMPARE(m_clock->pendingTimers(), 1);
+    m_clock->advance(300ms);
     QTRY_VERIFY(topPlayerRequest() != nullptr);
 
     // Hidden and shown again while the player is up: nothing restarts.
     controller->setForeground(false);
     controller->setForeground(true);
-    m_clock.advance(450ms);
+    m_clock->advance(450ms);
     QTest::qWait(50);
     QCOMPARE(m_player->count("open"), 1);
 
@@ -273,15 +273,15 @@ void LiveBrowserControllerTest::returnFromFullScreenRestartsOnlyInTheForeground(
 
     // Back in the foreground: guide from the cache and preview, after the 450 ms wait.
     controller->setForeground(true);
-    m_clock.advance(450ms);
+    m_clock->advance(450ms);
     QTRY_COMPARE(m_player->count("open"), 2);
     QCOMPARE(guideRequests(), 1);
     QVERIFY(controller->guide()->displayed().contains(QStringLiteral("101")));
 
     // Closed in the foreground: preview and guide restart at once.
     controller->openSelected();
-    QTRY_COMPARE(m_clock.pendingWaits(), 1);
-    m_clock.advance(300ms);
+    QTRY_COMPARE(m_clock->pendingTimers(), 1);
+    m_clock->advance(300ms);
     QTRY_VERIFY(topPlayerRequest() != nullptr);
     Navigator::instance().pop();
     QTRY_COMPARE(m_player->count("open"), 3);

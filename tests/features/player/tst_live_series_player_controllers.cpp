@@ -2,7 +2,7 @@
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
 #include "LivePlayerController.h"
-#include "ManualPlayerClock.h"
+#include "ManualClock.h"
 #include "PlayerSessionSupport.h"
 #include "SeriesPlayerController.h"
 
@@ -21,7 +21,7 @@ class LiveSeriesPlayerControllersTest : public QObject {
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
-    std::shared_ptr<ManualPlayerClock> m_clock;
+    std::shared_ptr<ManualClock> m_clock;
     QPointer<FakeMediaPlayer> m_player;
 
     PlayerControlsEnvironment environment()
@@ -47,7 +47,7 @@ private slots:
         m_platform = std::make_unique<FakePlatform>();
         m_platform->services->streams = std::make_shared<FakeStreamLinks>(m_platform->services->accounts);
         m_platform->services->access = nullptr;
-        m_clock = std::make_shared<ManualPlayerClock>();
+        m_clock = std::make_shared<ManualClock>();
     }
     void cleanup()
     {

@@ -3,7 +3,7 @@
 #include "CatalogueTestSupport.h"
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
-#include "ManualPlayerClock.h"
+#include "ManualClock.h"
 #include "MoviePlayerController.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/session/LocalStorageService.h"
@@ -73,7 +73,7 @@ private:
 
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<CatalogueFile> m_catalogue;
-    std::shared_ptr<ManualPlayerClock> m_clock;
+    std::shared_ptr<ManualClock> m_clock;
     std::unique_ptr<MoviePlayerController> m_controller;
     QPointer<FakeMediaPlayer> m_player;
     int m_accessChecks = 0;
@@ -88,7 +88,7 @@ void MoviePlayerControllerTest::init()
     m_catalogue = std::make_unique<CatalogueFile>();
     awaitTask(m_catalogue->open()->insertMovies(listOf(movieModel("77", "Film"))));
     m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
-    m_clock = std::make_shared<ManualPlayerClock>();
+    m_clock = std::make_shared<ManualClock>();
     m_accessChecks = 0;
     m_refuseAt = 0;
     m_clipDuration = 6000s;

@@ -43,7 +43,7 @@ void MoviePlayerMpvTest::resumesAtTheStoredPositionAndSavesOnClose()
     auto controller = std::make_unique<MoviePlayerController>(PlayerControlsEnvironment{
         .player =
             std::make_unique<MpvPlayer>(MpvPlayerOptions{QStringLiteral("null"), QStringLiteral("null")}),
-        .clock = PlayerClock::system(),
+        .clock = Clock::system(),
         .access = nullptr,
         .ensurePlayback = [] { return true; }});
     auto request = std::make_shared<MoviePlayerRequest>();
@@ -67,9 +67,9 @@ void MoviePlayerMpvTest::resumesAtTheStoredPositionAndSavesOnClose()
                 .value(0)
                 .toLongLong() >= 21,
         5000);
-    QCOMPARE(queryOnFile(catalogue.path(), "SELECT watch_duration FROM movies WHERE stream_id = '201'")
-                 .value(0),
-             QStringLiteral("40"));
+    QCOMPARE(
+        queryOnFile(catalogue.path(), "SELECT watch_duration FROM movies WHERE stream_id = '201'").value(0),
+        QStringLiteral("40"));
 }
 
 QTEST_MAIN(MoviePlayerMpvTest)

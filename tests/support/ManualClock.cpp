@@ -1,10 +1,10 @@
-#include "ManualPlayerClock.h"
+#include "ManualClock.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
-class ManualPlayerClock::Handle final : public PlayerTimer {
+class ManualClock::Handle final : public ClockTimer {
 public:
     explicit Handle(std::weak_ptr<Entry> entry)
         : m_entry(std::move(entry))
@@ -20,8 +20,8 @@ private:
     std::weak_ptr<Entry> m_entry;
 };
 
-std::unique_ptr<PlayerTimer> ManualPlayerClock::startTimer(std::chrono::milliseconds delay,
-                                                           std::function<void()> fire)
+std::unique_ptr<ClockTimer> ManualClock::startTimer(std::chrono::milliseconds delay,
+                                                    std::function<void()> fire)
 {
     auto entry = std::make_shared<Entry>(
         Entry{m_now + std::max(delay, std::chrono::milliseconds(0)), m_order++, std::move(fire)});
@@ -29,7 +29,7 @@ std::unique_ptr<PlayerTimer> ManualPlayerClock::startTimer(std::chrono::millisec
     return std::make_unique<Handle>(entry);
 }
 
-void ManualPlayerClock::advance(std::chrono::milliseconds step)
+void ManualClock::advance(std::chrono::milliseconds step)
 {
     const std::chrono::milliseconds target = m_now + step;
     QCoreApplication::processEvents();
@@ -51,9 +51,11 @@ void ManualPlayerClock::advance(std::chrono::milliseconds step)
         QCoreApplication::processEvents();
     }
     m_now = target;
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
 }
 
-int ManualPlayerClock::pendingTimers() const
+int ManualClock::pendingTimers() const
 {
     return int(std::count_if(m_entries.begin(), m_entries.end(),
                              [](const auto& entry) { return !entry->cancelled; }));
