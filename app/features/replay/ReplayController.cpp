@@ -108,7 +108,7 @@ void ReplayController::start()
     m_database = m_services.catalogue->open();
     const QPointer<ReplayController> self(this);
     PreviewController::Options previewOptions;
-    previewOptions.sleep = m_hooks.sleep;
+    previewOptions.clock = m_hooks.clock;
     previewOptions.stopOnPlayerError = false;
     previewOptions.logOutcome = false;
     m_preview = new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
@@ -117,7 +117,7 @@ void ReplayController::start()
                                       previewOptions, this);
     emit previewPlayerChanged();
     ReplayGuideLoader::Options guideOptions;
-    guideOptions.sleep = m_hooks.sleep;
+    guideOptions.clock = m_hooks.clock;
     m_guide = new ReplayGuideLoader(
         m_services.xtream, [self] { return self ? self->selectedStreamId() : QString(); }, guideOptions,
         this);
@@ -267,7 +267,7 @@ QCoro::Task<void> ReplayController::openReplayPlayer(Channel channel)
     co_await m_preview->stopAfterPending();
     if (!guard || m_ended)
         co_return;
-    co_await m_hooks.sleep(kHandOverPause);
+    co_await m_hooks.clock->sleep(kHandOverPause);
     if (!guard || m_ended)
         co_return;
 

@@ -3,7 +3,7 @@
 #include "ReplayChannelModel.h"
 
 #include "core/accounts/SaveUserItem.h"
-#include "core/async/Sleeper.h"
+#include "core/async/Clock.h"
 #include "core/database/CatalogueRows.h"
 #include "core/player/MediaPlayer.h"
 #include "core/services/AppServices.h"
@@ -55,7 +55,7 @@ public:
     // What tests replace: the preview's player, the fixed waits and the clock.
     struct Hooks {
         std::function<std::unique_ptr<MediaPlayer>()> makePlayer;
-        Sleeper sleep = realSleeper();
+        std::shared_ptr<Clock> clock = Clock::system();
         std::function<QDateTime()> now;
     };
 

@@ -58,7 +58,7 @@ QCoro::Task<void> ReplayGuideLoader::loadForChannel(QString streamId, bool debou
     const int number = ++m_requestId;
     closeRequest();
     if (debounce) {
-        co_await m_options.sleep(m_options.debounce);
+        co_await m_options.clock->sleep(m_options.debounce);
         if (!self || !self->isCurrent(number, streamId))
             co_return;
     }

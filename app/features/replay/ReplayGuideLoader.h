@@ -2,7 +2,7 @@
 
 #include "ReplayGuide.h"
 
-#include "core/async/Sleeper.h"
+#include "core/async/Clock.h"
 
 #include <QHash>
 #include <QObject>
@@ -28,7 +28,7 @@ public:
     using Guide = QHash<QString, QList<ReplayProgram>>;
 
     struct Options {
-        Sleeper sleep = realSleeper();
+        std::shared_ptr<Clock> clock = Clock::system();
         std::chrono::milliseconds debounce{450};
     };
 

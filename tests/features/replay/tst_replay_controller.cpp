@@ -17,8 +17,8 @@
 #include <FakeMediaPlayer.h>
 #include <FakePlatform.h>
 #include <FakeProvider.h>
+#include <ManualClock.h>
 #include <RouteFaults.h>
-#include <VirtualClock.h>
 
 #include <QtTest>
 
@@ -90,7 +90,7 @@ private:
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<FakeProvider> m_provider;
     std::unique_ptr<CatalogueFile> m_catalogue;
-    VirtualClock m_clock;
+    std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>();
     QPointer<FakeMediaPlayer> m_player;
 };
 
@@ -144,7 +144,7 @@ std::unique_ptr<ReplayController> ReplayControllerTest::startController(std::fun
 {
     m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
     ReplayController::Hooks hooks;
-    hooks.sleep = m_clock.sleeper();
+    hooks.clock = m_clock;
     hooks.now = std::move(now);
     hooks.makePlayer = [this] {
         auto player = std::make_unique<FakeMediaPlayer>();
@@ -216,9 +216,9 @@ void ReplayControllerTest::threeQuickPressesOpenOnePreviewAndApplyOneGuide()
     for (const QString& id : {QStringLiteral("107"), QStringLiteral("108"), QStringLiteral("107")}) {
         controller->pressChannel(controller->channels()->rowOf(id));
         QCOMPARE(controller->selectedStreamId(), id);
-        m_clock.advance(100ms);
+        m_clock->advance(100ms);
     }
-    m_clock.advance(450ms);
+    m_clock->advance(450ms);
 
     QTRY_COMPARE(m_player->count("open"), 2);
     QVERIFY(m_player->openedUrl.endsWith(QStringLiteral("/107.ts")));
@@ -259,9 +259,9 @@ void ReplayControllerTest::pressOnTheSelectedRowHandsTheFilteredListToThePlayer(
     else
         controller->openSelected(); // the preview video
     QTRY_VERIFY(controller->openingPlayer());
-    QTRY_COMPARE(m_clock.pendingWaits(), 1); // the 300 ms pause after the stop
+    QTRY_COMPARE(m_clock->pendingTimers(), 1); // the 300 ms pause after the stop
     QCOMPARE(m_player->calls.constLast().name, QStringLiteral("stop"));
-    m_clock.advance(300ms);
+    m_clock->advance(300ms);
     QTRY_VERIFY(topPlayerRequest() != nullptr);
 
     const LivePlayerRequest* request = topPlayerRequest();
@@ -291,13 +291,13 @@ void ReplayControllerTest::pressWhileThePlayerOpensDoesNothing()
     QTRY_COMPARE(m_player->count("open"), 1);
     const int stops = m_player->count("stop");
     controller->pressChannel(0);
-    QTRY_COMPARE(m_clock.pendingWaits(), 1);
+    QTRY_COMPARE(m_clock->pendingTimers(), 1);
     controller->pressChannel(0);
     controller->openSelected();
     QTest::qWait(50);
-    QCOMPARE(m_clock.pendingWaits(), 1);
+    QCOMPARE(m_clock->pendingTimers(), 1);
     QCOMPARE(m_player->count("stop"), stops + 1);
-    m_clock.advance(300ms);
+    m_clock->advance(300ms);
     QTRY_VERIFY(topPlayerRequest() != nullptr);
     QCOMPARE(Navigator::instance().pages().size(), 2);
 }
@@ -325,7 +325,7 @@ void ReplayControllerTest::backgroundStopsThePreviewAndVoidsTheGuide()
     QTRY_COMPARE(tableRequests(), 1);
     m_provider->setActionFault(QStringLiteral("get_simple_data_table"), faults::delay(300));
     controller->pressChannel(controller->channels()->rowOf(QStringLiteral("107")));
-    m_clock.advance(450ms);
+    m_clock->advance(450ms);
     QTRY_COMPARE(controller->guide()->loadingMarks(), QSet<QString>{QStringLiteral("107")});
 
     controller->setForeground(false);
@@ -336,7 +336,7 @@ void ReplayControllerTest::backgroundStopsThePreviewAndVoidsTheGuide()
     const int opens = m_player->count("open");
 
     controller->setForeground(true);
-    m_clock.advance(450ms);
+    m_clock->advance(450ms);
     QTRY_COMPARE(m_player->count("open"), opens + 1);
     QTRY_VERIFY(controller->guide()->cache().contains(QStringLiteral("107")));
 }

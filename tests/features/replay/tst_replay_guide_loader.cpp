@@ -5,8 +5,8 @@
 
 #include <AwaitTask.h>
 #include <FakeProvider.h>
+#include <ManualClock.h>
 #include <RouteFaults.h>
-#include <VirtualClock.h>
 
 #include <QtTest>
 
@@ -55,7 +55,7 @@ private:
     std::unique_ptr<FakeProvider> m_provider;
     std::shared_ptr<HttpClient> m_http;
     QString m_selected;
-    VirtualClock m_clock;
+    std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>();
 };
 
 void ReplayGuideLoaderTest::init()
@@ -81,7 +81,7 @@ std::unique_ptr<ReplayGuideLoader> ReplayGuideLoaderTest::makeLoader(QString hos
     auto source = [login]() -> QCoro::Task<std::optional<XtreamLogin>> { co_return login; };
     auto xtream = std::make_shared<XtreamApiClient>(m_http, source);
     ReplayGuideLoader::Options options;
-    options.sleep = m_clock.sleeper();
+    options.clock = m_clock;
     auto loader = std::make_unique<ReplayGuideLoader>(
         xtream, [this] { return m_selected; }, options);
     loader->setSource(host.isNull() ? m_provider->playerHost() : host, loginComplete);
@@ -220,7 +220,7 @@ void ReplayGuideLoaderTest::newerLoadDropsTheFormerAnswerUncached()
     m_selected = kSecond;
     loader->loadForChannel(kSecond, true);
     QCOMPARE(loader->loadingMarks(), QSet<QString>{kArchived}); // A keeps its indicator meanwhile
-    m_clock.advance(450ms);
+    m_clock->advance(450ms);
     QTRY_VERIFY(loader->cache().contains(kSecond));
 
     QVERIFY(!loader->cache().contains(kArchived));
