@@ -3,6 +3,7 @@
 // the longest stall of the UI thread while the store prepares a catalogue against the fake metadata
 // service with that catalogue. Each figure is the min / median / max of several runs.
 #include "CatalogueGenerator.h"
+#include "FakePreferencesStore.h"
 #include "FakeProvider.h"
 #include "core/async/BackgroundWorker.h"
 #include "core/database/AppDatabase.h"
@@ -11,13 +12,11 @@
 #include "core/metadata/trending/CatalogueMatching.h"
 #include "core/metadata/trending/CatalogueTitleRows.h"
 #include "core/metadata/trending/TrendingCatalogStore.h"
-#include "core/platform/PreferencesStore.h"
 
 #include <AwaitTask.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,29 +28,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 constexpr int kRuns = 5;
-
-class MemoryPreferences : public PreferencesStore {
-public:
-    std::optional<PreferenceValue> value(const QString& key) const override
-    {
-        const auto found = m_values.constFind(key);
-        return found == m_values.cend() ? std::nullopt : std::optional(*found);
-    }
-    QStringList keys() const override { return m_values.keys(); }
-    QCoro::Task<void> set(const QString& key, PreferenceValue value) override
-    {
-        m_values.insert(key, std::move(value));
-        co_return;
-    }
-    QCoro::Task<void> remove(const QString& key) override
-    {
-        m_values.remove(key);
-        co_return;
-    }
-
-private:
-    QHash<QString, PreferenceValue> m_values;
-};
 
 struct Figures {
     double min, median, max;
@@ -184,7 +160,7 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("CORVANE_METADATA_IMAGE_ORIGIN", provider.metadataOrigin());
-    MemoryPreferences preferences;
+    FakePreferencesStore preferences;
     MetadataRepositoryOptions options;
     options.preferences = &preferences;
     const QString key = provider.metadataApiKey();
