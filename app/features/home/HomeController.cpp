@@ -2,6 +2,7 @@
 
 #include "HomeDestinations.h"
 #include "RefreshReminder.h"
+#include "StoreTrendingSource.h"
 #include "core/database/AppDatabase.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/errors/ErrorTypeName.h"
@@ -41,6 +42,7 @@ template<class T> QCoro::Task<T> settled(QCoro::Task<T> query, bool* failed)
 HomeController::HomeController(QObject* parent)
     : QObject(parent)
     , m_services(AppServices::current())
+    , m_trending(m_services.trending ? std::make_shared<StoreTrendingSource>(m_services.trending) : nullptr)
     , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     m_branding.title = readHomeBranding(std::nullopt).title;

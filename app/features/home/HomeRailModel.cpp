@@ -1,5 +1,7 @@
 #include "HomeRailModel.h"
 
+#include "TrendingRailRules.h"
+
 namespace {
 
 template<class... Ts> struct Overloaded : Ts... {
@@ -33,6 +35,12 @@ QString HomeCard::mediaType() const
     return series ? QStringLiteral("series") : QStringLiteral("movie");
 }
 
+QString HomeCard::ratingText() const
+{
+    const auto* entry = std::get_if<HomeTrendingEntry>(&item);
+    return entry ? TrendingRailRules::ratingText(entry->rating) : QString();
+}
+
 HomeRailModel::HomeRailModel(QObject* parent)
     : QAbstractListModel(parent)
 {
@@ -57,6 +65,8 @@ QVariant HomeRailModel::data(const QModelIndex& index, int role) const
         return shown->live();
     case MediaTypeRole:
         return shown->mediaType();
+    case RatingTextRole:
+        return shown->ratingText();
     default:
         return {};
     }
@@ -64,8 +74,11 @@ QVariant HomeRailModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> HomeRailModel::roleNames() const
 {
-    return {
-        {TitleRole, "title"}, {ImageUrlRole, "imageUrl"}, {LiveRole, "live"}, {MediaTypeRole, "mediaType"}};
+    return {{TitleRole, "title"},
+            {ImageUrlRole, "imageUrl"},
+            {LiveRole, "live"},
+            {MediaTypeRole, "mediaType"},
+            {RatingTextRole, "ratingText"}};
 }
 
 const HomeCard* HomeRailModel::card(int row) const

@@ -20,6 +20,8 @@ struct HomeCard {
     bool live() const { return std::holds_alternative<Channel>(item); }
     // "movie" or "series", as the metadata artwork is looked up; live cards count as movies.
     QString mediaType() const;
+    // A trending card's rating line; empty for other cards.
+    QString ratingText() const;
 };
 
 // The cards of one rail, replaced as a whole when the home lists load.
@@ -30,7 +32,7 @@ class HomeRailModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, ImageUrlRole, LiveRole, MediaTypeRole };
+    enum Role { TitleRole = Qt::UserRole + 1, ImageUrlRole, LiveRole, MediaTypeRole, RatingTextRole };
 
     explicit HomeRailModel(QObject* parent = nullptr);
 

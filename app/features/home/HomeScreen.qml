@@ -244,11 +244,11 @@ ScreenPage {
                     width: parent.width
                     active: root.shown("trendingMovies")
                     visible: active
-                    sourceComponent: HomeRail {
+                    sourceComponent: TrendingRail {
                         objectName: "trendingMoviesRail"
                         title: root.bilingual("Trending Movies", "الأفلام الرائجة")
                         model: controller.trendingMoviesRail
-                        scale: root.scale
+                        windowWidth: root.Window.width
                         accentColor: controller.accentColor
                         onCardActivated: row => controller.openCard(controller.trendingMoviesRail, row)
                     }
@@ -258,11 +258,11 @@ ScreenPage {
                     width: parent.width
                     active: root.shown("trendingSeries")
                     visible: active
-                    sourceComponent: HomeRail {
+                    sourceComponent: TrendingRail {
                         objectName: "trendingSeriesRail"
                         title: root.bilingual("Trending Series", "المسلسلات الرائجة")
                         model: controller.trendingSeriesRail
-                        scale: root.scale
+                        windowWidth: root.Window.width
                         accentColor: controller.accentColor
                         onCardActivated: row => controller.openCard(controller.trendingSeriesRail, row)
                     }

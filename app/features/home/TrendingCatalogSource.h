@@ -18,7 +18,8 @@ struct HomeTrendingEntry {
     QString id;
     Kind kind = Kind::Movie;
     QString title;
-    QString imageUrl;
+    QString imageUrl; // the backdrop, else the poster; empty with neither
+    std::optional<double> rating;
     std::optional<QString> localId;
 
     bool operator==(const HomeTrendingEntry&) const = default;

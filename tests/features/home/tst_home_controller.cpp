@@ -5,8 +5,9 @@
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppStrings.h"
-#include "core/navigation/Navigator.h"
+#include "core/metadata/trending/TrendingCatalogStore.h"
 #include "core/models/TitlePages.h"
+#include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
 #include "core/player/PlayerRequests.h"
@@ -105,6 +106,7 @@ private slots:
     void trendingWithoutAnOriginShowsNothing();
     void trendingTitleOpensDetailsOrSearch_data();
     void trendingTitleOpensDetailsOrSearch();
+    void trendingComesFromTheAppsTrendingStore();
 
 private:
     std::unique_ptr<HomeController> startController(std::shared_ptr<TrendingCatalogSource> trending = {});
@@ -591,6 +593,42 @@ void HomeControllerTest::trendingTitleOpensDetailsOrSearch()
     if (const auto row = TitlePages::rowFrom<Sery>(given.take(QStringLiteral("series"))))
         given.insert(QStringLiteral("seriesId"), row->seriesId);
     QCOMPARE(given, properties);
+}
+
+void HomeControllerTest::trendingComesFromTheAppsTrendingStore()
+{
+    // No test hook: the controller takes the store the services were wired with. A catalogue the store
+    // saved for this account a moment ago is shown and reused.
+    const QString key =
+        TrendingCatalogStore::accountKey(QStringLiteral("http://host:8080"), QStringLiteral("user"));
+    TrendingItem movie;
+    movie.id = 1;
+    movie.title = QStringLiteral("Saved hit");
+    movie.rating = 8;
+    TrendingItem show = movie;
+    show.type = MetadataType::Series;
+    show.title = QStringLiteral("Saved show");
+    TrendingCatalog saved;
+    saved.movies = {TrendingEntry{movie, QStringLiteral("10")}};
+    saved.series = {TrendingEntry{show, std::nullopt}};
+    saved.revision = m_platform->preferences->getString(AccountPreferenceKeys::kContentCatalogRevision)
+                         .value_or(QStringLiteral("legacy"));
+    saved.savedAt = QDateTime::currentMSecsSinceEpoch();
+    awaitTask(m_platform->preferences->setString(TrendingCatalogStore::key(key, QStringLiteral("en")),
+                                                 QString::fromStdString(saved.toJson().dump())));
+
+    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
+    const auto controller = std::make_unique<HomeController>();
+    controller->start();
+    controller->setLocaleTag(QStringLiteral("en"));
+
+    QTRY_COMPARE(titlesOf(*controller->trendingMoviesRail()), QStringList{"Saved hit"});
+    QTRY_VERIFY(!controller->trendingLoading());
+    QCOMPARE(titlesOf(*controller->trendingSeriesRail()), QStringList{"Saved show"});
+    QCOMPARE(controller->trendingMoviesRail()->data(controller->trendingMoviesRail()->index(0),
+                                                    HomeRailModel::RatingTextRole),
+             QVariant(QStringLiteral("★ 8.0")));
+    QCOMPARE(controller->trendingCatalog().movies.front().localId, std::optional<QString>("10"));
 }
 
 QTEST_MAIN(HomeControllerTest)
