@@ -16,7 +16,7 @@ ScreenPage {
     property string genreMediaType: "movie"
     property color accent: "transparent"
 
-    readonly property int columns: CollectionController.columnsFor(width)
+    readonly property int columns: controller.columnsFor(width)
     readonly property real cellWidth: (width - 48 - 16 * (columns - 1)) / columns
 
     Keys.onEscapePressed: Navigator.popPage(root.pageId)
