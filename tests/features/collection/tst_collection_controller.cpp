@@ -1,5 +1,6 @@
 // The collection page's controller against the fake metadata service on 127.0.0.1: genre paging with
 // its limits, person mode, generations, the footer in both languages and opening a title.
+#include "AccountsTestSupport.h"
 #include "CatalogueTestSupport.h"
 #include "CollectionController.h"
 
@@ -8,6 +9,7 @@
 #include "core/models/TitlePages.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
+#include "core/session/LocalStorageService.h"
 
 #include <AwaitTask.h>
 #include <FakePlatform.h>
@@ -121,6 +123,8 @@ private slots:
     void footerTextsInBothLanguages();
     void openingATitleWhoseRowIsGoneRemovesIt();
     void openingATitlePushesItsDetailsPage();
+    void brandingTakesTheProviderLook_data();
+    void brandingTakesTheProviderLook();
 
 private:
     std::unique_ptr<CollectionController> genreController(int genreId, const QString& mediaType = "movie");
@@ -526,6 +530,49 @@ void CollectionControllerTest::openingATitlePushesItsDetailsPage()
     QCOMPARE(series.url, Pages::builtOrPlaceholder(Pages::seriesDetails()));
     QCOMPARE(TitlePages::rowFrom<Sery>(series.properties.value("series"))->seriesId, QStringLiteral("8001"));
     Navigator::instance().pop();
+}
+
+void CollectionControllerTest::brandingTakesTheProviderLook_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<nlohmann::ordered_json>("details");
+    QTest::addColumn<QRgb>("background");
+    QTest::addColumn<QRgb>("accent");
+    QTest::addColumn<QString>("icon");
+    const nlohmann::ordered_json branded{{"Colors", {{"Dark", "#102030"}, {"Theme", "A0B0C0"}}},
+                                         {"Icon", "http://img.example/icon.png"}};
+    QTest::newRow("provider colours and icon")
+        << true << "star" << branded << QRgb(0xFF102030) << QRgb(0xFFA0B0C0) << "http://img.example/icon.png";
+    QTest::newRow("direct address shows no icon")
+        << true << "http://host:8080" << branded << QRgb(0xFF102030) << QRgb(0xFFA0B0C0) << "";
+    QTest::newRow("unreadable colours keep the defaults")
+        << true << "star" << nlohmann::ordered_json{{"colors", {{"dark", "12345"}}}} << QRgb(0xFF0C0C0C)
+        << QRgb(0xFF336699) << "";
+    QTest::newRow("no account keeps the caller's accent")
+        << false << "star" << branded << QRgb(0xFF0C0C0C) << QRgb(0xFF336699) << "";
+}
+
+void CollectionControllerTest::brandingTakesTheProviderLook()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(QString, code);
+    QFETCH(nlohmann::ordered_json, details);
+    QFETCH(QRgb, background);
+    QFETCH(QRgb, accent);
+    QFETCH(QString, icon);
+    if (signedIn) {
+        SaveUserItem item = AccountsTestSupport::providerItem(code, "user", "pw");
+        item.providerCode = code;
+        item.serverDetails = details;
+        awaitTask(LocalStorageService().saveLoginResult(AccountsTestSupport::success(item)));
+    }
+    const auto controller = personController({{"name", "x"}});
+    controller->setAccent(QColor::fromRgba(0xFF336699));
+    awaitTask(controller->loadBranding());
+    QCOMPARE(controller->backgroundColor().rgba(), background);
+    QCOMPARE(controller->accentColor().rgba(), accent);
+    QCOMPARE(controller->providerIcon(), icon);
 }
 
 QTEST_GUILESS_MAIN(CollectionControllerTest)
