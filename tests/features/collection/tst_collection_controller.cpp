@@ -285,7 +285,11 @@ void CollectionControllerTest::loadMoreStopsAfterPage500()
     int presses = 0;
     while (controller->footerButtonText() == QLatin1String("Load more") && presses < 200) {
         controller->pressFooterButton();
-        QTRY_VERIFY(!controller->loading());
+        // Not QTRY: its 50 ms polls would make 166 presses slow.
+        QDeadlineTimer deadline(5000);
+        while (controller->loading() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QVERIFY(!controller->loading());
         QVERIFY(!controller->error());
         ++presses;
     }
