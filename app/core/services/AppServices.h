@@ -20,6 +20,7 @@ class MetadataRepository;
 class PreferencesStore;
 class ProviderPortalService;
 class StreamLinks;
+class TrendingCatalogStore;
 class XtreamApiClient;
 
 // The services the screens use, built once at start-up by the app's composition root and installed
@@ -46,7 +47,8 @@ struct AppServices {
     std::shared_ptr<MetadataRepository> metadata;
     // Where the metadata client takes its key (the built-in key, else the portal's).
     std::function<QCoro::Task<std::optional<QString>>()> metadataKey;
-    // To come beside these: the trending store.
+    // This week's trending titles per account and language, matched against the catalogue.
+    std::shared_ptr<TrendingCatalogStore> trending;
 
     // The installed services; a start-up fault (std::logic_error) before any are installed.
     static const AppServices& current();

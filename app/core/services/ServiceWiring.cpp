@@ -3,6 +3,7 @@
 #include "core/database/CatalogueDatabases.h"
 #include "core/metadata/MetadataCredentials.h"
 #include "core/metadata/MetadataRepository.h"
+#include "core/metadata/trending/TrendingCatalogStore.h"
 #include "core/network/backend/BackendDomainService.h"
 #include "core/network/http/HttpClient.h"
 #include "core/network/portal/ProviderPortalService.h"
@@ -34,5 +35,7 @@ std::shared_ptr<AppServices> wireAppServices(PreferencesStore* preferences, Cred
     services->metadataKey = [] { return MetadataCredentials::load(); };
     services->metadata = std::make_shared<MetadataRepository>(
         MetadataRepositoryOptions{.preferences = preferences, .keySource = services->metadataKey});
+    services->trending = std::make_shared<TrendingCatalogStore>(
+        TrendingCatalogStoreOptions{.preferences = preferences, .metadata = services->metadata});
     return services;
 }
