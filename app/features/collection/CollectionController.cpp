@@ -60,6 +60,9 @@ public:
 CollectionController::CollectionController(QObject* parent)
     : QObject(parent)
     , m_services(AppServices::current())
+    , m_matcherFactory([](std::shared_ptr<AppDatabase> database) {
+        return std::make_shared<CatalogueResolverMatcher>(std::move(database));
+    })
     , m_accent(QColor::fromRgba(ProviderLook::kBrowsingAccent))
 {
 }
@@ -302,8 +305,9 @@ void CollectionController::refreshVisible()
 void CollectionController::append(const QList<CollectionTitle>& titles)
 {
     for (const CollectionTitle& title : titles) {
-        const bool shown = std::any_of(m_shown.cbegin(), m_shown.cend(),
-                                       [&](const CollectionTitle& other) { return other.sameTitle(title); });
+        const bool shown = std::any_of(m_shown.cbegin(), m_shown.cend(), [&](const CollectionTitle& other) {
+            return isSameTitle(other, title);
+        });
         if (!shown)
             m_shown.append(title);
     }
@@ -463,7 +467,7 @@ QCoro::Task<void> CollectionController::open(CollectionTitle title)
         co_return;
     if (!page) {
         // The title left the catalogue since it was matched.
-        m_shown.removeIf([&](const CollectionTitle& shown) { return shown.sameTitle(title); });
+        m_shown.removeIf([&](const CollectionTitle& shown) { return isSameTitle(shown, title); });
         refreshVisible();
         emit stateChanged();
         co_return;

@@ -73,7 +73,7 @@ private:
     static void add(QList<CollectionTitle>& titles, const CollectionTitle& title)
     {
         for (const CollectionTitle& taken : titles)
-            if (taken.sameTitle(title))
+            if (isSameTitle(taken, title))
                 return;
         titles.append(title);
     }
@@ -123,6 +123,8 @@ private slots:
     void footerTextsInBothLanguages();
     void openingATitleWhoseRowIsGoneRemovesIt();
     void openingATitlePushesItsDetailsPage();
+    void catalogueResolverKeepsOnlyTheSubscriptionsTitles();
+    void failedCatalogueReadIsReadAgainOnRetry();
     void brandingTakesTheProviderLook_data();
     void brandingTakesTheProviderLook();
 
@@ -505,7 +507,7 @@ void CollectionControllerTest::openingATitleWhoseRowIsGoneRemovesIt()
     awaitTask(controller->open(missing));
     QCOMPARE(controller->titles()->rowCount(), rows - 1);
     QVERIFY(std::none_of(controller->shownTitles().begin(), controller->shownTitles().end(),
-                         [&](const CollectionTitle& title) { return title.sameTitle(missing); }));
+                         [&](const CollectionTitle& title) { return isSameTitle(title, missing); }));
     QCOMPARE(Navigator::instance().depth(), depth); // nothing opened
 }
 
@@ -577,6 +579,47 @@ void CollectionControllerTest::brandingTakesTheProviderLook()
     QCOMPARE(controller->backgroundColor().rgba(), background);
     QCOMPARE(controller->accentColor().rgba(), accent);
     QCOMPARE(controller->providerIcon(), icon);
+}
+
+void CollectionControllerTest::catalogueResolverKeepsOnlyTheSubscriptionsTitles()
+{
+    const auto database = m_catalogue->open();
+    awaitTask(database->insertMovies(listOf(movieModel("3003", "Night.Runner.2021.720p.WEB-DL"),
+                                            movieModel("206", "Iron Compass (2020)"),
+                                            movieModel("500", "Paper Lanterns (1999)"))));
+    auto controller = std::make_unique<CollectionController>(); // the catalogue resolver, not a fake
+    controller->setGenreId(kAction);
+    controller->setLanguageTag(QStringLiteral("en"));
+    controller->start();
+    QTRY_VERIFY(!controller->loading());
+    QVERIFY(!controller->error());
+    QStringList ids;
+    for (const CollectionTitle& title : controller->shownTitles())
+        ids << title.localId;
+    QCOMPARE(ids.size(), 2);
+    QVERIFY(ids.contains("3003"));
+    QVERIFY(ids.contains("206"));
+}
+
+void CollectionControllerTest::failedCatalogueReadIsReadAgainOnRetry()
+{
+    awaitTask(m_catalogue->open()->insertMovies(listOf(movieModel("3003", "Night Runner (2021)"))));
+    execOnFile(m_catalogue->path(), "ALTER TABLE movies RENAME TO movies_away");
+    auto controller = std::make_unique<CollectionController>(); // the catalogue resolver, not a fake
+    controller->setGenreId(kAction);
+    controller->setLanguageTag(QStringLiteral("en"));
+    controller->start();
+    QTRY_VERIFY(!controller->loading());
+    QVERIFY(controller->error());
+    QCOMPARE(controller->footerButtonText(), QStringLiteral("Retry"));
+
+    // The database recovers; the page's resolver reads the rows again instead of keeping the failure.
+    execOnFile(m_catalogue->path(), "ALTER TABLE movies_away RENAME TO movies");
+    controller->pressFooterButton();
+    QTRY_VERIFY(!controller->loading());
+    QVERIFY(!controller->error());
+    QCOMPARE(controller->shownTitles().size(), 1);
+    QCOMPARE(controller->shownTitles().first().localId, QStringLiteral("3003"));
 }
 
 QTEST_GUILESS_MAIN(CollectionControllerTest)
