@@ -111,6 +111,26 @@ int main(int argc, char** argv)
                 static_cast<long long>(catalogue.movies.size()),
                 static_cast<long long>(catalogue.series.size()), document->at("credits").size());
 
+    {
+        // The same measure with nothing to do: what the machine's scheduling alone costs the UI thread.
+        QElapsedTimer sinceTick;
+        qint64 longestGapNs = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        ticker.start();
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        std::printf("idle baseline: longest gap between UI ticks %6.2f ms over 1.5 s\n",
+                    double(longestGapNs) / 1e6);
+    }
+
     for (int run = 0; run < runs; ++run) {
         FakePreferencesStore preferences; // a cold repository: the person is asked over HTTP each run
         platform.services->metadata = repositoryOn(provider, preferences);
