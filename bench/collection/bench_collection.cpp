@@ -77,6 +77,27 @@ void addCreditRows(GeneratedCatalogue& catalogue, const Json& document)
     }
 }
 
+// The longest gap between two turns of the UI thread's event loop while it runs.
+class UiTickGap {
+public:
+    UiTickGap()
+    {
+        m_ticker.setInterval(0);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_longestNs = std::max(m_longestNs, m_sinceTick.nsecsElapsed());
+            m_sinceTick.restart();
+        });
+        m_sinceTick.start();
+        m_ticker.start();
+    }
+    double longestMs() const { return double(m_longestNs) / 1e6; }
+
+private:
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestNs = 0;
+    QTimer m_ticker;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,22 +134,12 @@ int main(int argc, char** argv)
 
     {
         // The same measure with nothing to do: what the machine's scheduling alone costs the UI thread.
-        QElapsedTimer sinceTick;
-        qint64 longestGapNs = 0;
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
-            sinceTick.restart();
-        });
-        sinceTick.start();
-        ticker.start();
+        const UiTickGap gap;
         QElapsedTimer idle;
         idle.start();
         while (idle.elapsed() < 1500)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        std::printf("idle baseline: longest gap between UI ticks %6.2f ms over 1.5 s\n",
-                    double(longestGapNs) / 1e6);
+        std::printf("idle baseline: longest gap between UI ticks %6.2f ms over 1.5 s\n", gap.longestMs());
     }
 
     for (int run = 0; run < runs; ++run) {
@@ -138,27 +149,16 @@ int main(int argc, char** argv)
         controller.setPerson({{QStringLiteral("id"), personId}});
         controller.setLanguageTag(QStringLiteral("en"));
 
-        QElapsedTimer sinceTick;
-        qint64 longestStallNs = 0;
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestStallNs = std::max(longestStallNs, sinceTick.nsecsElapsed());
-            sinceTick.restart();
-        });
         QElapsedTimer wall;
         wall.start();
-        sinceTick.start();
-        ticker.start();
+        const UiTickGap gap;
         controller.start();
         while (controller.loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double wallMs = double(wall.nsecsElapsed()) / 1e6;
-        ticker.stop();
         std::printf("person mode, run %d: %8.1f ms to the grid (target < 2000), longest UI stall %6.2f ms "
                     "(target < 16), %lld titles shown%s\n",
-                    run + 1, wallMs, double(longestStallNs) / 1e6,
-                    static_cast<long long>(controller.shownTitles().size()),
+                    run + 1, wallMs, gap.longestMs(), static_cast<long long>(controller.shownTitles().size()),
                     controller.error() ? ", ERROR" : "");
     }
     return 0;
