@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane.Core
+import Corvane.Widgets
+import Corvane.Features.Collection
+
+// The titles of one genre or one person that the subscription contains, as a poster grid. Page
+// properties (CollectionPages in core/navigation): `person`, or `genreId`, `genreName` and
+// `genreMediaType`; `accent` optional. Header, grid and footer scroll as one.
+ScreenPage {
+    id: root
+
+    property var person: ({})
+    property int genreId: -1
+    property string genreName: ""
+    property string genreMediaType: "movie"
+    property color accent: "transparent"
+
+    readonly property int columns: controller.columnsFor(width)
+    readonly property real cellWidth: (width - 48 - 16 * (columns - 1)) / columns
+
+    Keys.onEscapePressed: Navigator.popPage(root.pageId)
+    Component.onCompleted: if (pageId > 0) controller.start()
+
+    CollectionController {
+        id: controller
+        person: root.person ?? ({})
+        genreId: root.genreId
+        genreName: root.genreName
+        genreMediaType: root.genreMediaType
+        accent: root.accent
+        languageTag: Strings.current.languageCode
+    }
+
+    CatalogBackground {
+        anchors.fill: parent
+        brandColor: controller.backgroundColor
+        logoUrl: controller.providerIcon
+
+        GridView {
+            id: grid
+
+            objectName: "collectionGrid"
+            anchors.fill: parent
+            leftMargin: 24
+            rightMargin: 24
+            topMargin: 16
+            bottomMargin: 24
+            clip: true
+            cellWidth: root.cellWidth + 16
+            cellHeight: root.cellWidth / 0.59 + 16
+            // Short content scrolls too.
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            flickableDirection: Flickable.VerticalFlick
+            model: controller.titles
+
+            header: Column {
+                width: grid.width - grid.leftMargin - grid.rightMargin
+                spacing: 16
+                bottomPadding: 16
+
+                Row {
+                    width: parent.width
+                    spacing: 8
+
+                    ToolButton {
+                        objectName: "collectionBack"
+                        text: Qt.application.layoutDirection === Qt.RightToLeft ? "\u2192" : "\u2190"
+                        font.pixelSize: 22
+                        onClicked: Navigator.popPage(root.pageId)
+                    }
+                    Label {
+                        objectName: "collectionTitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 60
+                        text: controller.title
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: 24
+                        font.bold: true
+                        elide: Text.ElideRight
+                    }
+                }
+
+                CollectionPersonHeader {
+                    width: parent.width
+                    visible: controller.personMode
+                    name: controller.title
+                    birthday: controller.birthday
+                    biography: controller.biography
+                    portraitUrl: controller.portraitUrl
+                }
+
+                Label {
+                    objectName: "collectionHeading"
+                    text: controller.headingText
+                    color: "white"
+                    font.pixelSize: 18
+                    font.bold: true
+                }
+
+                Row {
+                    spacing: 8
+
+                    Repeater {
+                        model: [{ "key": "all", "text": controller.allText },
+                                { "key": "movies", "text": controller.moviesText },
+                                { "key": "series", "text": controller.seriesText }]
+
+                        delegate: GlassSurface {
+                            id: chip
+
+                            required property var modelData
+                            readonly property bool chosen: controller.filter === modelData.key
+
+                            objectName: "collectionChip_" + modelData.key
+                            width: chipLabel.implicitWidth + 32
+                            height: 36
+                            cornerRadius: 18
+                            selected: chosen
+                            accentColor: controller.accentColor
+
+                            Label {
+                                id: chipLabel
+                                anchors.centerIn: parent
+                                text: chip.modelData.text
+                                color: "white"
+                                font.bold: chip.chosen
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: controller.filter = chip.modelData.key
+                            }
+                        }
+                    }
+                }
+            }
+
+            delegate: CollectionCell {
+                required property int index
+                required property string title
+                required property string poster
+
+                objectName: "collectionCell" + index
+                width: root.cellWidth
+                height: root.cellWidth / 0.59
+                titleText: title
+                posterUrl: poster
+                onActivated: controller.openTitle(index)
+            }
+
+            footer: CollectionFooter {
+                width: grid.width - grid.leftMargin - grid.rightMargin
+                loading: controller.loading
+                accent: controller.accentColor
+                message: controller.footerText
+                buttonText: controller.footerButtonText
+                onPressed: controller.pressFooterButton()
+            }
+        }
+    }
+}
