@@ -40,6 +40,7 @@ public:
     static constexpr std::chrono::seconds kAccountInfoTimeout{14};
     static constexpr std::chrono::seconds kShortEpgTimeout{12};
     static constexpr std::chrono::seconds kMovieDetailsTimeout{14};
+    static constexpr std::chrono::seconds kSeriesDetailsTimeout{18};
     // A title's description is small; a larger body is refused.
     static constexpr qint64 kTitleInfoMaxBytes = 8 * 1024 * 1024;
 
@@ -72,10 +73,19 @@ public:
     QCoro::Task<std::optional<HttpReply>> movieInfo(QString streamId,
                                                     std::shared_ptr<CancelToken> cancel) const;
 
-    // Further actions (`get_series_info`, `get_simple_data_table`) each
-    // become one method over the same query building.
+    // The current account's `get_series_info` answer for one series (`series_id`); none (and no request)
+    // when the account, its API address, user name or password is missing. Only a 2xx answer is one.
+    QCoro::Task<std::optional<HttpReply>> seriesInfo(QString seriesId,
+                                                     std::shared_ptr<CancelToken> cancel) const;
+
+    // Further actions (`get_simple_data_table`) each become one method over the same query building.
 
 private:
+    // One title's details (`movieInfo`, `seriesInfo`): the action, its id parameter and the time-out.
+    QCoro::Task<std::optional<HttpReply>> titleInfo(QString action, QString idName, QString id,
+                                                    std::chrono::seconds timeout,
+                                                    std::shared_ptr<CancelToken> cancel) const;
+
     std::shared_ptr<HttpClient> m_http;
     LoginSource m_currentLogin;
 };
