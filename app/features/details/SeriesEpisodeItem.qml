@@ -9,19 +9,19 @@ import Corvane.Widgets
 Rectangle {
     id: root
 
-    required property int index
-    required property string title
-    required property string overview
-    required property string airDate
-    required property string duration
-    required property string image
-    required property string metadataImage
+    property int row
+    property string title
+    property string overview
+    property string airDate
+    property string duration
+    property string image
+    property string metadataImage
     property real rowPadding: 12
     property color accent: "#CDAE50"
 
     signal pressed()
 
-    objectName: "episodeItem" + index
+    objectName: "episodeItem" + row
     implicitHeight: row.implicitHeight + 2 * rowPadding
     radius: 16
     color: Qt.rgba(1, 1, 1, 0.06)

@@ -141,6 +141,15 @@ Rectangle {
                 spacing: 10
                 model: root.episodes
                 delegate: SeriesEpisodeItem {
+                    required property int index
+                    required property var model
+                    row: index
+                    title: model.title
+                    overview: model.overview
+                    airDate: model.airDate
+                    duration: model.duration
+                    image: model.image
+                    metadataImage: model.metadataImage
                     width: listView.width
                     rowPadding: root.rowPadding
                     accent: root.accent
