@@ -43,6 +43,7 @@ ScreenPage {
             watched: controller.watched
             loading: controller.loading
             hasMetadata: controller.hasMetadata
+            metadata: controller.metadata
             plot: controller.plot
             watchStateKey: controller.watchStateKey
             director: controller.director

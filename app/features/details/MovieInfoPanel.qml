@@ -3,9 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
 import Corvane.Widgets
+import Corvane.Metadata
 
-// The movie details page's information panel: title, chips, plot (or the loading line), the watch
-// state line, and the provider's director and cast when no metadata is known.
+// The movie details page's information panel: title (or the title's logo), chips, plot (or the
+// loading line), the watch state line, then the metadata's data sections, or the provider's director
+// and cast when no metadata is known.
 Rectangle {
     id: root
 
@@ -21,6 +23,8 @@ Rectangle {
     property bool watched
     property bool loading
     property bool hasMetadata
+    // The movie's metadata details (MetadataDetailsArgument); shown only while hasMetadata.
+    property var metadata
     property string plot
     property string watchStateKey
     property string director
@@ -40,28 +44,14 @@ Rectangle {
         anchors.margins: root.panelPadding
         spacing: 0
 
-        Item {
+        MetadataTitle {
+            objectName: "detailsTitle"
             Layout.fillWidth: true
-            implicitHeight: root.titleLogo !== "" && !logo.failed ? 90 : titleLabel.implicitHeight
-            NetworkImage {
-                id: logo
-                anchors.fill: parent
-                visible: root.titleLogo !== "" && !failed
-                url: root.titleLogo
-            }
-            Label {
-                id: titleLabel
-                objectName: "detailsTitle"
-                width: parent.width
-                visible: !logo.visible
-                text: root.title !== "" ? root.title : root.movieName
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: "white"
-                font.pixelSize: root.titleSize
-                font.weight: Font.Black
-                lineHeight: 1.05
-            }
+            title: root.title !== "" ? root.title : root.movieName
+            logoUrl: root.hasMetadata ? root.titleLogo : ""
+            fontSize: root.titleSize
+            fontWeight: Font.Black
+            lineHeight: 1.05
         }
 
         Flow {
@@ -69,6 +59,13 @@ Rectangle {
             Layout.topMargin: 0.7 * root.panelPadding
             spacing: 10
 
+            MetadataInfoButton {
+                objectName: "metadataInfoButton"
+                visible: root.hasMetadata
+                details: root.metadata
+                accent: root.accent
+                compact: root.compact
+            }
             DetailInfoChip {
                 objectName: "ratingChip"
                 icon: "\u2605"; iconColor: root.accent; compact: root.compact
@@ -84,16 +81,17 @@ Rectangle {
                 icon: "\u23F1"; iconColor: root.accent; compact: root.compact
                 label: root.duration
             }
-            Repeater {
-                model: root.metadataGenres
-                DetailInfoChip {
-                    required property string modelData
-                    icon: "\u{1F39E}"; iconColor: root.accent; compact: root.compact
-                    label: modelData
-                }
+            MetadataGenreChips {
+                objectName: "metadataGenreChips"
+                visible: root.hasMetadata && root.metadataGenres.length > 0
+                width: parent.width
+                details: root.metadata
+                mediaType: "movie"
+                accent: root.accent
+                compact: root.compact
             }
             DetailInfoChip {
-                visible: root.metadataGenres.length === 0 && root.genre !== ""
+                visible: !(root.hasMetadata && root.metadataGenres.length > 0) && root.genre !== ""
                 icon: "\u{1F39E}"; iconColor: root.accent; compact: root.compact
                 label: root.genre
             }
@@ -142,6 +140,15 @@ Rectangle {
                     spacing: 8
                     Label { text: "\u25B6"; color: root.accent; font.pixelSize: 18 }
                     Label { text: Strings.current._text(root.watchStateKey) }
+                }
+                MetadataDataSections {
+                    objectName: "metadataSections"
+                    visible: root.hasMetadata
+                    Layout.fillWidth: true
+                    details: root.hasMetadata ? root.metadata : undefined
+                    accent: root.accent
+                    fallbackDirector: root.director
+                    fallbackCast: root.cast
                 }
                 Repeater {
                     model: root.hasMetadata ? [] : [root.director, root.cast]

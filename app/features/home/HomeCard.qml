@@ -1,15 +1,18 @@
 import QtQuick
 import QtQuick.Controls
 import Corvane.Widgets
+import Corvane.Metadata
 
-// One card of a home rail: the poster (a live card shows the channel's own logo) and the title in up to
-// two lines. Hover and the keyboard's current card tint it with the accent colour.
+// One card of a home rail: the poster (metadata artwork for movies and series, the channel's own logo
+// for a live card) and the title in up to two lines. Hover and the keyboard's current card tint it
+// with the accent colour.
 Item {
     id: card
 
     property string title: ""
     property string imageUrl: ""
     property bool live: false
+    property string mediaType: "movie"
     property real cardWidth: 154
     property real posterHeight: 222
     property color accentColor: "#FF6D0B07"
@@ -35,21 +38,14 @@ Item {
         border.color: card.current ? card.accentColor : Qt.rgba(1, 1, 1, 0.10)
         clip: true
 
-        NetworkImage {
+        MetadataPoster {
+            objectName: card.objectName + "Poster"
             anchors.fill: parent
             anchors.margins: card.live ? 12 : 1
-            url: card.imageUrl
-            fillMode: card.live ? Image.PreserveAspectFit : Image.PreserveAspectCrop
-            fallback: Component {
-                Label {
-                    text: card.title.trim().charAt(0).toUpperCase()
-                    color: Qt.rgba(1, 1, 1, 0.4)
-                    font.pixelSize: Math.min(card.posterHeight, card.cardWidth) * 0.4
-                    font.bold: true
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-            }
+            title: card.title
+            fallbackImageUrl: card.imageUrl
+            mediaType: card.mediaType
+            isLive: card.live
         }
     }
 

@@ -72,6 +72,7 @@ HorizontalScrollArrows {
                 title: model.title
                 imageUrl: model.imageUrl
                 live: model.live
+                mediaType: model.mediaType
                 cardWidth: rail.cardWidth
                 posterHeight: rail.posterHeight
                 accentColor: rail.accentColor

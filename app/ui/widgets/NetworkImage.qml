@@ -9,6 +9,7 @@ Item {
 
     property string url: ""
     property int fillMode: Image.PreserveAspectFit
+    property int horizontalAlignment: Image.AlignHCenter
     property Component placeholder: null
     property Component fallback: null
     readonly property int status: imageSource.toString() === "" ? Image.Error : image.status
@@ -21,6 +22,7 @@ Item {
 
         anchors.fill: parent
         fillMode: root.fillMode
+        horizontalAlignment: root.horizontalAlignment
         asynchronous: true
         // Nothing is shown at no size; loading then would only decode at the wrong size.
         source: root.width > 0 && root.height > 0 ? root.imageSource : ""
