@@ -20,8 +20,6 @@
 #include "core/session/AccountStore.h"
 #include "core/xtream/XtreamApiClient.h"
 
-#include <QJsonDocument>
-
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -82,9 +80,8 @@ void SeriesDetailsController::setLanguageTag(const QString& tag)
 
 QVariant SeriesDetailsController::metadata() const
 {
-    if (!m_metadata)
-        return {};
-    return QJsonDocument::fromJson(QByteArray::fromStdString(m_metadata->document().dump())).toVariant();
+    // The metadata components take the details themselves (MetadataDetailsArgument).
+    return m_metadata ? QVariant(QMetaType::fromType<MetadataDetails>(), &*m_metadata) : QVariant();
 }
 
 QStringList SeriesDetailsController::metadataGenres() const

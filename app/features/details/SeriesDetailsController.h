@@ -50,7 +50,7 @@ class SeriesDetailsController : public QObject {
     Q_PROPERTY(QString genre READ genre NOTIFY fieldsChanged)
     Q_PROPERTY(QString rating READ rating NOTIFY fieldsChanged)
     Q_PROPERTY(bool hasMetadata READ hasMetadata NOTIFY fieldsChanged)
-    // The held metadata document (a map), for the metadata components; undefined without metadata.
+    // The held metadata details, for the metadata components; undefined without metadata.
     Q_PROPERTY(QVariant metadata READ metadata NOTIFY fieldsChanged)
     Q_PROPERTY(QStringList metadataGenres READ metadataGenres NOTIFY fieldsChanged)
     Q_PROPERTY(QString titleLogo READ titleLogo NOTIFY fieldsChanged)

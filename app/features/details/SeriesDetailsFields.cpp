@@ -4,6 +4,7 @@
 
 #include "core/json/JsonText.h"
 #include "core/metadata/MetadataDetails.h"
+#include "core/metadata/MetadataRating.h"
 
 namespace {
 
@@ -52,5 +53,5 @@ void SeriesDetailsFields::applyMetadata(const MetadataDetails& metadata)
     if (const QString text = metadata.genres(); !text.isEmpty())
         genre = text;
     if (const std::optional<double> score = metadata.rating(); score && *score > 0)
-        rating = QString::number(*score, 'f', 1);
+        rating = MetadataRating::oneDecimal(*score);
 }

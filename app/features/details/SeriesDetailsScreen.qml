@@ -53,6 +53,7 @@ ScreenPage {
             watched: controller.watched
             loading: controller.loading
             hasMetadata: controller.hasMetadata
+            metadata: controller.metadata
             plot: controller.plot
             director: controller.director
             cast: controller.cast

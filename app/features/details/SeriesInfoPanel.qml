@@ -3,9 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
 import Corvane.Widgets
+import Corvane.Metadata
 
-// The series details page's information panel: title, chips, plot (or the loading line while neither
-// the provider's record nor metadata is in), and the provider's director and cast without metadata.
+// The series details page's information panel: title (or the title's logo), chips, plot (or the loading
+// line while neither the provider's record nor metadata is in), then the metadata's data sections, or the
+// provider's director and cast without metadata.
 Rectangle {
     id: root
 
@@ -19,6 +21,8 @@ Rectangle {
     property bool watched
     property bool loading
     property bool hasMetadata
+    // The series' metadata details (MetadataDetailsArgument); shown only while hasMetadata.
+    property var metadata
     property string plot
     property string director
     property string cast
@@ -37,28 +41,14 @@ Rectangle {
         anchors.margins: root.panelPadding
         spacing: 0
 
-        Item {
+        MetadataTitle {
+            objectName: "seriesTitle"
             Layout.fillWidth: true
-            implicitHeight: root.titleLogo !== "" && !logo.failed ? 90 : titleLabel.implicitHeight
-            NetworkImage {
-                id: logo
-                anchors.fill: parent
-                visible: root.titleLogo !== "" && !failed
-                url: root.titleLogo
-            }
-            Label {
-                id: titleLabel
-                objectName: "seriesTitle"
-                width: parent.width
-                visible: !logo.visible
-                text: root.title
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: "white"
-                font.pixelSize: root.titleSize
-                font.weight: Font.Black
-                lineHeight: 1.05
-            }
+            title: root.title
+            logoUrl: root.hasMetadata ? root.titleLogo : ""
+            fontSize: root.titleSize
+            fontWeight: Font.Black
+            lineHeight: 1.05
         }
 
         Flow {
@@ -66,6 +56,13 @@ Rectangle {
             Layout.topMargin: 0.7 * root.panelPadding
             spacing: 10
 
+            MetadataInfoButton {
+                objectName: "metadataInfoButton"
+                visible: root.hasMetadata
+                details: root.metadata
+                accent: root.accent
+                compact: root.compact
+            }
             DetailInfoChip {
                 objectName: "ratingChip"
                 icon: "\u2605"; iconColor: root.accent; compact: root.compact
@@ -76,13 +73,14 @@ Rectangle {
                 icon: "\u{1F4C5}"; iconColor: root.accent; compact: root.compact
                 label: root.releaseDate
             }
-            Repeater {
-                model: root.hasMetadata ? root.metadataGenres : []
-                DetailInfoChip {
-                    required property string modelData
-                    icon: "\u{1F39E}"; iconColor: root.accent; compact: root.compact
-                    label: modelData
-                }
+            MetadataGenreChips {
+                objectName: "metadataGenreChips"
+                visible: root.hasMetadata && root.metadataGenres.length > 0
+                width: parent.width
+                details: root.metadata
+                mediaType: "series"
+                accent: root.accent
+                compact: root.compact
             }
             DetailInfoChip {
                 visible: !(root.hasMetadata && root.metadataGenres.length > 0) && root.genre !== ""
@@ -135,6 +133,15 @@ Rectangle {
                     color: Qt.rgba(1, 1, 1, 0.78)
                     font.pixelSize: root.plotSize
                     lineHeight: 1.45
+                }
+                MetadataDataSections {
+                    objectName: "metadataSections"
+                    visible: root.hasMetadata
+                    Layout.fillWidth: true
+                    details: root.hasMetadata ? root.metadata : undefined
+                    accent: root.accent
+                    fallbackDirector: root.director
+                    fallbackCast: root.cast
                 }
                 Label {
                     Layout.fillWidth: true

@@ -468,6 +468,8 @@ void SeriesDetailsControllerTest::ratingRules_data()
 
     QTest::newRow("metadata 7.46 shows 7.5")
         << "6" << QByteArray(R"({"id": 1, "vote_average": 7.46})") << "7.5";
+    QTest::newRow("metadata 7.25 shows 7.3, the one rule for halves")
+        << "6" << QByteArray(R"({"id": 1, "vote_average": 7.25})") << "7.3";
     QTest::newRow("metadata 8.0 shows 8.0") << "6" << QByteArray(R"({"id": 1, "vote_average": 8})") << "8.0";
     QTest::newRow("metadata 0 keeps the provider's")
         << "6.4" << QByteArray(R"({"id": 1, "vote_average": 0})") << "6.4";
