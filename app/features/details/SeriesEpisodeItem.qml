@@ -9,7 +9,7 @@ import Corvane.Widgets
 Rectangle {
     id: root
 
-    property int row
+    property int rowIndex
     property string title
     property string overview
     property string airDate
@@ -21,7 +21,7 @@ Rectangle {
 
     signal pressed()
 
-    objectName: "episodeItem" + row
+    objectName: "episodeItem" + rowIndex
     implicitHeight: row.implicitHeight + 2 * rowPadding
     radius: 16
     color: Qt.rgba(1, 1, 1, 0.06)

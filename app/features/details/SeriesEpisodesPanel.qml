@@ -143,7 +143,7 @@ Rectangle {
                 delegate: SeriesEpisodeItem {
                     required property int index
                     required property var model
-                    row: index
+                    rowIndex: index
                     title: model.title
                     overview: model.overview
                     airDate: model.airDate
