@@ -268,7 +268,9 @@ std::vector<SeasonRecord> planSeasons(std::uint64_t seed, std::int64_t seriesKey
             char code[16];
             std::snprintf(code, sizeof code, "S%02dE%02d", season.number, e);
             episode.title = seriesName + " - " + code;
-            episode.container = mkv ? "mkv" : "mp4";
+            // Each series opens with the long clip, so a watch progress can be kept; the 5-second
+            // clips end inside the span where no progress is saved.
+            episode.container = s == 0 && e == 1 ? "m4v" : (mkv ? "mkv" : "mp4");
             episode.durationSeconds = runtime;
             episode.plot = names::plot(random);
             episode.image = artworkBase + "/w300/s" + std::to_string(episode.id) + ".jpg";

@@ -121,14 +121,29 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::shortEpg(QString streamId
 QCoro::Task<std::optional<HttpReply>> XtreamApiClient::movieInfo(QString streamId,
                                                                  std::shared_ptr<CancelToken> cancel) const
 {
+    return titleInfo(QStringLiteral("get_vod_info"), QStringLiteral("vod_id"), std::move(streamId),
+                     kMovieDetailsTimeout, std::move(cancel));
+}
+
+QCoro::Task<std::optional<HttpReply>> XtreamApiClient::seriesInfo(QString seriesId,
+                                                                  std::shared_ptr<CancelToken> cancel) const
+{
+    return titleInfo(QStringLiteral("get_series_info"), QStringLiteral("series_id"), std::move(seriesId),
+                     kSeriesDetailsTimeout, std::move(cancel));
+}
+
+QCoro::Task<std::optional<HttpReply>> XtreamApiClient::titleInfo(QString action, QString idName, QString id,
+                                                                 std::chrono::seconds timeout,
+                                                                 std::shared_ptr<CancelToken> cancel) const
+{
     const std::shared_ptr<HttpClient> http = m_http;
     const std::optional<XtreamLogin> login = co_await currentLogin();
-    std::optional<HttpRequestOptions> request = currentAccountRequest(login, QStringLiteral("get_vod_info"));
+    std::optional<HttpRequestOptions> request = currentAccountRequest(login, action);
     if (!request)
         co_return std::nullopt;
-    request->query.append({QStringLiteral("vod_id"), streamId});
-    request->sendTimeout = kMovieDetailsTimeout;
-    request->receiveTimeout = kMovieDetailsTimeout;
+    request->query.append({idName, id});
+    request->sendTimeout = timeout;
+    request->receiveTimeout = timeout;
     request->cancelToken = std::move(cancel);
     request->maxBodyBytes = kTitleInfoMaxBytes;
     co_return co_await http->send(std::move(*request));

@@ -41,6 +41,7 @@ public:
     static constexpr std::chrono::seconds kShortEpgTimeout{12};
     static constexpr std::chrono::seconds kMovieDetailsTimeout{14};
     static constexpr std::chrono::seconds kSimpleDataTableTimeout{12};
+    static constexpr std::chrono::seconds kSeriesDetailsTimeout{18};
     // A title's description is small; a larger body is refused.
     static constexpr qint64 kTitleInfoMaxBytes = 8 * 1024 * 1024;
 
@@ -78,10 +79,19 @@ public:
     // an answer: the caller tells a good one from the others.
     QCoro::Task<std::optional<HttpReply>> simpleDataTable(QString host, QString streamId,
                                                           std::shared_ptr<CancelToken> cancel) const;
+    // The current account's `get_series_info` answer for one series (`series_id`); none (and no request)
+    // when the account, its API address, user name or password is missing. Only a 2xx answer is one.
+    QCoro::Task<std::optional<HttpReply>> seriesInfo(QString seriesId,
+                                                     std::shared_ptr<CancelToken> cancel) const;
 
-    // Further actions (`get_series_info`) each become one more method over the same query building.
+    // Further actions each become one method over the same query building.
 
 private:
+    // One title's details (`movieInfo`, `seriesInfo`): the action, its id parameter and the time-out.
+    QCoro::Task<std::optional<HttpReply>> titleInfo(QString action, QString idName, QString id,
+                                                    std::chrono::seconds timeout,
+                                                    std::shared_ptr<CancelToken> cancel) const;
+
     std::shared_ptr<HttpClient> m_http;
     LoginSource m_currentLogin;
 };
