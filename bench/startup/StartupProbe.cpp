@@ -7,6 +7,7 @@
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
+#include "core/platform/HeapRelease.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ qint64 residentKilobytes()
 
 int main(int argc, char* argv[])
 {
+    limitHeapArenas();
     installRedactingLogHandler();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));

@@ -7,6 +7,7 @@
 // Needs an X display (Xvfb is what the figures in the notes were taken on); the probe draws with the
 // platform's OpenGL, Mesa's software renderer on a machine without a GPU.
 
+#include "BenchFigures.h"
 #include "MonotonicClock.h"
 
 #include <QCoreApplication>
@@ -21,14 +22,6 @@
 
 namespace {
 
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
 struct Run {
     double firstFrameMs = 0;
     double residentMb = 0;
@@ -39,14 +32,8 @@ std::optional<Run> startOnce(const QString& probe)
     QTemporaryDir home;
     if (!home.isValid())
         return std::nullopt;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess app;
-    app.setProcessEnvironment(environment);
+    app.setProcessEnvironment(freshProfileOnX(home));
     app.setProcessChannelMode(QProcess::SeparateChannels);
     const qint64 started = monotonicNanoseconds();
     app.start(probe, {});
@@ -72,13 +59,6 @@ std::optional<Run> startOnce(const QString& probe)
         return std::nullopt;
     }
     return run;
-}
-
-void printFigures(const char* name, std::vector<double> values, const char* unit)
-{
-    std::sort(values.begin(), values.end());
-    std::printf("%-28s min %8.1f  median %8.1f  max %8.1f %s\n", name, values.front(),
-                values[values.size() / 2], values.back(), unit);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "FakeProvider.h"
 #include "MoviePlayerController.h"
 #include "core/database/CatalogueDatabases.h"
-#include "core/player/MpvPlayer.h"
+#include "core/player/MediaEngine.h"
 #include "core/session/LocalStorageService.h"
 
 #include <QtTest>
@@ -40,12 +40,12 @@ void MoviePlayerMpvTest::resumesAtTheStoredPositionAndSavesOnClose()
     }
     platform.services->catalogue = std::make_shared<CatalogueDatabases>(catalogue.path());
 
-    auto controller = std::make_unique<MoviePlayerController>(PlayerControlsEnvironment{
-        .player =
-            std::make_unique<MpvPlayer>(MpvPlayerOptions{QStringLiteral("null"), QStringLiteral("null")}),
-        .clock = PlayerClock::system(),
-        .access = nullptr,
-        .ensurePlayback = [] { return true; }});
+    auto controller = std::make_unique<MoviePlayerController>(
+        PlayerControlsEnvironment{.player = awaitTask(MediaEngine::instance().createPlayer(
+                                      MediaPlayerOptions{QStringLiteral("null"), QStringLiteral("null")})),
+                                  .clock = PlayerClock::system(),
+                                  .access = nullptr,
+                                  .ensurePlayback = [] { return true; }});
     auto request = std::make_shared<MoviePlayerRequest>();
     request->movie.streamId = QStringLiteral("201");
     request->movie.name = QStringLiteral("Clip");
@@ -67,9 +67,9 @@ void MoviePlayerMpvTest::resumesAtTheStoredPositionAndSavesOnClose()
                 .value(0)
                 .toLongLong() >= 21,
         5000);
-    QCOMPARE(queryOnFile(catalogue.path(), "SELECT watch_duration FROM movies WHERE stream_id = '201'")
-                 .value(0),
-             QStringLiteral("40"));
+    QCOMPARE(
+        queryOnFile(catalogue.path(), "SELECT watch_duration FROM movies WHERE stream_id = '201'").value(0),
+        QStringLiteral("40"));
 }
 
 QTEST_MAIN(MoviePlayerMpvTest)
