@@ -3,6 +3,9 @@
 #include "core/navigation/Navigator.h"
 #include "core/platform/HeapRelease.h"
 
+#include <QPointer>
+#include <QQmlEngine>
+
 HeapReleaseAfterNavigation::HeapReleaseAfterNavigation(Navigator& navigator, std::chrono::milliseconds quiet,
                                                        std::function<void()> release, QObject* parent)
     : QObject(parent)
@@ -18,7 +21,14 @@ HeapReleaseAfterNavigation::HeapReleaseAfterNavigation(Navigator& navigator, std
     connect(&navigator, &Navigator::popped, this, restart);
 }
 
-void HeapReleaseAfterNavigation::install(QObject& owner)
+void HeapReleaseAfterNavigation::install(QQmlEngine& engine, QObject& owner)
 {
-    new HeapReleaseAfterNavigation(Navigator::instance(), kQuiet, &releaseFreedHeapLater, &owner);
+    const auto release = [engine = QPointer<QQmlEngine>(&engine)] {
+        if (engine) {
+            engine->trimComponentCache();
+            engine->collectGarbage();
+        }
+        releaseFreedHeapLater();
+    };
+    new HeapReleaseAfterNavigation(Navigator::instance(), kQuiet, release, &owner);
 }

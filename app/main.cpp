@@ -38,7 +38,7 @@ QCoro::Task<void> runStartup(AppHostContext context)
         composeAppServices();
         // 6.
         CorvaneAppRoot::install(*context.engine, *context.window);
-        HeapReleaseAfterNavigation::install(*context.window);
+        HeapReleaseAfterNavigation::install(*context.engine, *context.window);
     } catch (const std::exception& error) {
         context.fail(QString::fromUtf8(error.what()));
     }

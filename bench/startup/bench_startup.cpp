@@ -25,6 +25,7 @@ namespace {
 struct Run {
     double firstFrameMs = 0;
     double residentMb = 0;
+    QList<QPair<QString, double>> milestonesMs; // on the way to the login frame, in order
 };
 
 std::optional<Run> startOnce(const QString& probe)
@@ -49,6 +50,9 @@ std::optional<Run> startOnce(const QString& probe)
         if (line.startsWith(QLatin1String("login-first-frame "))) {
             run.firstFrameMs = double(line.section(QLatin1Char(' '), 1).toLongLong() - started) / 1e6;
             framed = true;
+        } else if (line.startsWith(QLatin1String("milestone "))) {
+            run.milestonesMs.append({line.section(QLatin1Char(' '), 1, 1),
+                                     double(line.section(QLatin1Char(' '), 2).toLongLong() - started) / 1e6});
         } else if (line.startsWith(QLatin1String("resident-kb "))) {
             run.residentMb = line.section(QLatin1Char(' '), 1).toDouble() / 1024.0;
         }
@@ -77,6 +81,7 @@ int main(int argc, char* argv[])
     startOnce(probe);
     std::vector<double> frames;
     std::vector<double> memory;
+    QList<QPair<QString, std::vector<double>>> milestones;
     for (int i = 0; i < runs; ++i) {
         const auto run = startOnce(probe);
         if (!run)
@@ -85,7 +90,14 @@ int main(int argc, char* argv[])
                     run->residentMb);
         frames.push_back(run->firstFrameMs);
         memory.push_back(run->residentMb);
+        for (qsizetype m = 0; m < run->milestonesMs.size(); ++m) {
+            if (milestones.size() <= m)
+                milestones.append({run->milestonesMs[m].first, {}});
+            milestones[m].second.push_back(run->milestonesMs[m].second);
+        }
     }
+    for (const auto& [name, values] : std::as_const(milestones))
+        printFigures(qPrintable(QStringLiteral("  %1").arg(name)), values, "ms");
     printFigures("login first frame", frames, "ms");
     printFigures("resident at that frame", memory, "MB");
     std::printf("load after: %s\n", qPrintable(loadAverage()));
