@@ -12,7 +12,10 @@
 
 namespace {
 
-constexpr auto kWithoutFirstScreen = std::chrono::seconds(3);
+// Without a first screen after the splash: counted from the window's first frame, so that a slow start
+// never loads the engine beside the first screen, or from start-up for a window that is never drawn.
+constexpr auto kAfterFirstFrame = std::chrono::seconds(3);
+constexpr auto kUndrawnWindow = std::chrono::seconds(10);
 
 QCoro::Task<void> startEngine(QPointer<QQuickWindow> window, std::function<void(const QString&)> fail)
 {
@@ -57,5 +60,12 @@ void startMediaEngineAfterFirstScreen(QQuickWindow& window, std::function<void(c
     QObject::connect(&navigator, &Navigator::pushed, waiting, afterNextFrame);
     QObject::connect(&navigator, &Navigator::replaced, waiting, afterNextFrame);
     QObject::connect(&navigator, &Navigator::reset, waiting, afterNextFrame);
-    waiting->start(kWithoutFirstScreen);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, waiting,
+        [waiting] {
+            if (waiting->remainingTimeAsDuration() > kAfterFirstFrame)
+                waiting->start(kAfterFirstFrame);
+        },
+        Qt::QueuedConnection);
+    waiting->start(kUndrawnWindow);
 }

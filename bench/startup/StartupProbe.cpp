@@ -49,11 +49,15 @@ int main(int argc, char* argv[])
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
     MainWindow window;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [] {
-        static bool first = true;
-        if (std::exchange(first, false))
-            milestone("first-frame");
-    });
+    // On the render thread, when the frame is swapped.
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [] {
+            static bool first = true;
+            if (std::exchange(first, false))
+                milestone("first-frame");
+        },
+        Qt::DirectConnection);
     bool loginShown = false;
     auto watch = [&](int, const QUrl& url, const QVariantMap&) {
         if (url == Pages::splash())

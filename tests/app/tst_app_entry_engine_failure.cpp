@@ -34,9 +34,12 @@ void AppEntryEngineFailureTest::engineThatCannotLoadStopsStartupWithItsReason()
     AppHostContext context{&platform.registry, &window, &engine,
                            [&failures](const QString& reason) { failures.append(reason); }};
 
+    // Drawn, as the host's window is: the engine starts once the first screen after the splash is up.
+    window.resize(1280, 800);
+    window.show();
     corvane_app_main(&context);
 
-    QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 15000);
     QVERIFY2(failures.first().contains(QStringLiteral("media engine could not be loaded")),
              qPrintable(failures.first()));
     QVERIFY2(failures.first().contains(QStringLiteral("libcorvane_media.so")), qPrintable(failures.first()));
