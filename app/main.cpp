@@ -1,13 +1,14 @@
 // The app library's entry: start-up in its fixed order, then the root view.
 #include "AppComposition.h"
 #include "CorvaneAppRoot.h"
+#include "HeapReleaseAfterNavigation.h"
+#include "MediaEngineStart.h"
 #include "core/accounts/StoredPasswordMigration.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/logging/Logging.h"
 #include "core/platform/AppHostContext.h"
 #include "core/platform/Platform.h"
 #include "core/platform/WindowManager.h"
-#include "core/player/MediaEngine.h"
 #include "core/startup/StartupWindowOptions.h"
 
 #include <QQuickWindow>
@@ -20,8 +21,9 @@ QCoro::Task<void> runStartup(AppHostContext context)
         // 1. The scene graph must draw with the API the video output renders with.
         if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
             qCWarning(lcApp) << "The window does not draw with OpenGL; video cannot be shown";
-        // 2. Synchronous and once per process.
-        initializeMediaEngine();
+        // 2. Once per process, once the first screen is up: its libraries would hold that screen up. An
+        // engine that cannot start still stops start-up with its reason.
+        startMediaEngineAfterFirstScreen(*context.window, context.fail);
         // 3.
         WindowManager& windowManager = Platform::windowManager();
         co_await windowManager.ensureInitialized();
@@ -36,6 +38,7 @@ QCoro::Task<void> runStartup(AppHostContext context)
         composeAppServices();
         // 6.
         CorvaneAppRoot::install(*context.engine, *context.window);
+        HeapReleaseAfterNavigation::install(*context.engine, *context.window);
     } catch (const std::exception& error) {
         context.fail(QString::fromUtf8(error.what()));
     }

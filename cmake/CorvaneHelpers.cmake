@@ -27,11 +27,13 @@ function(corvane_add_bench name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
 endfunction()
 
-# corvane_add_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [LIBRARIES ...])
+# corvane_add_qml_module(<target> URI <uri> [OUTSIDE_APP] [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
+#                        [LIBRARIES ...])
 # One static library per UI area with its C++ types and QML files; the app library links it whole
-# so the module's type and resource registrations are never dropped by the linker.
+# so the module's type and resource registrations are never dropped by the linker. OUTSIDE_APP: another
+# library links it whole instead.
 function(corvane_add_qml_module target)
-    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "OUTSIDE_APP" "URI" "SOURCES;QML_FILES;RESOURCES;LIBRARIES" ${ARGN})
     qt_add_library(${target} STATIC)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     corvane_qml_output_dir(${ARG_URI} output_dir)
@@ -47,7 +49,9 @@ function(corvane_add_qml_module target)
     corvane_qml_bytecode_only(${target})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC corvane_core Qt6::Quick Qt6::QuickControls2 ${ARG_LIBRARIES})
-    set_property(GLOBAL APPEND PROPERTY CORVANE_QML_MODULES ${target})
+    if(NOT ARG_OUTSIDE_APP)
+        set_property(GLOBAL APPEND PROPERTY CORVANE_QML_MODULES ${target})
+    endif()
 endfunction()
 
 # corvane_qml_output_dir(<uri> <out-var>): the build-tree folder of a QML module, named after its URI.

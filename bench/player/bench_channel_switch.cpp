@@ -7,7 +7,7 @@
 #include "FakeProvider.h"
 #include "PlayerSessionSupport.h"
 #include "core/player/LivePlayerSession.h"
-#include "core/player/MpvPlayer.h"
+#include "core/player/MediaEngine.h"
 #include "core/player/StreamLinks.h"
 
 #include <QCoreApplication>
@@ -62,7 +62,9 @@ int main(int argc, char** argv)
         platform.services->accounts, provider.playerHost(), kUser, kPassword);
     platform.services->access = nullptr;
 
-    MpvPlayer player(MpvPlayerOptions{QStringLiteral("null"), QStringLiteral("null")});
+    const std::unique_ptr<MediaPlayer> engine = awaitTask(MediaEngine::instance().createPlayer(
+        MediaPlayerOptions{QStringLiteral("null"), QStringLiteral("null")}));
+    MediaPlayer& player = *engine;
     auto request = std::make_shared<LivePlayerRequest>();
     request->channel = channelRow("101");
     request->channels = {channelRow("101"), channelRow("102")};

@@ -11,7 +11,6 @@
 #include "MoviePlayerController.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/player/MediaEngine.h"
-#include "core/player/MpvPlayer.h"
 #include "core/session/LocalStorageService.h"
 
 #include <QElapsedTimer>
@@ -33,11 +32,12 @@ namespace {
 qint64 timeToFirstFrame(QQuickWindow& window, QQmlEngine& engine, const QString& host,
                         const QString& extension)
 {
-    auto controller = std::make_unique<MoviePlayerController>(PlayerControlsEnvironment{
-        .player = std::make_unique<MpvPlayer>(MpvPlayerOptions{std::nullopt, QStringLiteral("null")}),
-        .clock = Clock::system(),
-        .access = nullptr,
-        .ensurePlayback = [] { return true; }});
+    auto controller = std::make_unique<MoviePlayerController>(
+        PlayerControlsEnvironment{.player = MediaEngine::instance().createStartedPlayer(
+                                      MediaPlayerOptions{std::nullopt, QStringLiteral("null")}),
+                                  .clock = Clock::system(),
+                                  .access = nullptr,
+                                  .ensurePlayback = [] { return true; }});
     QQmlComponent component(&engine);
     component.setData("import Corvane.Player\nPlayerVideo { width: 640; height: 360 }", QUrl());
     std::unique_ptr<QQuickItem> video(qobject_cast<QQuickItem*>(component.create()));
@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_play_movie needs an X display: run it under xvfb-run -a\n");
         return 2;
     }
-    initializeMediaEngine();
+    awaitTask(MediaEngine::instance().start());
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
 
     fakeprovider::FakeProviderOptions options;

@@ -7,6 +7,7 @@
 // Needs an X display (Xvfb is what the figures in the notes were taken on); the probe draws with the
 // platform's OpenGL, Mesa's software renderer on a machine without a GPU.
 
+#include "BenchFigures.h"
 #include "MonotonicClock.h"
 
 #include <QCoreApplication>
@@ -21,17 +22,10 @@
 
 namespace {
 
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
 struct Run {
     double firstFrameMs = 0;
     double residentMb = 0;
+    QList<QPair<QString, double>> milestonesMs; // on the way to the login frame, in order
 };
 
 std::optional<Run> startOnce(const QString& probe)
@@ -39,14 +33,8 @@ std::optional<Run> startOnce(const QString& probe)
     QTemporaryDir home;
     if (!home.isValid())
         return std::nullopt;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess app;
-    app.setProcessEnvironment(environment);
+    app.setProcessEnvironment(freshProfileOnX(home));
     app.setProcessChannelMode(QProcess::SeparateChannels);
     const qint64 started = monotonicNanoseconds();
     app.start(probe, {});
@@ -62,6 +50,9 @@ std::optional<Run> startOnce(const QString& probe)
         if (line.startsWith(QLatin1String("login-first-frame "))) {
             run.firstFrameMs = double(line.section(QLatin1Char(' '), 1).toLongLong() - started) / 1e6;
             framed = true;
+        } else if (line.startsWith(QLatin1String("milestone "))) {
+            run.milestonesMs.append({line.section(QLatin1Char(' '), 1, 1),
+                                     double(line.section(QLatin1Char(' '), 2).toLongLong() - started) / 1e6});
         } else if (line.startsWith(QLatin1String("resident-kb "))) {
             run.residentMb = line.section(QLatin1Char(' '), 1).toDouble() / 1024.0;
         }
@@ -72,13 +63,6 @@ std::optional<Run> startOnce(const QString& probe)
         return std::nullopt;
     }
     return run;
-}
-
-void printFigures(const char* name, std::vector<double> values, const char* unit)
-{
-    std::sort(values.begin(), values.end());
-    std::printf("%-28s min %8.1f  median %8.1f  max %8.1f %s\n", name, values.front(),
-                values[values.size() / 2], values.back(), unit);
 }
 
 } // namespace
@@ -97,6 +81,7 @@ int main(int argc, char* argv[])
     startOnce(probe);
     std::vector<double> frames;
     std::vector<double> memory;
+    QList<QPair<QString, std::vector<double>>> milestones;
     for (int i = 0; i < runs; ++i) {
         const auto run = startOnce(probe);
         if (!run)
@@ -105,7 +90,14 @@ int main(int argc, char* argv[])
                     run->residentMb);
         frames.push_back(run->firstFrameMs);
         memory.push_back(run->residentMb);
+        for (qsizetype m = 0; m < run->milestonesMs.size(); ++m) {
+            if (milestones.size() <= m)
+                milestones.append({run->milestonesMs[m].first, {}});
+            milestones[m].second.push_back(run->milestonesMs[m].second);
+        }
     }
+    for (const auto& [name, values] : std::as_const(milestones))
+        printFigures(qPrintable(QStringLiteral("  %1").arg(name)), values, "ms");
     printFigures("login first frame", frames, "ms");
     printFigures("resident at that frame", memory, "MB");
     std::printf("load after: %s\n", qPrintable(loadAverage()));

@@ -1,5 +1,8 @@
 #include "AppStyle.h"
 
+#include "AwaitTask.h"
+#include "core/player/MediaEngine.h"
+
 #include <FakePlatform.h>
 
 #include <QDirIterator>
@@ -40,6 +43,9 @@ void QmlLoadTest::initTestCase()
     void (*volatile entry)(AppHostContext*) = &corvane_app_main;
     QVERIFY(entry);
     m_platform = std::make_unique<FakePlatform>();
+    // As in the app, the pages that show video load once the media engine runs, which brings their
+    // module (Corvane.Player) and the players their controllers take.
+    awaitTask(MediaEngine::instance().start());
     // The style as the app installs it, so the views are checked as users see them.
     QQmlEngine engine;
     AppStyle::install(engine);

@@ -7,6 +7,7 @@
 #include "Road.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
+#include "core/platform/HeapRelease.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -16,6 +17,7 @@
 
 int main(int argc, char* argv[])
 {
+    limitHeapArenas(); // as the host does
     installRedactingLogHandler();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));

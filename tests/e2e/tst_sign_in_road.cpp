@@ -25,6 +25,8 @@ private slots:
     void cleanup();
     void signsInDownloadsAndStartsAgainWithoutDownloading();
     void freshProfileIsReadableByTheUserAlone();
+    void quittingWhileTheMediaEngineLoadsEndsCleanly_data();
+    void quittingWhileTheMediaEngineLoadsEndsCleanly();
 
 private:
     // The first start on a fresh profile: signs in with a direct address and downloads the catalogue.
@@ -121,6 +123,28 @@ void SignInRoadTest::freshProfileIsReadableByTheUserAlone()
     };
     QVERIFY(wasChecked(QStringLiteral("config/corvane/preferences.sqlite")));
     QVERIFY(wasChecked(QStringLiteral("data/corvane/") + QLatin1String(AppDatabase::fileName)));
+}
+
+void SignInRoadTest::quittingWhileTheMediaEngineLoadsEndsCleanly_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("at once") << 0;
+    QTest::newRow("mid-load") << 15;
+    QTest::newRow("late in the load") << 60;
+}
+
+// The engine loads beside the first screen; a user who closes the app then must see it end normally,
+// not crash in its exit handlers while a worker is still inside the library loader.
+void SignInRoadTest::quittingWhileTheMediaEngineLoadsEndsCleanly()
+{
+    QFETCH(int, delayMs);
+    for (int run = 0; run < 3; ++run) {
+        QString output;
+        const int result =
+            runRoad(*m_home, {QStringLiteral("quit-while-engine-loads"), QString::number(delayMs)}, &output);
+        QVERIFY2(result == 0,
+                 qPrintable(QStringLiteral("run %1, exit %2:\n%3").arg(run).arg(result).arg(output)));
+    }
 }
 
 QTEST_GUILESS_MAIN(SignInRoadTest)

@@ -1,5 +1,8 @@
 #include "Navigator.h"
 
+#include "core/logging/Logging.h"
+
+#include <QPointer>
 #include <QQmlEngine>
 #include <qcoro/qcorosignal.h>
 
@@ -67,7 +70,42 @@ void Navigator::depart(int pageId, const QVariant& result)
     }
 }
 
+QCoro::Task<QVariant> Navigator::changeOnceOpen(Change change, QUrl url, QVariantMap properties)
+{
+    const QPointer<Navigator> self(this);
+    try {
+        co_await m_gate.open();
+    } catch (const std::exception& error) {
+        qCWarning(lcUi).noquote() << "The page cannot be shown:" << url.fileName() << error.what();
+        co_return QVariant();
+    }
+    if (!self)
+        co_return QVariant();
+    co_return co_await (this->*change)(std::move(url), std::move(properties));
+}
+
 QCoro::Task<QVariant> Navigator::push(QUrl url, QVariantMap properties)
+{
+    if (held(url))
+        return changeOnceOpen(&Navigator::pushNow, std::move(url), std::move(properties));
+    return pushNow(std::move(url), std::move(properties));
+}
+
+QCoro::Task<QVariant> Navigator::replace(QUrl url, QVariantMap properties)
+{
+    if (held(url))
+        return changeOnceOpen(&Navigator::replaceNow, std::move(url), std::move(properties));
+    return replaceNow(std::move(url), std::move(properties));
+}
+
+QCoro::Task<QVariant> Navigator::pushAndRemoveAll(QUrl url, QVariantMap properties)
+{
+    if (held(url))
+        return changeOnceOpen(&Navigator::pushAndRemoveAllNow, std::move(url), std::move(properties));
+    return pushAndRemoveAllNow(std::move(url), std::move(properties));
+}
+
+QCoro::Task<QVariant> Navigator::pushNow(QUrl url, QVariantMap properties)
 {
     const Page page = makePage(std::move(url), std::move(properties));
     m_pages.append(page);
@@ -76,7 +114,7 @@ QCoro::Task<QVariant> Navigator::push(QUrl url, QVariantMap properties)
     return awaitDeparture(page.id);
 }
 
-QCoro::Task<QVariant> Navigator::replace(QUrl url, QVariantMap properties)
+QCoro::Task<QVariant> Navigator::replaceNow(QUrl url, QVariantMap properties)
 {
     const Page page = makePage(std::move(url), std::move(properties));
     std::optional<int> leaving;
@@ -90,7 +128,7 @@ QCoro::Task<QVariant> Navigator::replace(QUrl url, QVariantMap properties)
     return awaitDeparture(page.id);
 }
 
-QCoro::Task<QVariant> Navigator::pushAndRemoveAll(QUrl url, QVariantMap properties)
+QCoro::Task<QVariant> Navigator::pushAndRemoveAllNow(QUrl url, QVariantMap properties)
 {
     const Page page = makePage(std::move(url), std::move(properties));
     const QList<Page> leaving = std::exchange(m_pages, {page});

@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 // The app's navigation stack. Controllers push pages and await their result; the root view mirrors the
@@ -25,6 +26,13 @@ public:
         QVariantMap properties;
     };
 
+    // Holds back the pages that cannot be shown yet: `holds` names them, `open` completes once they can
+    // be shown or throws when they never can (the page is then dropped and its awaiter gets null).
+    struct PageGate {
+        std::function<bool(const QUrl&)> holds;
+        std::function<QCoro::Task<void>()> open;
+    };
+
     static Navigator& instance();
     static Navigator* create(class QQmlEngine*, class QJSEngine*);
     // No default argument: Qt 6.4 would build a second instance for QML from a default constructor.
@@ -37,6 +45,8 @@ public:
     QCoro::Task<QVariant> replace(QUrl url, QVariantMap properties = {});
     // Every page leaves (their awaiters get null) and the new one becomes the only page.
     QCoro::Task<QVariant> pushAndRemoveAll(QUrl url, QVariantMap properties = {});
+
+    void setPageGate(PageGate gate) { m_gate = std::move(gate); }
 
     Q_INVOKABLE void pop(const QVariant& result = {});
     Q_INVOKABLE bool canPop() const { return m_pages.size() > 1; }
@@ -58,6 +68,13 @@ signals:
 
 private:
     class Departure;
+    using Change = QCoro::Task<QVariant> (Navigator::*)(QUrl, QVariantMap);
+
+    bool held(const QUrl& url) const { return m_gate.holds && m_gate.holds(url); }
+    QCoro::Task<QVariant> changeOnceOpen(Change change, QUrl url, QVariantMap properties);
+    QCoro::Task<QVariant> pushNow(QUrl url, QVariantMap properties);
+    QCoro::Task<QVariant> replaceNow(QUrl url, QVariantMap properties);
+    QCoro::Task<QVariant> pushAndRemoveAllNow(QUrl url, QVariantMap properties);
     Page makePage(QUrl url, QVariantMap properties);
     QCoro::Task<QVariant> awaitDeparture(int pageId);
     void depart(int pageId, const QVariant& result);
@@ -65,4 +82,5 @@ private:
     QList<Page> m_pages;
     int m_nextId = 1;
     QList<QPair<int, Departure*>> m_departures;
+    PageGate m_gate;
 };

@@ -95,6 +95,14 @@ inline QUrl settings()
     return screen("Settings", "SettingsScreen");
 }
 
+// The pages that show video (a player, a channel preview): the navigator holds them back until the media
+// engine runs.
+inline bool showsVideo(const QUrl& page)
+{
+    return page == livePlayer() || page == moviePlayer() || page == seriesPlayer() || page == liveBrowser() ||
+           page == replayBrowser();
+}
+
 // A page that only names a screen still to come; property `title`.
 inline QUrl placeholder()
 {

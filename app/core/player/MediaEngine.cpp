@@ -1,78 +1,118 @@
 #include "MediaEngine.h"
 
-#include "MpvLog.h"
+#include "core/async/RequestGuard.h"
+#include "core/logging/Logging.h"
 
 #include <QCoreApplication>
-#include <QObject>
-
-#include <mpv/client.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
 
 #include <clocale>
-#include <mutex>
+#include <dlfcn.h>
 
 namespace {
 
-// FFmpeg's log lines are process-wide: libmpv hands them to the first engine core of the process, and
-// while that core is gone FFmpeg prints them raw to stderr, stream URLs with their passwords included.
-// This core is made first and lives as long as the process, so those lines always reach the app's
-// redacting log instead.
-class EngineLogAnchor : public QObject {
-public:
-    explicit EngineLogAnchor(mpv_handle* core)
-        : QObject(QCoreApplication::instance())
-        , m_core(core)
-    {
-        mpv_request_log_messages(m_core, "warn");
-        mpv_set_wakeup_callback(m_core, &EngineLogAnchor::wakeUp, this);
-    }
+// The engine library is installed beside the core library.
+QString libraryBesideCore()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&libraryBesideCore), &info) == 0 || !info.dli_fname)
+        return QStringLiteral("libcorvane_media.so");
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname))
+        .absoluteDir()
+        .filePath(QStringLiteral("libcorvane_media.so"));
+}
 
-    ~EngineLogAnchor() override { mpv_set_wakeup_callback(m_core, nullptr, nullptr); }
-
-private:
-    static void wakeUp(void* context)
-    {
-        auto* anchor = static_cast<EngineLogAnchor*>(context);
-        QMetaObject::invokeMethod(
-            anchor, [anchor] { anchor->drain(); }, Qt::QueuedConnection);
-    }
-
-    void drain()
-    {
-        for (;;) {
-            const mpv_event* event = mpv_wait_event(m_core, 0);
-            if (event->event_id == MPV_EVENT_NONE)
-                return;
-            if (event->event_id == MPV_EVENT_LOG_MESSAGE)
-                logEngineLine(*static_cast<const mpv_event_log_message*>(event->data));
-        }
-    }
-
-    mpv_handle* m_core; // never destroyed: see above
-};
+// The engine's native library and the many it needs: the bulk of the loading. It runs no Qt code, so it
+// may run beside the UI. Failing here is not final: loading the engine library names what is missing.
+void loadNativeLibrary()
+{
+    QLibrary native(QStringLiteral(CORVANE_ENGINE_NATIVE_LIBRARY));
+    native.setLoadHints(QLibrary::PreventUnloadHint);
+    native.load();
+}
 
 } // namespace
 
-void initializeMediaEngine()
+MediaEngine::MediaEngine()
+    : QObject(QCoreApplication::instance())
+    , m_libraryPath(libraryBesideCore())
 {
-    static std::once_flag once;
-    static bool ready = false;
-    std::call_once(once, [] {
-        // libmpv refuses to run under a locale whose decimal separator is not ".".
-        std::setlocale(LC_NUMERIC, "C");
-        mpv_handle* core = mpv_create();
-        if (!core)
-            return;
-        mpv_set_option_string(core, "config", "no");
-        mpv_set_option_string(core, "ytdl", "no");
-        mpv_set_option_string(core, "vo", "null");
-        mpv_set_option_string(core, "ao", "null");
-        ready = mpv_initialize(core) >= 0;
-        if (!ready) {
-            mpv_terminate_destroy(core);
-            return;
-        }
-        new EngineLogAnchor(core);
-    });
-    if (!ready)
-        throw MediaEngineError("the media engine could not be initialised");
+    // A process that ends while a worker still loads libraries would run its exit handlers beside it.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &MediaEngine::waitForLoad);
+}
+
+MediaEngine& MediaEngine::instance()
+{
+    static auto* engine = new MediaEngine;
+    return *engine;
+}
+
+void MediaEngine::useEngineNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void MediaEngine::setLibraryPath(const QString& path)
+{
+    if (m_phase == Phase::idle)
+        m_libraryPath = path;
+}
+
+void MediaEngine::waitForLoad()
+{
+    m_nativeLoad.waitForFinished();
+}
+
+QCoro::Task<void> MediaEngine::start()
+{
+    const RequestGuard guard(this);
+    if (m_phase == Phase::idle) {
+        m_phase = Phase::loading;
+        m_nativeLoad = QtConcurrent::run(&loadNativeLibrary);
+        co_await QFuture<void>(m_nativeLoad);
+        if (!guard)
+            throw MediaEngineError("the application ended before the media engine started");
+        finishLoad();
+    } else if (m_phase == Phase::loading) {
+        co_await qCoro(this, &MediaEngine::settled);
+        if (!guard)
+            throw MediaEngineError("the application ended before the media engine started");
+    }
+    if (!m_backend)
+        throw MediaEngineError(m_failure.toStdString());
+}
+
+void MediaEngine::finishLoad()
+{
+    // The engine library registers its view module as it loads and starts its engine core: both on the UI
+    // thread. It stays loaded for the process's life, as that core never ends.
+    QLibrary library(m_libraryPath);
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    auto entry = reinterpret_cast<MediaEngineEntry>(library.resolve(kMediaEngineEntrySymbol));
+    if (entry)
+        m_backend = entry(&m_failure);
+    else
+        m_failure = QStringLiteral("the media engine could not be loaded: %1").arg(library.errorString());
+    m_phase = Phase::settled;
+    if (!m_backend)
+        qCWarning(lcPlayer).noquote() << "The media engine did not start:" << m_failure;
+    emit settled();
+}
+
+QCoro::Task<std::unique_ptr<MediaPlayer>> MediaEngine::createPlayer(MediaPlayerOptions options)
+{
+    co_await start();
+    co_return createStartedPlayer(options);
+}
+
+std::unique_ptr<MediaPlayer> MediaEngine::createStartedPlayer(const MediaPlayerOptions& options)
+{
+    if (!m_backend)
+        throw MediaEngineError("the media engine does not run yet");
+    return m_backend->createPlayer(options);
 }

@@ -1,6 +1,7 @@
 #include "MpvHandle.h"
 
 #include "MediaEngine.h"
+#include "MpvEngine.h"
 #include "core/platform/Platform.h"
 #include "core/platform/VideoOutput.h"
 
@@ -32,7 +33,7 @@ void setOption(mpv_handle* handle, const char* name, const QString& value)
 
 std::shared_ptr<MpvHandle> MpvHandle::create(const MpvPlayerOptions& options)
 {
-    initializeMediaEngine();
+    initializeMpvEngine();
     mpv_handle* handle = mpv_create();
     if (!handle)
         throw MediaEngineError("the media engine could not create a player");

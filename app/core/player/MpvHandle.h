@@ -1,19 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "MediaEngine.h"
 
 #include <memory>
-#include <optional>
 
 struct mpv_handle;
 
-struct MpvPlayerOptions {
-    // The engine's video output: "libmpv" draws into a view through the render API, "null" decodes
-    // without showing. None: what the platform's video output service asks for.
-    std::optional<QString> videoOutput;
-    // The engine's audio output; empty: the engine's own choice.
-    QString audioOutput;
-};
+using MpvPlayerOptions = MediaPlayerOptions;
 
 // One libmpv core, shared by its player and the view that draws it: a view's render context must be freed
 // before the core goes, so the core ends when its last holder lets go.

@@ -10,7 +10,7 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
-#include "core/player/MpvPlayer.h"
+#include "core/player/MediaEngine.h"
 #include "core/player/PlayerRequests.h"
 #include "core/player/PlayerSettingsService.h"
 #include "core/player/PreviewController.h"
@@ -59,7 +59,7 @@ LiveBrowserController::LiveBrowserController(Hooks hooks, QObject* parent)
     , m_hooks(std::move(hooks))
 {
     if (!m_hooks.makePlayer)
-        m_hooks.makePlayer = [] { return std::make_unique<MpvPlayer>(); };
+        m_hooks.makePlayer = [] { return MediaEngine::instance().createStartedPlayer(); };
     m_clock.setInterval(kClockInterval);
     connect(&m_clock, &QTimer::timeout, this, [this] {
         m_now = QDateTime::currentDateTime();

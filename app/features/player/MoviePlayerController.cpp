@@ -1,10 +1,11 @@
 #include "MoviePlayerController.h"
 
+#include "PlayerPageEnvironment.h"
+
 #include "core/database/AppDatabase.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
-#include "core/player/MpvPlayer.h"
 #include "core/player/PlayerControlTexts.h"
 #include "core/player/PlayerEngineSettings.h"
 #include "core/player/PlayerExperienceSettingsService.h"
@@ -28,17 +29,10 @@ qint64 wholeSeconds(std::chrono::milliseconds time)
     return std::chrono::duration_cast<std::chrono::seconds>(time).count();
 }
 
-PlayerControlsEnvironment appEnvironment()
-{
-    return PlayerControlsEnvironment{.player = std::make_unique<MpvPlayer>(),
-                                     .clock = Clock::system(),
-                                     .access = AppServices::current().access};
-}
-
 } // namespace
 
 MoviePlayerController::MoviePlayerController(QObject* parent)
-    : MoviePlayerController(appEnvironment(), parent)
+    : MoviePlayerController(appPlayerEnvironment(), parent)
 {
 }
 

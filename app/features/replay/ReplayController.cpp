@@ -11,7 +11,6 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
-#include "core/player/MpvPlayer.h"
 #include "core/player/PlayerRequests.h"
 #include "core/player/PlayerSettingsService.h"
 #include "core/player/PreviewController.h"
@@ -46,7 +45,7 @@ ReplayController::ReplayController(Hooks hooks, QObject* parent)
     , m_hooks(std::move(hooks))
 {
     if (!m_hooks.makePlayer)
-        m_hooks.makePlayer = [] { return std::make_unique<MpvPlayer>(); };
+        m_hooks.makePlayer = [] { return MediaEngine::instance().createStartedPlayer(); };
     if (!m_hooks.now)
         m_hooks.now = [] { return QDateTime::currentDateTime(); };
     m_now = m_hooks.now();

@@ -2,12 +2,16 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
+
+#include <stdexcept>
 
 namespace {
 const QUrl home(QStringLiteral("qrc:/Home.qml"));
 const QUrl details(QStringLiteral("qrc:/Details.qml"));
 const QUrl login(QStringLiteral("qrc:/Login.qml"));
+const QUrl player(QStringLiteral("qrc:/Player.qml"));
 
 QList<QUrl> urls(const Navigator& navigator)
 {
@@ -26,7 +30,30 @@ QCoro::Task<void> awaitPush(Navigator& navigator, QUrl url, Awaited& awaited)
 {
     awaited.result = co_await navigator.push(std::move(url));
 }
+
+// A gate that holds the player page until it is told whether the page can be shown.
+class PlayerGate : public QObject {
+    Q_OBJECT
+
+public:
+    Navigator::PageGate gate()
+    {
+        return {.holds = [](const QUrl& url) { return url == player; },
+                .open = [this]() -> QCoro::Task<void> {
+                    const bool canShow = co_await qCoro(this, &PlayerGate::decided);
+                    if (!canShow)
+                        throw std::runtime_error("never");
+                }};
+    }
+
+signals:
+    void decided(bool canShow);
+};
+
+using Change = QCoro::Task<QVariant> (Navigator::*)(QUrl, QVariantMap);
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class NavigatorTest : public QObject {
     Q_OBJECT
@@ -37,6 +64,9 @@ private slots:
     void pushAndRemoveAllEndsEveryOtherPage();
     void popPageIgnoresAPageThatIsNotOnTop();
     void pagesCarryTheirId();
+    void heldPageComesOnceTheGateOpensWhileOthersPass_data();
+    void heldPageComesOnceTheGateOpensWhileOthersPass();
+    void heldPageThatCanNeverBeShownIsDroppedWithNull();
 };
 
 void NavigatorTest::pushAwaitsUntilThePagePopsWithItsResult()
@@ -113,6 +143,50 @@ void NavigatorTest::pagesCarryTheirId()
     const auto properties = pushed.first().at(2).toMap();
     QCOMPARE(properties.value(QStringLiteral("pageId")).toInt(), navigator.pages().first().id);
     QCOMPARE(properties.value(QStringLiteral("title")).toString(), QStringLiteral("x"));
+}
+
+void NavigatorTest::heldPageComesOnceTheGateOpensWhileOthersPass_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QList<QUrl>>("after");
+    QTest::newRow("push") << Change(&Navigator::push) << QList<QUrl>{home, details, player};
+    QTest::newRow("replace") << Change(&Navigator::replace) << QList<QUrl>{home, player};
+    QTest::newRow("push and remove all") << Change(&Navigator::pushAndRemoveAll) << QList<QUrl>{player};
+}
+
+void NavigatorTest::heldPageComesOnceTheGateOpensWhileOthersPass()
+{
+    QFETCH(Change, change);
+    QFETCH(QList<QUrl>, after);
+    Navigator navigator(nullptr);
+    PlayerGate gate;
+    navigator.setPageGate(gate.gate());
+    navigator.push(home);
+    QSignalSpy changes(&navigator, &Navigator::depthChanged);
+
+    (navigator.*change)(player, {});
+    QCOMPARE(urls(navigator), (QList<QUrl>{home}));
+    QCOMPARE(changes.size(), 0);
+    navigator.push(details);
+    QCOMPARE(urls(navigator), (QList<QUrl>{home, details}));
+
+    emit gate.decided(true);
+    QTRY_COMPARE(urls(navigator), after);
+}
+
+void NavigatorTest::heldPageThatCanNeverBeShownIsDroppedWithNull()
+{
+    Navigator navigator(nullptr);
+    PlayerGate gate;
+    navigator.setPageGate(gate.gate());
+    navigator.push(home);
+    Awaited awaited;
+    awaitPush(navigator, player, awaited);
+
+    emit gate.decided(false);
+    QTRY_VERIFY(awaited.result);
+    QCOMPARE(awaited.result, std::optional<QVariant>(QVariant()));
+    QCOMPARE(urls(navigator), (QList<QUrl>{home}));
 }
 
 QTEST_GUILESS_MAIN(NavigatorTest)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "AwaitTask.h"
 #include "FakeProvider.h"
-#include "core/player/MpvPlayer.h"
+#include "core/player/MediaEngine.h"
 #include "core/player/PlayerUrlBuilder.h"
 
 #include <memory>
@@ -22,9 +23,11 @@ inline std::unique_ptr<fakeprovider::FakeProvider> startProvider()
     return provider;
 }
 
-inline std::unique_ptr<MpvPlayer> headlessPlayer()
+// Through the engine library loaded at run time, as the app gets its players.
+inline std::unique_ptr<MediaPlayer> headlessPlayer()
 {
-    return std::make_unique<MpvPlayer>(MpvPlayerOptions{QStringLiteral("null"), QStringLiteral("null")});
+    return awaitTask(MediaEngine::instance().createPlayer(
+        MediaPlayerOptions{QStringLiteral("null"), QStringLiteral("null")}));
 }
 
 inline QString movieUrl(const fakeprovider::FakeProvider& provider, const QString& id,

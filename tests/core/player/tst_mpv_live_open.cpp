@@ -25,7 +25,7 @@ private:
     std::optional<LiveStreamOpenResult> openChannel(const QString& url, LiveStreamOpenOptions options);
 
     std::unique_ptr<fakeprovider::FakeProvider> m_provider;
-    std::unique_ptr<MpvPlayer> m_player;
+    std::unique_ptr<MediaPlayer> m_player;
 };
 
 void MpvLiveOpenTest::initTestCase()

@@ -88,10 +88,10 @@ private slots:
     void ffmpegLinesNeverReachStderrRaw();
 
 private:
-    void openAndWaitForPlaying(MpvPlayer& player, const QString& url);
+    void openAndWaitForPlaying(MediaPlayer& player, const QString& url);
 
     std::unique_ptr<fakeprovider::FakeProvider> m_provider;
-    std::unique_ptr<MpvPlayer> m_player;
+    std::unique_ptr<MediaPlayer> m_player;
 };
 
 void MpvPlayerTest::initTestCase()
@@ -109,7 +109,7 @@ void MpvPlayerTest::cleanup()
     m_provider->player().clearRequestLog();
 }
 
-void MpvPlayerTest::openAndWaitForPlaying(MpvPlayer& player, const QString& url)
+void MpvPlayerTest::openAndWaitForPlaying(MediaPlayer& player, const QString& url)
 {
     awaitTask(player.open(url, {}));
     QTRY_VERIFY_WITH_TIMEOUT(player.state().playing, kStartLimitMs);

@@ -105,7 +105,7 @@ private slots:
 private:
     std::unique_ptr<fakeprovider::FakeProvider> m_provider;
     std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<MpvPlayer> m_player;
+    std::unique_ptr<MediaPlayer> m_player;
 };
 
 QTEST_GUILESS_MAIN(MpvPlayerSessionsTest)

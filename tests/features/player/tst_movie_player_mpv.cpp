@@ -5,7 +5,7 @@
 #include "FakeProvider.h"
 #include "MoviePlayerController.h"
 #include "core/database/CatalogueDatabases.h"
-#include "core/player/MpvPlayer.h"
+#include "core/player/MediaEngine.h"
 #include "core/session/LocalStorageService.h"
 
 #include <QtTest>
@@ -40,12 +40,12 @@ void MoviePlayerMpvTest::resumesAtTheStoredPositionAndSavesOnClose()
     }
     platform.services->catalogue = std::make_shared<CatalogueDatabases>(catalogue.path());
 
-    auto controller = std::make_unique<MoviePlayerController>(PlayerControlsEnvironment{
-        .player =
-            std::make_unique<MpvPlayer>(MpvPlayerOptions{QStringLiteral("null"), QStringLiteral("null")}),
-        .clock = Clock::system(),
-        .access = nullptr,
-        .ensurePlayback = [] { return true; }});
+    auto controller = std::make_unique<MoviePlayerController>(
+        PlayerControlsEnvironment{.player = awaitTask(MediaEngine::instance().createPlayer(
+                                      MediaPlayerOptions{QStringLiteral("null"), QStringLiteral("null")})),
+                                  .clock = Clock::system(),
+                                  .access = nullptr,
+                                  .ensurePlayback = [] { return true; }});
     auto request = std::make_shared<MoviePlayerRequest>();
     request->movie.streamId = QStringLiteral("201");
     request->movie.name = QStringLiteral("Clip");
