@@ -26,6 +26,8 @@ public:
     HttpResponse playerApi(const HttpRequest& request, const PlayerHostInfo& host) const;
 
     void setShortEpgShape(ShortEpgShape shape) { m_shortEpgShape = shape; }
+    // Every movie's get_vod_info container_extension from now on; empty keeps the catalogue's.
+    void setMovieContainer(std::string container) { m_movieContainer = std::move(container); }
 
 private:
     Json signInAnswer(const FakeAccount& account, const PlayerHostInfo& host) const;
@@ -36,6 +38,7 @@ private:
     const std::vector<FakeAccount>& m_accounts;
     std::function<qint64()> m_clock;
     ShortEpgShape m_shortEpgShape = ShortEpgShape::Object;
+    std::string m_movieContainer;
 };
 
 } // namespace fakeprovider

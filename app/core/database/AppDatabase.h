@@ -75,6 +75,10 @@ public:
     QCoro::Task<QList<Movy>> getWatchedMoviesSorted(MovieSortType sort);
     // The 20 most recently added titles, read in pages of 100.
     QCoro::Task<QList<Movy>> getNewMovies();
+    // Every movie row of a selection in ascending id, duplicates included: a list that its reader orders
+    // and de-duplicates under each sort itself (TitleOrder), as the sorted queries do.
+    enum class MovieRows { all, favourite, watched, category };
+    QCoro::Task<QList<Movy>> getMovieRows(MovieRows rows, QString categoryId = {});
     QCoro::Task<std::optional<Movy>> getMovieByStreamId(QString streamId);
 
     // Series: one entry per title.

@@ -269,6 +269,22 @@ QCoro::Task<QList<Movy>> AppDatabase::getNewMovies()
     return firstTitles<MoviesTable>(m_worker, m_scope, movieDbSortTerm(MovieSortType::newestFirst));
 }
 
+QCoro::Task<QList<Movy>> AppDatabase::getMovieRows(MovieRows rows, QString categoryId)
+{
+    switch (rows) {
+    case MovieRows::favourite:
+        return run(rowsOf<MoviesTable>(selectSql<MoviesTable>(whereFavourite, idAscending)));
+    case MovieRows::watched:
+        return run(rowsOf<MoviesTable>(selectSql<MoviesTable>(whereWatched, idAscending)));
+    case MovieRows::category:
+        return run(rowsOf<MoviesTable>(selectSql<MoviesTable>(whereCategory, idAscending), {},
+                                       std::move(categoryId)));
+    case MovieRows::all:
+        break;
+    }
+    return run(rowsOf<MoviesTable>(selectSql<MoviesTable>(QString(), idAscending)));
+}
+
 QCoro::Task<std::optional<Movy>> AppDatabase::getMovieByStreamId(QString streamId)
 {
     return run(firstRow<MoviesTable>("stream_id", std::move(streamId)));

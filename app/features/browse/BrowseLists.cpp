@@ -1,28 +1,26 @@
 #include "BrowseLists.h"
 
-#include "SeriesOrder.h"
-
 #include "core/database/AppDatabase.h"
 
 namespace {
 
-QCoro::Task<QList<Movy>> readMovies(AppDatabase& database, const BrowseSelection& selection)
+QCoro::Task<QList<Movy>> readMovieRows(AppDatabase& database, const BrowseSelection& selection)
 {
+    using Rows = AppDatabase::MovieRows;
     switch (selection.category) {
-    case SystemCategory::newest:
-        return database.getNewMovies();
     case SystemCategory::favourite:
-        return database.getFavouriteMoviesSorted(selection.sort);
+        return database.getMovieRows(Rows::favourite);
     case SystemCategory::watched:
-        return database.getWatchedMoviesSorted(selection.sort);
+        return database.getMovieRows(Rows::watched);
     case SystemCategory::api:
         if (selection.heldCategoryId)
-            return database.getMoviesByCategoryIdSorted(*selection.heldCategoryId, selection.sort);
+            return database.getMovieRows(Rows::category, *selection.heldCategoryId);
         break;
     case SystemCategory::all:
+    case SystemCategory::newest:
         break;
     }
-    return database.getAllMoviesSorted(selection.sort);
+    return database.getMovieRows(Rows::all);
 }
 
 QCoro::Task<QList<Sery>> readSeries(AppDatabase& database, const BrowseSelection& selection)
@@ -45,13 +43,13 @@ QCoro::Task<QList<Sery>> readSeries(AppDatabase& database, const BrowseSelection
 
 } // namespace
 
-QCoro::Task<QList<BrowseTitle>> readBrowseTitles(AppDatabase& database, BrowseKind kind,
-                                                 BrowseSelection selection)
+QCoro::Task<BrowseList> readBrowseList(AppDatabase& database, BrowseKind kind, BrowseSelection selection)
 {
-    if (kind == BrowseKind::movies)
-        co_return browseTitlesOf(co_await readMovies(database, selection));
-    const QList<Sery> rows = co_await readSeries(database, selection);
-    co_return browseTitlesOf(selection.category == SystemCategory::newest
-                                 ? SeriesOrder::newestSeries(rows)
-                                 : SeriesOrder::sortSeries(rows, selection.sort));
+    const bool newest = selection.category == SystemCategory::newest;
+    if (kind == BrowseKind::movies) {
+        if (newest)
+            co_return BrowseList::inFixedOrder(browseTitlesOf(co_await database.getNewMovies()));
+        co_return BrowseList::ofMovieRows(co_await readMovieRows(database, selection));
+    }
+    co_return BrowseList::ofSeries(co_await readSeries(database, selection), newest);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BrowseTitle.h"
+#include "BrowseList.h"
 
 #include "core/xtream/CatalogueTypes.h"
 
@@ -26,7 +26,7 @@ struct BrowseSelection {
     MovieSortType sort = MovieSortType::newestFirst;
 };
 
-// The titles of a selection in the order shown. Movies come ordered and one per stream id from the
-// database; series are read one per series id and ordered here (SeriesOrder). `newest` ignores the sort.
-QCoro::Task<QList<BrowseTitle>> readBrowseTitles(AppDatabase& database, BrowseKind kind,
-                                                 BrowseSelection selection);
+// The titles of a selection's category, which orders them under any sort without reading again: every
+// movie row of the category (the newest movies as the database gives them), or the series one per
+// series id. The selection's sort is not read.
+QCoro::Task<BrowseList> readBrowseList(AppDatabase& database, BrowseKind kind, BrowseSelection selection);

@@ -8,15 +8,16 @@ void TitleFilter::setTitles(const QList<BrowseTitle>& titles)
         m_lowerNames.append(title.name.toLower());
 }
 
-std::optional<QList<qsizetype>> TitleFilter::matches(const QString& searchText) const
+std::optional<QList<qsizetype>> TitleFilter::matches(const QString& searchText,
+                                                     const std::vector<qsizetype>& places) const
 {
     const QString needle = searchText.trimmed().toLower();
     if (needle.isEmpty())
         return std::nullopt;
-    QList<qsizetype> places;
-    for (qsizetype i = 0; i < m_lowerNames.size(); ++i) {
-        if (m_lowerNames.at(i).contains(needle))
-            places.append(i);
+    QList<qsizetype> matching;
+    for (const qsizetype place : places) {
+        if (m_lowerNames.at(place).contains(needle))
+            matching.append(place);
     }
-    return places;
+    return matching;
 }
