@@ -96,8 +96,8 @@ int main(int argc, char** argv)
     const QString names[] = {QStringLiteral("all movies"), QStringLiteral("50,000-title category")};
     for (int c = 0; c < 2; ++c) {
         qsizetype rows = 0;
-        print(names[c] + QStringLiteral(", read and shown"),
-              timesMs([&] { rows = show(BrowseKind::movies, categories[c]); }), rows);
+        const Times read = timesMs([&] { rows = show(BrowseKind::movies, categories[c]); });
+        print(names[c] + QStringLiteral(", read and shown"), read, rows);
         for (const MovieSortType sort : kSorts) {
             const Times ms = timesMs([&] { rows = sortHeld(sort); });
             print(names[c] + QStringLiteral(", sorted ") + toString(sort), ms, rows);
@@ -129,12 +129,21 @@ int main(int argc, char** argv)
     model.setSearchText(QString());
     std::printf("\n");
 
+    // A favourite toggle in `all`: the write, then the refresh as the browser makes it (the marks of the
+    // same rows read again; a change of rows would read the list again).
     bool favourite = false;
     qsizetype rows = 0;
+    const BrowseSelection all{};
+    show(BrowseKind::movies, all);
     const Times toggle = timesMs([&] {
         favourite = !favourite;
         awaitTask(db.setMovieFavourite(StreamId(QStringLiteral("200010")), favourite));
-        rows = show(BrowseKind::movies, {});
+        const auto marks = awaitTask(readBrowseMarks(db, BrowseKind::movies, all));
+        if (marks && held.takeMarks(*marks))
+            model.setMarks(held.titles());
+        else
+            show(BrowseKind::movies, all);
+        rows = model.rowCount();
     });
     print(QStringLiteral("favourite toggle with the refresh of all movies"), toggle, rows);
     return 0;

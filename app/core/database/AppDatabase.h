@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DatabaseWorker;
 class SqliteConnection;
@@ -79,6 +80,13 @@ public:
     // and de-duplicates under each sort itself (TitleOrder), as the sorted queries do.
     enum class MovieRows { all, favourite, watched, category };
     QCoro::Task<QList<Movy>> getMovieRows(MovieRows rows, QString categoryId = {});
+    // The marks of the same rows, in the same order: what a list held can take again without its rows.
+    struct RowMarks {
+        qint64 id = 0;
+        bool favourite = false;
+        bool watched = false;
+    };
+    QCoro::Task<std::vector<RowMarks>> getMovieRowMarks(MovieRows rows, QString categoryId = {});
     QCoro::Task<std::optional<Movy>> getMovieByStreamId(QString streamId);
 
     // Series: one entry per title.

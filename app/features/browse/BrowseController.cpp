@@ -150,6 +150,21 @@ QCoro::Task<void> BrowseController::reloadList(bool showLoading)
     if (showLoading)
         setLoading(true);
     const std::shared_ptr<AppDatabase> database = m_database;
+    // A refresh of the same rows takes their marks alone, the only values a visit can change.
+    if (!showLoading) {
+        try {
+            const auto marks = co_await readBrowseMarks(*database, m_kind, m_selection);
+            if (!guard)
+                co_return;
+            if (marks && m_list.takeMarks(*marks)) {
+                m_titles->setMarks(m_list.titles());
+                setLoading(false);
+                co_return;
+            }
+        } catch (...) {
+            logReadFailure("Reading the browser's marks failed:");
+        }
+    }
     BrowseList titles;
     bool read = false;
     try {

@@ -36,3 +36,23 @@ BrowseList BrowseList::ofSeries(const QList<Sery>& rows, bool newestOnly)
     };
     return list;
 }
+
+bool BrowseList::takeMarks(const std::vector<AppDatabase::RowMarks>& marks)
+{
+    if (qsizetype(marks.size()) != m_titles.size())
+        return false;
+    for (qsizetype i = 0; i < m_titles.size(); ++i) {
+        if (m_titles.at(i).rowId != marks[std::size_t(i)].id)
+            return false;
+    }
+    for (qsizetype i = 0; i < m_titles.size(); ++i) {
+        const AppDatabase::RowMarks& mark = marks[std::size_t(i)];
+        const BrowseTitle& title = m_titles.at(i);
+        if (title.favourite != mark.favourite || title.watched != mark.watched) {
+            BrowseTitle& changed = m_titles[i];
+            changed.favourite = mark.favourite;
+            changed.watched = mark.watched;
+        }
+    }
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include "BrowseTitle.h"
 
+#include "core/database/AppDatabase.h"
 #include "core/database/CatalogueRows.h"
 #include "core/xtream/CatalogueTypes.h"
 
@@ -27,6 +28,9 @@ public:
     static BrowseList ofSeries(const QList<Sery>& rows, bool newestOnly);
 
     const QList<BrowseTitle>& titles() const { return m_titles; }
+    // Takes the marks read again of the same rows (same row ids in the same order); false, changing
+    // nothing, when the rows are not the same.
+    bool takeMarks(const std::vector<AppDatabase::RowMarks>& marks);
     Order order(MovieSortType sort) const { return m_order ? m_order(sort) : Order(); }
 
 private:

@@ -10,8 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
-
-class AppDatabase;
+#include <vector>
 
 // Which catalogue a browser shows.
 enum class BrowseKind { movies, series };
@@ -30,3 +29,9 @@ struct BrowseSelection {
 // movie row of the category (the newest movies as the database gives them), or the series one per
 // series id. The selection's sort is not read.
 QCoro::Task<BrowseList> readBrowseList(AppDatabase& database, BrowseKind kind, BrowseSelection selection);
+
+// The marks of the rows of a movie category that readBrowseList read, in the same order, to refresh a
+// list held without reading its rows again; none for the newest movies and for series, whose lists are
+// read again whole.
+QCoro::Task<std::optional<std::vector<AppDatabase::RowMarks>>>
+readBrowseMarks(AppDatabase& database, BrowseKind kind, BrowseSelection selection);

@@ -75,6 +75,13 @@ void BrowseTitlesModel::setOrder(std::vector<qsizetype> order)
     endResetModel();
 }
 
+void BrowseTitlesModel::setMarks(QList<BrowseTitle> titles)
+{
+    beginResetModel();
+    m_titles = std::move(titles);
+    endResetModel();
+}
+
 void BrowseTitlesModel::setSearchText(const QString& text)
 {
     beginResetModel();

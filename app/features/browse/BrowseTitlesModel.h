@@ -37,6 +37,8 @@ public:
     void setTitles(QList<BrowseTitle> titles, std::vector<qsizetype> order);
     // The same list in another order.
     void setOrder(std::vector<qsizetype> order);
+    // The same list with other marks: the order and the filter stay.
+    void setMarks(QList<BrowseTitle> titles);
     void setSearchText(const QString& text);
 
     // The title shown at a row of the grid; none outside the list.
