@@ -8,19 +8,24 @@ using fakeprovider::CatalogueSize;
 using fakeprovider::FakeAccount;
 using fakeprovider::FakeProvider;
 
-// Signs in, then walks home → Movies → a category → a search → a movie → Play with real clicks and keys.
+// Signs in, then walks home → Movies → a category → a search → a movie → Play with real clicks and keys,
+// in the real app under a real X server: the player shows frames of the movie, obeys Space, Right and
+// Escape, and the details page reads the saved progress back.
 class MoviesRoadTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void reachesTheMoviePlayerFromTheHomePage();
+    void playsAMovieReachedFromTheHomePage();
 };
 
-void MoviesRoadTest::reachesTheMoviePlayerFromTheHomePage()
+void MoviesRoadTest::playsAMovieReachedFromTheHomePage()
 {
     FakeProvider provider(fakeprovider::FakeProviderOptions{
-        .catalogueSize = CatalogueSize::S, .accounts = {FakeAccount::active("road", "r0ad pass")}});
+        .catalogueSize = CatalogueSize::S,
+        .accounts = {FakeAccount::active("road", "r0ad pass")},
+        .movieContainer = QStringLiteral("m4v")}); // the 40-second clip, long enough for a 10 s seek
     QVERIFY2(provider.start(), qPrintable(provider.error()));
+    QVERIFY2(provider.prepareMedia(), qPrintable(provider.error()));
     QTemporaryDir home;
     QVERIFY(home.isValid());
 

@@ -85,6 +85,9 @@ struct FakeProviderOptions {
     // /images; any address, such as a file: URL, to play a hostile provider.
     QString providerImages;
     std::function<qint64()> clock; // epoch seconds for guides and "timestamp_now"; empty: the system clock
+    // Every movie's container_extension in get_vod_info answers ("m4v": the 40-second clip); empty: the
+    // catalogue's own.
+    QString movieContainer;
 };
 
 } // namespace fakeprovider

@@ -85,9 +85,12 @@ HttpResponse XtreamService::action(const std::string& action, const QUrlQuery& q
                          : Json{{"epg_listings", Json::array()}});
     }
     // Panels answer an empty list for an unknown title, and for an action they do not have.
-    if (action == "get_vod_info")
-        return json(
-            m_catalogue.vodInfo(queryValue(query, "vod_id").trimmed().toStdString()).value_or(Json::array()));
+    if (action == "get_vod_info") {
+        std::optional<Json> info = m_catalogue.vodInfo(queryValue(query, "vod_id").trimmed().toStdString());
+        if (info && !m_movieContainer.empty() && info->contains("movie_data"))
+            (*info)["movie_data"]["container_extension"] = m_movieContainer;
+        return json(info.value_or(Json::array()));
+    }
     if (action == "get_series_info")
         return json(m_catalogue.seriesInfo(queryValue(query, "series_id").trimmed().toStdString())
                         .value_or(Json::array()));

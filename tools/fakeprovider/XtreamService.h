@@ -27,6 +27,8 @@ public:
 
     void setShortEpgShape(ShortEpgShape shape) { m_shortEpgShape = shape; }
     void setSimpleDataTableShape(SimpleDataTableShape shape) { m_simpleDataTableShape = std::move(shape); }
+    // Every movie's get_vod_info container_extension from now on; empty keeps the catalogue's.
+    void setMovieContainer(std::string container) { m_movieContainer = std::move(container); }
 
 private:
     Json signInAnswer(const FakeAccount& account, const PlayerHostInfo& host) const;
@@ -38,6 +40,7 @@ private:
     std::function<qint64()> m_clock;
     ShortEpgShape m_shortEpgShape = ShortEpgShape::Object;
     SimpleDataTableShape m_simpleDataTableShape;
+    std::string m_movieContainer;
 };
 
 } // namespace fakeprovider

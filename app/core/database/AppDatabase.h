@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DatabaseWorker;
 class SqliteConnection;
@@ -75,6 +76,17 @@ public:
     QCoro::Task<QList<Movy>> getWatchedMoviesSorted(MovieSortType sort);
     // The 20 most recently added titles, read in pages of 100.
     QCoro::Task<QList<Movy>> getNewMovies();
+    // Every movie row of a selection in ascending id, duplicates included: a list that its reader orders
+    // and de-duplicates under each sort itself (TitleOrder), as the sorted queries do.
+    enum class MovieRows { all, favourite, watched, category };
+    QCoro::Task<QList<Movy>> getMovieRows(MovieRows rows, QString categoryId = {});
+    // The marks of the same rows, in the same order: what a list held can take again without its rows.
+    struct RowMarks {
+        qint64 id = 0;
+        bool favourite = false;
+        bool watched = false;
+    };
+    QCoro::Task<std::vector<RowMarks>> getMovieRowMarks(MovieRows rows, QString categoryId = {});
     QCoro::Task<std::optional<Movy>> getMovieByStreamId(QString streamId);
 
     // Series: one entry per title.

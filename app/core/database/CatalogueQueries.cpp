@@ -269,6 +269,51 @@ QCoro::Task<QList<Movy>> AppDatabase::getNewMovies()
     return firstTitles<MoviesTable>(m_worker, m_scope, movieDbSortTerm(MovieSortType::newestFirst));
 }
 
+namespace {
+
+// The condition of a selection of movie rows and its argument.
+std::pair<QString, std::optional<QString>> movieRowsWhere(AppDatabase::MovieRows rows, QString categoryId)
+{
+    switch (rows) {
+    case AppDatabase::MovieRows::favourite:
+        return {whereFavourite, std::nullopt};
+    case AppDatabase::MovieRows::watched:
+        return {whereWatched, std::nullopt};
+    case AppDatabase::MovieRows::category:
+        return {whereCategory, std::move(categoryId)};
+    case AppDatabase::MovieRows::all:
+        break;
+    }
+    return {QString(), std::nullopt};
+}
+
+} // namespace
+
+QCoro::Task<QList<Movy>> AppDatabase::getMovieRows(MovieRows rows, QString categoryId)
+{
+    auto [where, argument] = movieRowsWhere(rows, std::move(categoryId));
+    return run(rowsOf<MoviesTable>(selectSql<MoviesTable>(where, idAscending), {}, std::move(argument)));
+}
+
+QCoro::Task<std::vector<AppDatabase::RowMarks>> AppDatabase::getMovieRowMarks(MovieRows rows,
+                                                                              QString categoryId)
+{
+    auto [where, argument] = movieRowsWhere(rows, std::move(categoryId));
+    QString sql = QStringLiteral("SELECT \"id\", \"is_favourite\", \"is_watched\" FROM \"movies\"");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + idAscending + QLatin1Char(';');
+    return run([sql, argument](SqliteConnection& connection) {
+        std::vector<RowMarks> marks;
+        SqliteStatement statement = connection.prepare(sql);
+        if (argument)
+            statement.bindText(1, *argument);
+        while (statement.step())
+            marks.push_back({statement.integer(0), statement.integer(1) != 0, statement.integer(2) != 0});
+        return marks;
+    });
+}
+
 QCoro::Task<std::optional<Movy>> AppDatabase::getMovieByStreamId(QString streamId)
 {
     return run(firstRow<MoviesTable>("stream_id", std::move(streamId)));

@@ -2,6 +2,7 @@
 
 #include "RowFields.h"
 #include "SqliteConnection.h"
+#include "TitleOrder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,8 +10,6 @@
 #include <tuple>
 #include <utility>
 #include <vector>
-
-using CatalogueListRules::TitleSet;
 
 namespace {
 
@@ -28,133 +27,41 @@ template<> constexpr std::string_view titleColumn<SeriesTable>()
 // in one pass over the span.
 constexpr qint64 lookUpRatio = 16;
 
-// A row as the order and the duplicate removal see it; its texts lie in the byte buffer.
-struct Entry {
-    quint64 prefix = 0; // the order key's first eight bytes, big-endian: most comparisons end here
-    qint64 id = 0;
-    std::uint32_t keyOffset = 0;
-    std::uint32_t keyLength = 0;
-    std::uint32_t titleOffset = 0;
-    std::uint32_t titleLength = 0;
-    double rating = 0;
-};
-
-quint64 bigEndianPrefix(std::string_view bytes)
+// Reads the keys of the selected rows into the order.
+template<class Table>
+void readKeys(SqliteConnection& connection, const TitleListQuery& query, TitleOrder& order)
 {
-    quint64 prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        prefix = (prefix << 8) | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
-    return prefix;
+    order.clear();
+    const bool ordered = !query.order.column.empty();
+    QString columns = quoted("id") + QStringLiteral(", ") + quoted(titleColumn<Table>());
+    if (ordered)
+        columns += QStringLiteral(", ") + quoted(query.order.column);
+    if (query.ratingSort)
+        columns += QStringLiteral(", ") + quoted("rating");
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns, quoted(Table::name));
+    if (!query.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + query.where;
+    SqliteStatement statement = connection.prepare(sql + QLatin1Char(';'));
+    if (query.argument)
+        statement.bindText(1, *query.argument);
+
+    const int ratingColumn = ordered ? 3 : 2;
+    while (statement.step()) {
+        order.add(statement.integer(0), statement.utf8(1), ordered ? statement.utf8(2) : std::string_view(),
+                  query.ratingSort ? CatalogueListRules::numericRating(statement.utf8(ratingColumn)) : 0);
+    }
 }
 
-// The keys of the selected rows. One object serves every list its worker thread reads: its buffers keep
-// their memory from one list to the next, as fresh memory costs more than the work done in it.
-class Entries {
-public:
-    template<class Table> void read(SqliteConnection& connection, const TitleListQuery& query)
-    {
-        m_entries.clear();
-        m_bytes.clear();
-        const bool ordered = !query.order.column.empty();
-        QString columns = quoted("id") + QStringLiteral(", ") + quoted(titleColumn<Table>());
-        if (ordered)
-            columns += QStringLiteral(", ") + quoted(query.order.column);
-        if (query.ratingSort)
-            columns += QStringLiteral(", ") + quoted("rating");
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns, quoted(Table::name));
-        if (!query.where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + query.where;
-        SqliteStatement statement = connection.prepare(sql + QLatin1Char(';'));
-        if (query.argument)
-            statement.bindText(1, *query.argument);
-
-        const int ratingColumn = ordered ? 3 : 2;
-        while (statement.step()) {
-            Entry entry;
-            entry.id = statement.integer(0);
-            std::tie(entry.titleOffset, entry.titleLength) = keep(statement.utf8(1));
-            if (ordered) {
-                const std::string_view key = statement.utf8(2);
-                entry.prefix = bigEndianPrefix(key);
-                std::tie(entry.keyOffset, entry.keyLength) = keep(key);
-            }
-            if (query.ratingSort)
-                entry.rating = CatalogueListRules::numericRating(statement.utf8(ratingColumn));
-            m_entries.push_back(entry);
-        }
-    }
-
-    // Text columns compare byte-wise as SQLite's BINARY collation does; ties go by ascending id.
-    void sort(bool descending)
-    {
-        std::sort(m_entries.begin(), m_entries.end(), [this, descending](const Entry& a, const Entry& b) {
-            if (a.prefix != b.prefix)
-                return descending ? a.prefix > b.prefix : a.prefix < b.prefix;
-            const int order = key(a).compare(key(b));
-            if (order != 0)
-                return descending ? order > 0 : order < 0;
-            return a.id < b.id;
-        });
-    }
-
-    // Keeps the first entry of each title, in order.
-    void keepFirstOfEachTitle()
-    {
-        m_seen.clear();
-        m_seen.reserve(qsizetype(m_entries.size()));
-        std::size_t kept = 0;
-        for (const Entry& entry : m_entries) {
-            if (m_seen.insert(title(entry), entry.id))
-                m_entries[kept++] = entry;
-        }
-        m_entries.resize(kept);
-    }
-
-    // Where each entry goes in the result, by ascending id: in the entries' order, or in a rating order
-    // of them.
-    const std::vector<std::pair<qint64, qsizetype>>& places(std::optional<MovieSortType> ratingSort)
-    {
-        m_places.clear();
-        if (ratingSort) {
-            std::vector<double> ratings;
-            ratings.reserve(m_entries.size());
-            for (const Entry& entry : m_entries)
-                ratings.push_back(entry.rating);
-            const std::vector<qsizetype> order = CatalogueListRules::ratingOrder(ratings, *ratingSort);
-            for (std::size_t place = 0; place < order.size(); ++place)
-                m_places.emplace_back(m_entries[std::size_t(order[place])].id, qsizetype(place));
-        } else {
-            for (std::size_t place = 0; place < m_entries.size(); ++place)
-                m_places.emplace_back(m_entries[place].id, qsizetype(place));
-        }
-        std::sort(m_places.begin(), m_places.end());
-        return m_places;
-    }
-
-private:
-    std::pair<std::uint32_t, std::uint32_t> keep(std::string_view text)
-    {
-        if (m_bytes.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
-            throw DatabaseError(QStringLiteral("The list's keys exceed 4 GiB."));
-        const auto offset = std::uint32_t(m_bytes.size());
-        if (!text.empty())
-            m_bytes.append(text);
-        return {offset, std::uint32_t(text.size())};
-    }
-    std::string_view key(const Entry& entry) const
-    {
-        return {m_bytes.data() + entry.keyOffset, entry.keyLength};
-    }
-    std::string_view title(const Entry& entry) const
-    {
-        return {m_bytes.data() + entry.titleOffset, entry.titleLength};
-    }
-
-    std::vector<Entry> m_entries;
-    std::string m_bytes;
-    TitleSet m_seen;
-    std::vector<std::pair<qint64, qsizetype>> m_places;
-};
+// Where each kept row goes in the result, by ascending id.
+std::vector<std::pair<qint64, qsizetype>> placesById(const std::vector<qint64>& orderedIds)
+{
+    std::vector<std::pair<qint64, qsizetype>> places;
+    places.reserve(orderedIds.size());
+    for (std::size_t place = 0; place < orderedIds.size(); ++place)
+        places.emplace_back(orderedIds[place], qsizetype(place));
+    std::sort(places.begin(), places.end());
+    return places;
+}
 
 // Reads the whole rows of the given ids into their places in `rows`. `places` is sorted by id.
 template<class Table>
@@ -203,11 +110,12 @@ template<class Table>
 QList<typename Table::Row> readTitleList(SqliteConnection& connection, const TitleListQuery& query)
 {
     return connection.readConsistently([&connection, &query] {
-        thread_local Entries entries;
-        entries.read<Table>(connection, query);
-        entries.sort(query.order.descending);
-        entries.keepFirstOfEachTitle();
-        const auto& places = entries.places(query.ratingSort);
+        // One order serves every list its worker thread reads: fresh memory costs more than the work.
+        thread_local TitleOrder order;
+        readKeys<Table>(connection, query, order);
+        order.sort(query.order.descending);
+        order.keepFirstOfEachTitle();
+        const auto places = placesById(order.orderedIds(query.ratingSort));
         QList<typename Table::Row> rows(qsizetype(places.size()));
         readPlacedRows<Table>(connection, places, rows);
         return rows;

@@ -86,12 +86,12 @@ QCoro::Task<void> BrowseController::loadInitialData()
     if (!alive)
         co_return;
     QList<ChannelCategory> categories;
-    QList<BrowseTitle> titles;
+    BrowseList titles;
     try {
         categories = co_await database->getCategoriesByType(
             kind == BrowseKind::movies ? CategoryType::movie : CategoryType::series);
         if (alive && list)
-            titles = co_await readBrowseTitles(*database, kind, m_selection);
+            titles = co_await readBrowseList(*database, kind, m_selection);
     } catch (...) {
         logReadFailure("Reading the browser's first lists failed:");
     }
@@ -138,7 +138,8 @@ void BrowseController::changeSort(int sort)
         return;
     m_selection.sort = MovieSortType(sort);
     emit selectionChanged();
-    reloadList(true);
+    // The list held is ordered again; a read under way takes the new order when it arrives.
+    m_titles->setOrder(m_list.order(m_selection.sort));
 }
 
 QCoro::Task<void> BrowseController::reloadList(bool showLoading)
@@ -149,10 +150,25 @@ QCoro::Task<void> BrowseController::reloadList(bool showLoading)
     if (showLoading)
         setLoading(true);
     const std::shared_ptr<AppDatabase> database = m_database;
-    QList<BrowseTitle> titles;
+    // A refresh of the same rows takes their marks alone, the only values a visit can change.
+    if (!showLoading) {
+        try {
+            const auto marks = co_await readBrowseMarks(*database, m_kind, m_selection);
+            if (!guard)
+                co_return;
+            if (marks && m_list.takeMarks(*marks)) {
+                m_titles->setMarks(m_list.titles());
+                setLoading(false);
+                co_return;
+            }
+        } catch (...) {
+            logReadFailure("Reading the browser's marks failed:");
+        }
+    }
+    BrowseList titles;
     bool read = false;
     try {
-        titles = co_await readBrowseTitles(*database, m_kind, m_selection);
+        titles = co_await readBrowseList(*database, m_kind, m_selection);
         read = true;
     } catch (...) {
         logReadFailure("Reading the browser's list failed:");
@@ -165,9 +181,10 @@ QCoro::Task<void> BrowseController::reloadList(bool showLoading)
     setLoading(false);
 }
 
-void BrowseController::showTitles(QList<BrowseTitle> titles)
+void BrowseController::showTitles(BrowseList titles)
 {
-    m_titles->setTitles(std::move(titles));
+    m_list = std::move(titles);
+    m_titles->setTitles(m_list.titles(), m_list.order(m_selection.sort));
 }
 
 void BrowseController::toggleFavourite(int row)

@@ -94,7 +94,7 @@ signals:
 private:
     void setLoading(bool loading);
     void select(SystemCategory category, std::optional<QString> heldId, QString heldName);
-    void showTitles(QList<BrowseTitle> titles);
+    void showTitles(BrowseList titles);
 
     const AppServices m_services;
     std::shared_ptr<AppDatabase> m_database;
@@ -103,6 +103,7 @@ private:
 
     BrowseKind m_kind = BrowseKind::movies;
     BrowseSelection m_selection;
+    BrowseList m_list; // the category's titles as read, in every order
     QString m_heldCategoryName;
     bool m_loading = true;
     QString m_searchText;

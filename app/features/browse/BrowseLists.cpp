@@ -1,28 +1,27 @@
 #include "BrowseLists.h"
 
-#include "SeriesOrder.h"
-
 #include "core/database/AppDatabase.h"
 
 namespace {
 
-QCoro::Task<QList<Movy>> readMovies(AppDatabase& database, const BrowseSelection& selection)
+// Which movie rows a category reads.
+std::pair<AppDatabase::MovieRows, QString> movieRowsOf(const BrowseSelection& selection)
 {
+    using Rows = AppDatabase::MovieRows;
     switch (selection.category) {
-    case SystemCategory::newest:
-        return database.getNewMovies();
     case SystemCategory::favourite:
-        return database.getFavouriteMoviesSorted(selection.sort);
+        return {Rows::favourite, {}};
     case SystemCategory::watched:
-        return database.getWatchedMoviesSorted(selection.sort);
+        return {Rows::watched, {}};
     case SystemCategory::api:
         if (selection.heldCategoryId)
-            return database.getMoviesByCategoryIdSorted(*selection.heldCategoryId, selection.sort);
+            return {Rows::category, *selection.heldCategoryId};
         break;
     case SystemCategory::all:
+    case SystemCategory::newest:
         break;
     }
-    return database.getAllMoviesSorted(selection.sort);
+    return {Rows::all, {}};
 }
 
 QCoro::Task<QList<Sery>> readSeries(AppDatabase& database, const BrowseSelection& selection)
@@ -45,13 +44,23 @@ QCoro::Task<QList<Sery>> readSeries(AppDatabase& database, const BrowseSelection
 
 } // namespace
 
-QCoro::Task<QList<BrowseTitle>> readBrowseTitles(AppDatabase& database, BrowseKind kind,
-                                                 BrowseSelection selection)
+QCoro::Task<BrowseList> readBrowseList(AppDatabase& database, BrowseKind kind, BrowseSelection selection)
 {
-    if (kind == BrowseKind::movies)
-        co_return browseTitlesOf(co_await readMovies(database, selection));
-    const QList<Sery> rows = co_await readSeries(database, selection);
-    co_return browseTitlesOf(selection.category == SystemCategory::newest
-                                 ? SeriesOrder::newestSeries(rows)
-                                 : SeriesOrder::sortSeries(rows, selection.sort));
+    const bool newest = selection.category == SystemCategory::newest;
+    if (kind == BrowseKind::movies) {
+        if (newest)
+            co_return BrowseList::inFixedOrder(browseTitlesOf(co_await database.getNewMovies()));
+        const auto [rows, categoryId] = movieRowsOf(selection);
+        co_return BrowseList::ofMovieRows(co_await database.getMovieRows(rows, categoryId));
+    }
+    co_return BrowseList::ofSeries(co_await readSeries(database, selection), newest);
+}
+
+QCoro::Task<std::optional<std::vector<AppDatabase::RowMarks>>>
+readBrowseMarks(AppDatabase& database, BrowseKind kind, BrowseSelection selection)
+{
+    if (kind != BrowseKind::movies || selection.category == SystemCategory::newest)
+        co_return std::nullopt;
+    const auto [rows, categoryId] = movieRowsOf(selection);
+    co_return co_await database.getMovieRowMarks(rows, categoryId);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BrowseTitle.h"
+#include "BrowseList.h"
 
 #include "core/xtream/CatalogueTypes.h"
 
@@ -10,8 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
-
-class AppDatabase;
+#include <vector>
 
 // Which catalogue a browser shows.
 enum class BrowseKind { movies, series };
@@ -26,7 +25,13 @@ struct BrowseSelection {
     MovieSortType sort = MovieSortType::newestFirst;
 };
 
-// The titles of a selection in the order shown. Movies come ordered and one per stream id from the
-// database; series are read one per series id and ordered here (SeriesOrder). `newest` ignores the sort.
-QCoro::Task<QList<BrowseTitle>> readBrowseTitles(AppDatabase& database, BrowseKind kind,
-                                                 BrowseSelection selection);
+// The titles of a selection's category, which orders them under any sort without reading again: every
+// movie row of the category (the newest movies as the database gives them), or the series one per
+// series id. The selection's sort is not read.
+QCoro::Task<BrowseList> readBrowseList(AppDatabase& database, BrowseKind kind, BrowseSelection selection);
+
+// The marks of the rows of a movie category that readBrowseList read, in the same order, to refresh a
+// list held without reading its rows again; none for the newest movies and for series, whose lists are
+// read again whole.
+QCoro::Task<std::optional<std::vector<AppDatabase::RowMarks>>>
+readBrowseMarks(AppDatabase& database, BrowseKind kind, BrowseSelection selection);

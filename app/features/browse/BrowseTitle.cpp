@@ -2,10 +2,12 @@
 
 BrowseTitle BrowseTitle::of(const Movy& movie)
 {
-    return {movie.streamId, movie.name, movie.streamIcon, movie.rating, movie.isFavourite, movie.isWatched};
+    return {movie.streamId,    movie.name,      movie.streamIcon, movie.rating,
+            movie.isFavourite, movie.isWatched, movie.id};
 }
 
 BrowseTitle BrowseTitle::of(const Sery& series)
 {
-    return {series.seriesId, series.name, series.cover, series.rating, series.isFavourite, series.isWatched};
+    return {series.seriesId,    series.name,      series.cover, series.rating,
+            series.isFavourite, series.isWatched, series.id};
 }

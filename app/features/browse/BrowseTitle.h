@@ -14,6 +14,7 @@ struct BrowseTitle {
     QString rating; // as stored; may be empty
     bool favourite = false;
     bool watched = false;
+    qint64 rowId = 0; // the catalogue row the card was read from
 
     static BrowseTitle of(const Movy& movie);
     static BrowseTitle of(const Sery& series);

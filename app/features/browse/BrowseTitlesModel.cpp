@@ -19,12 +19,12 @@ int BrowseTitlesModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(m_shown ? m_shown->size() : m_titles.size());
+    return int(m_shown ? m_shown->size() : qsizetype(m_order.size()));
 }
 
 qsizetype BrowseTitlesModel::placeOf(int row) const
 {
-    return m_shown ? m_shown->at(row) : row;
+    return m_shown ? m_shown->at(row) : m_order[std::size_t(row)];
 }
 
 QVariant BrowseTitlesModel::data(const QModelIndex& index, int role) const
@@ -57,12 +57,28 @@ QHash<int, QByteArray> BrowseTitlesModel::roleNames() const
             {RatingRole, "rating"},   {FavouriteRole, "favourite"}, {WatchedRole, "watched"}};
 }
 
-void BrowseTitlesModel::setTitles(QList<BrowseTitle> titles)
+void BrowseTitlesModel::setTitles(QList<BrowseTitle> titles, std::vector<qsizetype> order)
 {
     beginResetModel();
     m_titles = std::move(titles);
     m_filter.setTitles(m_titles);
-    m_shown = m_filter.matches(m_searchText);
+    m_order = std::move(order);
+    m_shown = m_filter.matches(m_searchText, m_order);
+    endResetModel();
+}
+
+void BrowseTitlesModel::setOrder(std::vector<qsizetype> order)
+{
+    beginResetModel();
+    m_order = std::move(order);
+    m_shown = m_filter.matches(m_searchText, m_order);
+    endResetModel();
+}
+
+void BrowseTitlesModel::setMarks(QList<BrowseTitle> titles)
+{
+    beginResetModel();
+    m_titles = std::move(titles);
     endResetModel();
 }
 
@@ -70,7 +86,7 @@ void BrowseTitlesModel::setSearchText(const QString& text)
 {
     beginResetModel();
     m_searchText = text;
-    m_shown = m_filter.matches(m_searchText);
+    m_shown = m_filter.matches(m_searchText, m_order);
     endResetModel();
 }
 

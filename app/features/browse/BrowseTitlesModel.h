@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+#include <vector>
 
 // The cards a browser's grid shows: the current category's titles in their order, narrowed by the
 // search text. The grid builds delegates only for the cells in view.
@@ -31,20 +32,28 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // A new list (names lower-cased for the filter once here), shown through the current search text.
-    void setTitles(QList<BrowseTitle> titles);
+    // A new list (names lower-cased for the filter once here) shown in an order (places in `titles`),
+    // through the current search text.
+    void setTitles(QList<BrowseTitle> titles, std::vector<qsizetype> order);
+    // The same list in another order.
+    void setOrder(std::vector<qsizetype> order);
+    // The same list with other marks: the order and the filter stay.
+    void setMarks(QList<BrowseTitle> titles);
     void setSearchText(const QString& text);
 
     // The title shown at a row of the grid; none outside the list.
     std::optional<BrowseTitle> titleAt(int row) const;
-    // Every title held, whatever the filter.
+    // Every title held, whatever the order and the filter.
     const QList<BrowseTitle>& titles() const { return m_titles; }
+    // How many titles the order shows, whatever the filter.
+    qsizetype orderedCount() const { return qsizetype(m_order.size()); }
 
 private:
     qsizetype placeOf(int row) const;
 
     QList<BrowseTitle> m_titles;
+    std::vector<qsizetype> m_order; // the places shown without a search text
     TitleFilter m_filter;
     QString m_searchText;
-    std::optional<QList<qsizetype>> m_shown; // none: every title
+    std::optional<QList<qsizetype>> m_shown; // none: the whole order
 };

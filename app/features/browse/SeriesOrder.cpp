@@ -16,16 +16,25 @@ template<typename Key> std::vector<std::pair<Key, qsizetype>> keyed(const QList<
 }
 
 template<typename Key>
-QList<Sery> ordered(const QList<Sery>& series, std::vector<std::pair<Key, qsizetype>> keys, bool descending)
+std::vector<qsizetype> ordered(std::vector<std::pair<Key, qsizetype>> keys, bool descending)
 {
     if (descending)
         std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
     else
         std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<Sery> result;
-    result.reserve(series.size());
+    std::vector<qsizetype> places;
+    places.reserve(keys.size());
     for (const auto& entry : keys)
-        result.append(series.at(entry.second));
+        places.push_back(entry.second);
+    return places;
+}
+
+QList<Sery> placed(const QList<Sery>& series, const std::vector<qsizetype>& places)
+{
+    QList<Sery> result;
+    result.reserve(qsizetype(places.size()));
+    for (const qsizetype place : places)
+        result.append(series.at(place));
     return result;
 }
 
@@ -51,27 +60,37 @@ double SeriesOrder::toDouble(const QString& text)
     return ok ? value : 0.0;
 }
 
-QList<Sery> SeriesOrder::sortSeries(const QList<Sery>& series, SeriesSortType sort)
+std::vector<qsizetype> SeriesOrder::order(const QList<Sery>& series, SeriesSortType sort)
 {
     const bool descending = isDescending(sort);
     switch (sort) {
     case SeriesSortType::newestFirst:
     case SeriesSortType::oldestFirst:
-        return ordered(series, keyed<qint64>(series, [](const Sery& s) { return toInt(s.lastModified); }),
+        return ordered(keyed<qint64>(series, [](const Sery& s) { return toInt(s.lastModified); }),
                        descending);
     case SeriesSortType::aToZ:
     case SeriesSortType::zToA:
-        return ordered(series, keyed<QString>(series, [](const Sery& s) { return s.name.toLower(); }),
-                       descending);
+        return ordered(keyed<QString>(series, [](const Sery& s) { return s.name.toLower(); }), descending);
     case SeriesSortType::ratingHighToLow:
     case SeriesSortType::ratingLowToHigh:
         break;
     }
-    return ordered(series, keyed<double>(series, [](const Sery& s) { return toDouble(s.rating); }),
-                   descending);
+    return ordered(keyed<double>(series, [](const Sery& s) { return toDouble(s.rating); }), descending);
+}
+
+std::vector<qsizetype> SeriesOrder::newestOrder(const QList<Sery>& series)
+{
+    std::vector<qsizetype> places = order(series, SeriesSortType::newestFirst);
+    places.resize(std::min(std::size_t(kNewestCount), places.size()));
+    return places;
+}
+
+QList<Sery> SeriesOrder::sortSeries(const QList<Sery>& series, SeriesSortType sort)
+{
+    return placed(series, order(series, sort));
 }
 
 QList<Sery> SeriesOrder::newestSeries(const QList<Sery>& series)
 {
-    return sortSeries(series, SeriesSortType::newestFirst).first(std::min(kNewestCount, series.size()));
+    return placed(series, newestOrder(series));
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 // The series browser orders its rows itself (the movies browser gets them ordered by the database).
 // The series menu offers the same six orders as the movies menu.
 using SeriesSortType = MovieSortType;
@@ -20,10 +22,14 @@ qint64 toInt(const QString& text);
 // A real number, blanks around ignored; 0 for any other text.
 double toDouble(const QString& text);
 
-// A sorted copy: last modified as a number, the name lower-cased (UTF-16 code units) or the rating as a
-// number. Each key is read once per series before sorting; equal keys keep no defined order.
+// The places of the series in a sort's order: last modified as a number, the name lower-cased (UTF-16
+// code units) or the rating as a number. Each key is read once per series before sorting; equal keys
+// keep no defined order.
+std::vector<qsizetype> order(const QList<Sery>& series, SeriesSortType sort);
+// The places of the 20 series with the largest last-modified numbers, newest first.
+std::vector<qsizetype> newestOrder(const QList<Sery>& series);
+// The series in those orders.
 QList<Sery> sortSeries(const QList<Sery>& series, SeriesSortType sort);
-// The 20 series with the largest last-modified numbers, newest first.
 QList<Sery> newestSeries(const QList<Sery>& series);
 
 } // namespace SeriesOrder

@@ -1,10 +1,13 @@
 #include "MovieDetailsController.h"
 
+#include "RepositoryTitleMetadata.h"
+
 #include "core/database/AppDatabase.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
+#include "core/metadata/MetadataDetailsVariant.h"
 #include "core/models/TitlePages.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
@@ -24,6 +27,8 @@ MovieDetailsController::MovieDetailsController(QObject* parent)
     , m_services(AppServices::current())
     , m_cancel(CancelToken::create())
 {
+    if (m_services.metadata)
+        m_metadataSource = std::make_shared<RepositoryTitleMetadata>(m_services.metadata);
 }
 
 MovieDetailsController::~MovieDetailsController()
@@ -67,6 +72,11 @@ void MovieDetailsController::setLanguageTag(const QString& tag)
 QStringList MovieDetailsController::metadataGenres() const
 {
     return m_metadata ? m_metadata->genreEntries : QStringList();
+}
+
+QVariant MovieDetailsController::metadata() const
+{
+    return metadataDetailsVariant(m_metadata ? m_metadata->details : std::nullopt);
 }
 
 QString MovieDetailsController::ratingText() const

@@ -49,6 +49,8 @@ class MovieDetailsController : public QObject {
     Q_PROPERTY(QString duration READ duration NOTIFY fieldsChanged)
     Q_PROPERTY(QString genre READ genre NOTIFY fieldsChanged)
     Q_PROPERTY(bool hasMetadata READ hasMetadata NOTIFY fieldsChanged)
+    // The title's MetadataDetails for the metadata components (metadataDetailsFrom), invalid for none.
+    Q_PROPERTY(QVariant metadata READ metadata NOTIFY fieldsChanged)
     Q_PROPERTY(QStringList metadataGenres READ metadataGenres NOTIFY fieldsChanged)
     Q_PROPERTY(QString titleLogo READ titleLogo NOTIFY fieldsChanged)
     Q_PROPERTY(QString ratingText READ ratingText NOTIFY fieldsChanged)
@@ -93,6 +95,7 @@ public:
     QString duration() const { return m_fields.duration; }
     QString genre() const { return m_fields.genre; }
     bool hasMetadata() const { return m_metadata.has_value(); }
+    QVariant metadata() const;
     QStringList metadataGenres() const;
     QString titleLogo() const { return m_metadata ? m_metadata->logo : QString(); }
     QString ratingText() const;
@@ -103,7 +106,8 @@ public:
     QColor accentTextColor() const;
     bool resumeQuestionOpen() const { return m_resumeQuestionOpen; }
 
-    // Where the metadata comes from; none shows the provider's values alone. Set before start().
+    // Where the metadata comes from: the app's metadata repository unless replaced; none shows the
+    // provider's values alone. Set before start().
     void setMetadataSource(std::shared_ptr<TitleMetadataSource> source)
     {
         m_metadataSource = std::move(source);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/metadata/MetadataDetails.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,8 @@ struct TitleMetadata {
     std::optional<int> runtimeMinutes;
     double rating = 0;
     QString logo;
+    // The whole document, for the metadata components; none where a source has no document.
+    std::optional<MetadataDetails> details;
 };
 
 class TitleMetadataSource {

@@ -1,9 +1,14 @@
 // `movies`: from the home page into the movies browser, a provider category, a search typed into the
-// search field, a movie's details page and Play, until the movie player's page is pushed.
+// search field, a movie's details page and Play; the player shows a frame of the movie and is driven with
+// real keys (Space pauses, Right seeks 10 s, Space plays again, Escape leaves), and the details page reads
+// the saved progress back.
 #include "Road.h"
 #include "core/navigation/Pages.h"
+#include "core/player/PlayerControls.h"
 
 #include <algorithm>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -25,6 +30,13 @@ QString firstCategoryItem(RoadContext& road)
     return categories.isEmpty()
                ? QString()
                : QStringLiteral("category_") + categories.first().toMap().value("categoryId").toString();
+}
+
+PlayerControls* controls(RoadContext& road)
+{
+    QObject* player =
+        road.topPage() == Pages::moviePlayer() ? road.controller("MoviePlayerController") : nullptr;
+    return player ? player->property("controls").value<PlayerControls*>() : nullptr;
 }
 
 RoadScript movies()
@@ -66,8 +78,31 @@ RoadScript movies()
                     !details->property("loading").toBool() && road.item(QStringLiteral("detailsPlay"));
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("detailsPlay"))); }},
-        {QStringLiteral("movie player pushed"),
-         [](RoadContext& road) { return road.topPage() == Pages::moviePlayer(); }},
+        {QStringLiteral("a frame of the movie shown"),
+         [](RoadContext& road) {
+             PlayerControls* player = controls(road);
+             return player && player->player() && player->player()->state().frameShown &&
+                    player->isPlaying() && player->position() >= 1s;
+         },
+         [](RoadContext& road) { road.key(Qt::Key_Space); }},
+        {QStringLiteral("paused by Space"),
+         [](RoadContext& road) { return controls(road) && !controls(road)->isPlaying(); },
+         [](RoadContext& road) { road.key(Qt::Key_Right); }},
+        {QStringLiteral("ten seconds on by Right"),
+         [](RoadContext& road) { return controls(road) && controls(road)->position() >= 10s; },
+         [](RoadContext& road) { road.key(Qt::Key_Space); }},
+        {QStringLiteral("playing again by Space"),
+         [](RoadContext& road) {
+             return controls(road) && controls(road)->isPlaying() && controls(road)->position() >= 12s;
+         },
+         [](RoadContext& road) { road.key(Qt::Key_Escape); }},
+        {QStringLiteral("details again after Escape, with the saved progress read back"),
+         [](RoadContext& road) {
+             QObject* details = road.topPage() == Pages::movieDetails()
+                                    ? road.controller("MovieDetailsController")
+                                    : nullptr;
+             return details && details->property("watchProgress").toLongLong() >= 12;
+         }},
     };
 }
 

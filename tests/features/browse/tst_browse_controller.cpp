@@ -42,6 +42,8 @@ private slots:
     void newestShowsTheSameTwentyUnderEverySort();
     void titleInThreeCategoriesShowsOnce();
     void removingTheHeartInFavouriteRemovesTheCard();
+    void heartInAllFlipsInPlace();
+    void refreshDuringACategoryReadShowsThatCategory();
     void aSupersededReadIsNeverShown();
     void searchKeepsAcrossCategoriesAndCounts();
     void openingAMovieHandsItsRowToTheDetailsPage();
@@ -209,6 +211,31 @@ void BrowseControllerTest::removingTheHeartInFavouriteRemovesTheCard()
     QCOMPARE(
         queryOnFile(m_catalogue->path(), "SELECT DISTINCT is_favourite FROM movies WHERE stream_id = '12'"),
         QStringList{"0"});
+}
+
+void BrowseControllerTest::heartInAllFlipsInPlace()
+{
+    const auto controller = startController("movies");
+    controller->changeSort(int(MovieSortType::aToZ));
+    const QStringList before = shownNames(*controller->titles());
+    QCOMPARE(controller->titles()->titleAt(2)->name, QStringLiteral("apple"));
+    QVERIFY(!controller->titles()->titleAt(2)->favourite);
+
+    awaitTask(controller->toggleFavouriteOf(*controller->titles()->titleAt(2)));
+
+    QCOMPARE(shownNames(*controller->titles()), before);
+    QVERIFY(controller->titles()->titleAt(2)->favourite);
+    QVERIFY(controller->titles()->titleAt(0)->favourite); // Trio's mark stays
+    QVERIFY(!controller->loading());
+}
+
+void BrowseControllerTest::refreshDuringACategoryReadShowsThatCategory()
+{
+    const auto controller = startController("movies");
+    controller->selectSystemCategory(BrowseController::Favourite);
+    awaitTask(controller->refreshCurrentList()); // supersedes the category's read
+    QTRY_VERIFY(!controller->loading());
+    QCOMPARE(shownNames(*controller->titles()), (QStringList{"Zebra", "Trio"}));
 }
 
 void BrowseControllerTest::aSupersededReadIsNeverShown()

@@ -143,7 +143,7 @@ void SeriesOrderTest::filterTrimsAndIgnoresLetterCase()
     TitleFilter filter;
     filter.setTitles(titles);
 
-    const std::optional<QList<qsizetype>> places = filter.matches(search);
+    const std::optional<QList<qsizetype>> places = filter.matches(search, {0, 1, 2});
     QCOMPARE(!places.has_value(), all);
     if (places)
         QCOMPARE(*places, expected);

@@ -5,6 +5,8 @@
 #include "core/database/CatalogueDatabases.h"
 #include "core/identity/HostUrl.h"
 #include "core/localization/AppStrings.h"
+#include "core/metadata/MetadataDetailsVariant.h"
+#include "core/metadata/MetadataRepository.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
@@ -13,6 +15,7 @@
 #include "core/session/AccountAccess.h"
 #include "core/session/LocalStorageService.h"
 
+#include "LoopbackHttpServer.h"
 #include <AwaitTask.h>
 #include <FakePlatform.h>
 #include <FakeProvider.h>
@@ -91,6 +94,8 @@ private slots:
     void failedLoadLogsTheErrorKindOnly();
     void metadataWinsWhetherItComesBeforeOrAfterTheProviderAnswer_data();
     void metadataWinsWhetherItComesBeforeOrAfterTheProviderAnswer();
+    void appMetadataRepositoryIsMergedInEitherArrivalOrder_data();
+    void appMetadataRepositoryIsMergedInEitherArrivalOrder();
     void resumeAnswerDecidesTheResumeFlag_data();
     void resumeAnswerDecidesTheResumeFlag();
     void dismissedResumeQuestionCancelsPlayback();
@@ -101,6 +106,7 @@ private:
     void signIn();
     Movy movieRow(const QString& streamId);
     std::unique_ptr<MovieDetailsController> controllerFor(const QString& streamId);
+    std::shared_ptr<MetadataRepository> useFakeMetadataService();
 
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<fakeprovider::FakeProvider> m_provider;
@@ -167,6 +173,21 @@ std::unique_ptr<MovieDetailsController> MovieDetailsControllerTest::controllerFo
     auto controller = std::make_unique<MovieDetailsController>();
     controller->setMovieRow(movieRow(streamId));
     return controller;
+}
+
+// The app's metadata repository, asking the fake metadata service.
+std::shared_ptr<MetadataRepository> MovieDetailsControllerTest::useFakeMetadataService()
+{
+    qputenv("CORVANE_METADATA_IMAGE_ORIGIN", m_provider->metadataOrigin());
+    MetadataRepositoryOptions options;
+    options.preferences = m_platform->preferences;
+    options.keySource = [key = m_provider->metadataApiKey()]() -> QCoro::Task<std::optional<QString>> {
+        co_return std::optional<QString>(key);
+    };
+    options.baseUrl = m_provider->metadataApiBase();
+    auto repository = std::make_shared<MetadataRepository>(std::move(options));
+    m_platform->services->metadata = repository;
+    return repository;
 }
 
 void MovieDetailsControllerTest::asksForTheMovieWithTheExactQuery()
@@ -266,6 +287,56 @@ void MovieDetailsControllerTest::metadataWinsWhetherItComesBeforeOrAfterTheProvi
     QCOMPARE(controller->duration(), QStringLiteral("95 min"));
     QCOMPARE(controller->ratingText(), QStringLiteral("8.0"));
     QVERIFY(!controller->director().isEmpty()); // the provider's
+}
+
+void MovieDetailsControllerTest::appMetadataRepositoryIsMergedInEitherArrivalOrder_data()
+{
+    QTest::addColumn<bool>("metadataFirst");
+    QTest::newRow("stored metadata before the provider answer") << true;
+    QTest::newRow("resolved metadata after the provider answer") << false;
+}
+
+void MovieDetailsControllerTest::appMetadataRepositoryIsMergedInEitherArrivalOrder()
+{
+    QFETCH(bool, metadataFirst);
+    signIn();
+    const std::shared_ptr<MetadataRepository> repository = useFakeMetadataService();
+    if (metadataFirst)
+        QVERIFY(awaitTask(repository->resolve(MetadataType::Movie, "Silent Harbor (2014)", "en")));
+
+    LoopbackHttpServer& held = metadataFirst ? m_provider->player() : m_provider->metadata();
+    const QByteArray heldPath = metadataFirst ? "/player_api.php" : "/3/";
+    held.hold(heldPath);
+    const auto controller = controllerFor("201"); // takes the repository from the app's services
+    controller->setLanguageTag(QStringLiteral("en"));
+    controller->start();
+    if (metadataFirst) {
+        QTRY_VERIFY(controller->hasMetadata());
+        QVERIFY(controller->loading());
+    } else {
+        QTRY_VERIFY(!controller->loading());
+        QVERIFY(!controller->hasMetadata());
+        QCOMPARE(controller->title(), QStringLiteral("Silent Harbor (2014)"));
+    }
+    const QString providerDirector = controller->director();
+    held.release(heldPath);
+    QTRY_VERIFY(controller->hasMetadata() && !controller->loading());
+
+    const std::optional<MetadataDetails> expected =
+        awaitTask(repository->cached(MetadataType::Movie, "Silent Harbor (2014)", "en"));
+    QVERIFY(expected && !expected->overview().isEmpty());
+
+    QCOMPARE(controller->title(), expected->title());
+    QCOMPARE(controller->plot(), expected->overview());
+    QCOMPARE(controller->posterUrl(), *expected->poster());
+    QCOMPARE(controller->releaseDate(), expected->releaseDate());
+    QCOMPARE(controller->genre(), expected->genres());
+    QCOMPARE(controller->duration(), QString::number(*expected->runtime()) + QStringLiteral(" min"));
+    QVERIFY(!controller->metadataGenres().isEmpty());
+    QCOMPARE(metadataDetailsFrom(controller->metadata())->id(), expected->id());
+    QVERIFY(!controller->director().isEmpty());
+    if (!metadataFirst)
+        QCOMPARE(controller->director(), providerDirector); // the provider's, never the metadata's
 }
 
 void MovieDetailsControllerTest::resumeAnswerDecidesTheResumeFlag_data()
