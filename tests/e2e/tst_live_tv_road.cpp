@@ -8,8 +8,9 @@ using fakeprovider::CatalogueSize;
 using fakeprovider::FakeAccount;
 using fakeprovider::FakeProvider;
 
-// Signs in, opens the live browser, picks a category and a channel whose preview shows a frame, and opens
-// the full-screen player with a second press on that channel, in the real app.
+// Signs in, opens the live browser, picks a category and a channel whose preview shows frames, and opens
+// the full-screen player with a second press on that channel, which shows frames too, in the real app
+// under a real X server.
 class LiveTvRoadTest : public QObject {
     Q_OBJECT
 

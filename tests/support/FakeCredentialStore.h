@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Completion.h"
 #include "core/platform/CredentialStore.h"
 
 #include <QHash>
@@ -22,6 +23,8 @@ public:
     {
         if (failing)
             throw CredentialStoreError("credential store failed");
+        if (silent)
+            co_await Completion(); // never completes
         const auto it = secrets.constFind(key);
         co_return it == secrets.cend() ? std::nullopt : std::optional<QString>(*it);
     }
@@ -35,4 +38,5 @@ public:
 
     QHash<QString, QString> secrets;
     bool failing = false;
+    bool silent = false; // reads never answer, like a locked keyring waiting for its user
 };

@@ -21,6 +21,12 @@ public:
     virtual ~AccountStore() = default;
 
     virtual QCoro::Task<std::optional<SaveUserItem>> getCurrentUser() const = 0;
+    // The current account's stored texts without its password, for what only needs those (the
+    // provider's look): no credential store round trip.
+    virtual QCoro::Task<std::optional<SaveUserItem>> getCurrentUserWithoutPassword() const
+    {
+        return getCurrentUser();
+    }
     virtual QCoro::Task<std::optional<UserDataModel>> getUserData() const = 0;
     virtual QCoro::Task<std::optional<QString>> getActiveHost() const = 0;
     virtual QCoro::Task<std::optional<QString>> getPlayerApiUrl() const = 0;

@@ -108,6 +108,16 @@ QCoro::Task<std::optional<SaveUserItem>> LocalStorageService::getCurrentUser() c
     return readCurrentUser();
 }
 
+QCoro::Task<std::optional<SaveUserItem>> LocalStorageService::getCurrentUserWithoutPassword() const
+{
+    const auto record = StoredAccountRecords::readObject(Platform::preferences(), Keys::kCurrentUser);
+    if (!record)
+        co_return std::nullopt;
+    SaveUserItem item = SaveUserItem::fromJson(*record);
+    item.password.clear(); // a record of an older version may still hold it
+    co_return item;
+}
+
 QCoro::Task<std::optional<UserDataModel>> LocalStorageService::getUserData() const
 {
     const auto record = StoredAccountRecords::readObject(Platform::preferences(), Keys::kUserData);

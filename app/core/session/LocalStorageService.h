@@ -10,6 +10,7 @@ public:
     // The current account with its password, or none when `current_user` is absent or unreadable. A
     // password still stored in the record is used and moved to the credential store.
     QCoro::Task<std::optional<SaveUserItem>> getCurrentUser() const override;
+    QCoro::Task<std::optional<SaveUserItem>> getCurrentUserWithoutPassword() const override;
     // The last sign-in answer, or none.
     QCoro::Task<std::optional<UserDataModel>> getUserData() const override;
     // `active_host` normalised, or none when absent.

@@ -1,5 +1,7 @@
 #include "ChannelListModel.h"
 
+#include <algorithm>
+
 int ChannelListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_shown.size());
@@ -55,15 +57,37 @@ void ChannelListModel::setQuery(const QString& query)
 
 void ChannelListModel::refilter()
 {
-    beginResetModel();
-    m_shown.clear();
-    m_shown.reserve(m_channels.size());
+    QList<int> shown;
+    shown.reserve(m_channels.size());
     for (int i = 0; i < m_channels.size(); ++i) {
         if (m_query.isEmpty() || m_lowerNames.at(i).contains(m_query))
-            m_shown.append(i);
+            shown.append(i);
     }
-    endResetModel();
-    emit countChanged();
+    replaceShown(std::move(shown));
+}
+
+void ChannelListModel::replaceShown(QList<int> shown)
+{
+    // Rows change in place and only the tail is added or removed, instead of a reset: the view then
+    // refreshes the few rows it shows rather than rebuilding them all on every keystroke.
+    const int before = int(m_shown.size());
+    const int after = int(shown.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_shown = std::move(shown);
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_shown = std::move(shown);
+        endInsertRows();
+    } else {
+        m_shown = std::move(shown);
+    }
+    const int kept = std::min(before, after);
+    if (kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
+    if (before != after)
+        emit countChanged();
 }
 
 void ChannelListModel::setSelectedStreamId(const QString& streamId)

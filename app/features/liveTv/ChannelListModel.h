@@ -52,6 +52,7 @@ signals:
 
 private:
     void refilter();
+    void replaceShown(QList<int> shown);
     void touchRowsOf(const QString& streamId, const QList<int>& roles);
 
     QList<Channel> m_channels;

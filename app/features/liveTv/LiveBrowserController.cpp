@@ -150,7 +150,8 @@ QCoro::Task<void> LiveBrowserController::loadInitialData()
     const std::shared_ptr<const StreamLinks> streams = m_services.streams;
     setLoading(true);
 
-    const std::optional<SaveUserItem> user = co_await accounts->getCurrentUser();
+    // Only the provider's look is wanted here: waiting for the credential store would hold the list back.
+    const std::optional<SaveUserItem> user = co_await accounts->getCurrentUserWithoutPassword();
     const std::optional<UserDataModel> userData = co_await accounts->getUserData();
     const QString host = co_await streams->playerHost();
     // Named first: a conditional temporary inside a co_await expression is destroyed twice by GCC 12.

@@ -67,6 +67,8 @@ void MpvRenderer::render()
         gl->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
+    // Asked before drawing, as the render API expects: whether the engine has a video frame to show.
+    const bool videoFrame = (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME) != 0;
     mpv_opengl_fbo fbo{static_cast<int>(target->handle()), target->width(), target->height(), 0};
     int flipY = 0;
     mpv_render_param params[] = {
@@ -75,6 +77,8 @@ void MpvRenderer::render()
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_context, params);
+    if (videoFrame)
+        m_notifier->frameRendered();
     // The engine leaves its own GL state behind; the scene graph expects its own.
     QQuickOpenGLUtils::resetOpenGLState();
 }

@@ -113,6 +113,12 @@ void PlayerVideoItem::renderContextChanged(const std::weak_ptr<MpvHandle>& handl
     }
 }
 
+void PlayerVideoItem::framesRendered(int count)
+{
+    m_renderedFrames += count;
+    emit renderedFramesChanged();
+}
+
 void PlayerVideoItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickFramebufferObject::geometryChange(newGeometry, oldGeometry);

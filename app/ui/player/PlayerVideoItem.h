@@ -33,6 +33,8 @@ class PlayerVideoItem : public QQuickFramebufferObject {
     // Pauses the player when the window is sent to the background (hidden or minimised, not a mere loss
     // of focus); playback does not resume by itself on return.
     Q_PROPERTY(bool pausesInBackground MEMBER m_pausesInBackground NOTIFY pausesInBackgroundChanged)
+    // Video frames of the engine drawn into this item so far: proof that a picture reached the screen.
+    Q_PROPERTY(int renderedFrames READ renderedFrames NOTIFY renderedFramesChanged)
 
 public:
     explicit PlayerVideoItem(QQuickItem* parent = nullptr);
@@ -46,6 +48,7 @@ public:
     void setAspectRatio(qreal ratio);
     const SubtitleViewConfiguration& subtitleStyle() const { return m_subtitleStyle; }
     void setSubtitleStyle(const SubtitleViewConfiguration& style);
+    int renderedFrames() const { return m_renderedFrames; }
 
     Renderer* createRenderer() const override;
 
@@ -56,6 +59,8 @@ public:
     std::shared_ptr<MpvHandle> renderHandle() const;
     // From the renderer, on the UI thread.
     void renderContextChanged(const std::weak_ptr<MpvHandle>& handle, bool ready);
+    // From the renderer, on the UI thread: `count` more video frames were drawn.
+    void framesRendered(int count);
 
 signals:
     void playerChanged();
@@ -63,6 +68,7 @@ signals:
     void aspectRatioChanged();
     void subtitleStyleChanged();
     void pausesInBackgroundChanged();
+    void renderedFramesChanged();
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -86,4 +92,5 @@ private:
     QMetaObject::Connection m_windowVisibility;
     QMetaObject::Connection m_windowState;
     bool m_pausesInBackground = false;
+    int m_renderedFrames = 0;
 };

@@ -27,6 +27,20 @@ void RenderNotifier::frameReady()
         Qt::QueuedConnection);
 }
 
+void RenderNotifier::frameRendered()
+{
+    if (m_renderedUntold.fetch_add(1) > 0)
+        return; // a report is already on its way and will carry this frame too
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const int count = m_renderedUntold.exchange(0);
+            if (m_item && count > 0)
+                m_item->framesRendered(count);
+        },
+        Qt::QueuedConnection);
+}
+
 void RenderNotifier::renderContextChanged(std::weak_ptr<MpvHandle> handle, bool ready)
 {
     QMetaObject::invokeMethod(

@@ -20,6 +20,8 @@ public:
 
     // Any thread.
     void frameReady();
+    // A video frame was drawn into the item (counted on the render thread, told in batches).
+    void frameRendered();
     void renderContextChanged(std::weak_ptr<MpvHandle> handle, bool ready);
 
 private:
@@ -27,4 +29,5 @@ private:
 
     QPointer<PlayerVideoItem> m_item; // read on the UI thread only
     std::atomic_bool m_frameQueued{false};
+    std::atomic_int m_renderedUntold{0};
 };

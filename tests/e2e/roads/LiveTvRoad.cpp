@@ -1,11 +1,10 @@
-// `live-tv`, after `sign-in`: the live browser, a category, a channel whose preview opens (and shows a
-// frame when the machine allows it within the preview's start-up time), and a second press on it that
-// opens the full-screen player.
+// `live-tv`, after `sign-in`: the live browser, a category, a channel whose preview shows video frames of
+// that channel, and a second press on it that opens the full-screen player, which shows frames too.
 #include "Road.h"
 #include "core/navigation/Pages.h"
 #include "core/player/MediaPlayer.h"
 
-#include <QElapsedTimer>
+#include <QPointer>
 
 #include <cstdio>
 
@@ -23,11 +22,45 @@ bool browserLoaded(RoadContext& road)
     return controller && !controller->property("loading").toBool() && road.settled();
 }
 
-// When the preview last began to open a stream.
-QElapsedTimer& previewOpened()
+MediaPlayer* previewPlayer(RoadContext& road)
 {
-    static QElapsedTimer opened;
-    return opened;
+    QObject* controller = browser(road);
+    return controller ? qobject_cast<MediaPlayer*>(controller->property("previewPlayer").value<QObject*>())
+                      : nullptr;
+}
+
+int renderedFrames(const QQuickItem* video)
+{
+    return video ? video->property("renderedFrames").toInt() : 0;
+}
+
+// The pressed channel's stream in the preview: its open started, the previous picture went away and a
+// new one came, and the video item's count of drawn frames when it came.
+struct PressedPreview {
+    bool opening = false;
+    bool pictureGone = false;
+    int framesWhenShown = -1;
+};
+
+PressedPreview& pressed()
+{
+    static PressedPreview state;
+    return state;
+}
+
+void watchPressedPreview(MediaPlayer* player, QPointer<QQuickItem> video)
+{
+    QObject::connect(player, &MediaPlayer::openStarted, player,
+                     [player] { pressed() = {.opening = true, .pictureGone = !player->state().frameShown}; });
+    QObject::connect(player, &MediaPlayer::mediaChanged, player, [player, video] {
+        PressedPreview& state = pressed();
+        if (!state.opening || state.framesWhenShown >= 0)
+            return;
+        if (!player->state().frameShown)
+            state.pictureGone = true;
+        else if (state.pictureGone)
+            state.framesWhenShown = renderedFrames(video);
+    });
 }
 
 QString pressedChannelId(RoadContext& road)
@@ -52,38 +85,39 @@ RoadScript liveTv()
          [](RoadContext& road) {
              return browserLoaded(road) &&
                     !browser(road)->property("selectedCategoryId").toString().isEmpty() &&
-                    road.item(QStringLiteral("liveChannelRow_1"));
+                    road.item(QStringLiteral("liveChannelRow_1")) &&
+                    road.item(QStringLiteral("livePreviewVideo"));
          },
          [](RoadContext& road) {
-             auto* player =
-                 qobject_cast<MediaPlayer*>(browser(road)->property("previewPlayer").value<QObject*>());
-             QObject::connect(player, &MediaPlayer::openStarted, player, [] { previewOpened().start(); });
+             watchPressedPreview(previewPlayer(road), road.item(QStringLiteral("livePreviewVideo")));
              road.click(road.item(QStringLiteral("liveChannelRow_1")));
          }},
-        {QStringLiteral("the pressed channel's preview"),
+        {QStringLiteral("the pressed channel's preview drawing frames"),
          [](RoadContext& road) {
              QObject* controller = browser(road);
-             if (!controller || controller->property("selectedStreamId").toString() != pressedChannelId(road))
-                 return false;
-             const auto* player =
-                 qobject_cast<MediaPlayer*>(controller->property("previewPlayer").value<QObject*>());
-             if (!player)
-                 return false;
-             // A frame, or an open that ended without one: a loaded machine may need more than the preview's
-             // 6 s start-up, and the line below tells which it was.
-             return player->state().frameShown ||
-                    (previewOpened().isValid() && previewOpened().elapsed() > 7000 &&
-                     !player->state().mediaOpen);
+             const PressedPreview& state = pressed();
+             // A frame drawn after the new stream's first picture: the preview box really shows it.
+             return controller &&
+                    controller->property("selectedStreamId").toString() == pressedChannelId(road) &&
+                    state.framesWhenShown >= 0 &&
+                    renderedFrames(road.item(QStringLiteral("livePreviewVideo"))) > state.framesWhenShown;
          },
          [](RoadContext& road) {
-             const auto* player =
-                 qobject_cast<MediaPlayer*>(browser(road)->property("previewPlayer").value<QObject*>());
-             std::printf("preview frame shown: %s\n", player->state().frameShown ? "yes" : "no");
+             std::printf("preview frames drawn: %d\n",
+                         renderedFrames(road.item(QStringLiteral("livePreviewVideo"))));
              std::fflush(stdout);
              road.click(road.item(QStringLiteral("liveChannelRow_1")));
          }},
-        {QStringLiteral("the full-screen player"),
-         [](RoadContext& road) { return road.topPage() == Pages::livePlayer(); }},
+        {QStringLiteral("the full-screen player drawing frames"),
+         [](RoadContext& road) {
+             return road.topPage() == Pages::livePlayer() &&
+                    renderedFrames(road.item(QStringLiteral("playerVideo"))) > 1;
+         },
+         [](RoadContext& road) {
+             std::printf("full-screen frames drawn: %d\n",
+                         renderedFrames(road.item(QStringLiteral("playerVideo"))));
+             std::fflush(stdout);
+         }},
     };
 }
 

@@ -44,6 +44,7 @@ private slots:
     void failedDatabaseReadEndsTheSpinnerWithRetry();
     void coloursFollowTheOneColourRule_data();
     void coloursFollowTheOneColourRule();
+    void listAndLookNeverWaitForTheCredentialStore();
 
 private:
     void signIn(std::optional<nlohmann::ordered_json> serverDetails = std::nullopt);
@@ -373,6 +374,18 @@ void LiveBrowserControllerTest::coloursFollowTheOneColourRule()
     QTRY_VERIFY(!controller->loading());
     QCOMPARE(controller->backgroundColor(), background);
     QCOMPARE(controller->accentColor(), accent);
+}
+
+void LiveBrowserControllerTest::listAndLookNeverWaitForTheCredentialStore()
+{
+    signIn(nlohmann::ordered_json::parse(R"({"Colors": {"Dark": "#101010", "Theme": "#20C0A0"}})"));
+    m_platform->credentials.silent = true; // a keyring that takes its time (locked, or a slow session)
+    const auto controller = startController();
+    QTRY_VERIFY(!controller->loading());
+    QCOMPARE(controller->channels()->rowCount(), 4);
+    QCOMPARE(controller->selectedStreamId(), QStringLiteral("101"));
+    QCOMPARE(controller->backgroundColor(), QColor(0xFF101010));
+    QCOMPARE(controller->accentColor(), QColor(0xFF20C0A0));
 }
 
 QTEST_GUILESS_MAIN(LiveBrowserControllerTest)
