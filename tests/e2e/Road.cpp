@@ -1,6 +1,7 @@
 #include "Road.h"
 
 #include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -13,6 +14,16 @@ RoadContext::RoadContext(QQuickWindow& window, QStringList arguments)
     : window(window)
     , arguments(std::move(arguments))
 {
+}
+
+QString RoadContext::option(const QString& name) const
+{
+    const QString prefix = QStringLiteral("--") + name + QLatin1Char('=');
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size());
+    }
+    return {};
 }
 
 QUrl RoadContext::topPage() const
@@ -93,6 +104,32 @@ void RoadContext::fail(int code, const QString& why)
     std::printf("road failed: %s\n", qPrintable(why));
     std::fflush(stdout);
     m_failure = code;
+}
+
+RoadStep backToHome(const QString& what)
+{
+    // The back buttons of the screens a road passes; the players close on Escape.
+    static const QStringList backButtons{
+        QStringLiteral("detailsBack"),  QStringLiteral("browserBack"),    QStringLiteral("searchBack"),
+        QStringLiteral("settingsBack"), QStringLiteral("liveBackButton"), QStringLiteral("placeholderBack"),
+        QStringLiteral("usersBack"),
+    };
+    return {what, [](RoadContext& road) {
+                if (!road.settled())
+                    return false;
+                const QUrl top = road.topPage();
+                if (top == Pages::home() || top == Pages::savedHome())
+                    return true;
+                for (const QString& name : backButtons) {
+                    if (QQuickItem* back = road.item(name)) {
+                        road.click(back);
+                        return false;
+                    }
+                }
+                if (top == Pages::livePlayer() || top == Pages::moviePlayer() || top == Pages::seriesPlayer())
+                    road.key(Qt::Key_Escape);
+                return false;
+            }};
 }
 
 namespace {
