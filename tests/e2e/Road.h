@@ -30,8 +30,10 @@ public:
     // The first shown item with that objectName in the visual tree (list delegates too), or null.
     QQuickItem* item(const QString& objectName) const;
 
-    // A left click at the item's centre, as the user's mouse gives it; fails the road unless settled().
+    // A left click at the item's centre, as the user's mouse gives it, after scrolling it into the window
+    // with the wheel; fails the road unless settled().
     void click(QQuickItem* item);
+    void scrollIntoView(QQuickItem* item);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Types the text into whatever has the focus, one key event per character.
     void type(const QString& text);

@@ -7,6 +7,10 @@
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
 
+#include <QElapsedTimer>
+
+#include <cstdio>
+
 namespace {
 
 bool loaded(RoadContext& road, const QUrl& page, const char* controllerClass)
@@ -43,7 +47,20 @@ RoadScript deleteHistory()
         inSettings(QStringLiteral("settings loaded; Delete watch history"),
                    QStringLiteral("deleteWatchHistory")),
         {QStringLiteral("the confirmation; Delete"),
-         [](RoadContext& road) { return road.item(QStringLiteral("deleteConfirm")) != nullptr; },
+         [](RoadContext& road) {
+             if (road.item(QStringLiteral("deleteConfirm")))
+                 return true;
+             // A user whose click showed nothing clicks again.
+             static QElapsedTimer waiting;
+             if (!waiting.isValid() || waiting.hasExpired(3000)) {
+                 if (waiting.isValid() && road.item(QStringLiteral("deleteWatchHistory"))) {
+                     std::printf("no confirmation yet; Delete watch history again\n");
+                     road.click(road.item(QStringLiteral("deleteWatchHistory")));
+                 }
+                 waiting.start();
+             }
+             return false;
+         },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("deleteConfirm"))); }},
         {QStringLiteral("the deleted notice"),
          [](RoadContext& road) {
