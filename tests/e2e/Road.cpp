@@ -1,18 +1,31 @@
 #include "Road.h"
 
 #include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
 
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 RoadContext::RoadContext(QQuickWindow& window, QStringList arguments)
     : window(window)
     , arguments(std::move(arguments))
 {
+}
+
+QString RoadContext::option(const QString& name) const
+{
+    const QString prefix = QStringLiteral("--") + name + QLatin1Char('=');
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size());
+    }
+    return {};
 }
 
 QUrl RoadContext::topPage() const
@@ -68,8 +81,31 @@ void RoadContext::click(QQuickItem* item)
         fail(8, QStringLiteral("%1 was clicked while a page was still sliding").arg(item->objectName()));
         return;
     }
+    scrollIntoView(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void RoadContext::scrollIntoView(QQuickItem* item)
+{
+    // As a user does: turns the mouse wheel over the item's list until the item is inside the window.
+    const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+    for (int turn = 0; turn < 100; ++turn) {
+        const qreal y = centre().y();
+        if (y >= 0 && y < window.height()) {
+            if (turn > 0) {
+                std::printf("scrolled %s into view in %d turns\n", qPrintable(item->objectName()), turn);
+                QTest::qWait(300); // the list comes to rest
+            }
+            return;
+        }
+        const QPointF over(std::clamp(centre().x(), 1.0, window.width() - 1.0), window.height() / 2.0);
+        const QPoint delta(0, y < 0 ? 120 : -120);
+        QWheelEvent wheel(over, window.mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&window, &wheel);
+        QTest::qWait(30);
+    }
 }
 
 void RoadContext::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -93,6 +129,38 @@ void RoadContext::fail(int code, const QString& why)
     std::printf("road failed: %s\n", qPrintable(why));
     std::fflush(stdout);
     m_failure = code;
+}
+
+RoadStep backToHome(const QString& what)
+{
+    // The back buttons of the screens a road passes; the players close on Escape.
+    static const QStringList backButtons{
+        QStringLiteral("detailsBack"),  QStringLiteral("browserBack"),    QStringLiteral("searchBack"),
+        QStringLiteral("settingsBack"), QStringLiteral("liveBackButton"), QStringLiteral("placeholderBack"),
+        QStringLiteral("usersBack"),
+    };
+    return {what, [](RoadContext& road) {
+                if (!road.settled())
+                    return false;
+                const QUrl top = road.topPage();
+                if (top == Pages::home() || top == Pages::savedHome()) {
+                    // The home page reloads its lists when a page above it closes.
+                    QObject* home = road.controller("HomeController");
+                    return home && !home->property("loading").toBool();
+                }
+                for (const QString& name : backButtons) {
+                    if (QQuickItem* back = road.item(name)) {
+                        std::printf("back through %s\n", qPrintable(name));
+                        road.click(back);
+                        return false;
+                    }
+                }
+                if (top == Pages::livePlayer() || top == Pages::moviePlayer() || top == Pages::seriesPlayer()) {
+                    std::printf("back through Escape\n");
+                    road.key(Qt::Key_Escape);
+                }
+                return false;
+            }};
 }
 
 namespace {

@@ -19,6 +19,9 @@ public:
     const QStringList arguments; // after the list of roads
     QStringList visited;         // file names of the pages pushed, replaced or reset to, in order
 
+    // A named argument, given as `--name=value` after the roads' positional ones; empty when absent.
+    QString option(const QString& name) const;
+
     QUrl topPage() const;
     // No page is sliding in or out: the navigation stack drops mouse input to its pages meanwhile.
     bool settled() const;
@@ -27,8 +30,10 @@ public:
     // The first shown item with that objectName in the visual tree (list delegates too), or null.
     QQuickItem* item(const QString& objectName) const;
 
-    // A left click at the item's centre, as the user's mouse gives it; fails the road unless settled().
+    // A left click at the item's centre, as the user's mouse gives it, after scrolling it into the window
+    // with the wheel; fails the road unless settled().
     void click(QQuickItem* item);
+    void scrollIntoView(QQuickItem* item);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Types the text into whatever has the focus, one key event per character.
     void type(const QString& text);
@@ -48,6 +53,10 @@ struct RoadStep {
     std::function<void(RoadContext&)> act = [](RoadContext&) {};
 };
 using RoadScript = QList<RoadStep>;
+
+// Leaves screen after screen the way a user does (their back buttons, Escape in a player) until the home
+// page is on top.
+RoadStep backToHome(const QString& what);
 
 // Roads register by name; the driver runs the named roads one after another.
 bool registerRoad(const char* name, std::function<RoadScript()> script);

@@ -65,7 +65,8 @@ int main(int argc, char* argv[])
         }
     });
     poll.start(50);
-    QTimer::singleShot(std::chrono::seconds(150), [&] {
+    const int limit = qEnvironmentVariableIntValue("CORVANE_ROAD_SECONDS");
+    QTimer::singleShot(std::chrono::seconds(limit > 0 ? limit : 150), [&] {
         if (next < script.size())
             std::printf("road failed: never reached step %s\n", qPrintable(script[next].what));
         QGuiApplication::exit(10 + next);

@@ -5,9 +5,12 @@
 #include <QProcess>
 #include <QTest>
 
-int runRoad(const QTemporaryDir& home, const QStringList& arguments, QString* output)
+int runRoad(const QTemporaryDir& home, const QStringList& arguments, QString* output,
+            const RoadOptions& options)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(options.environment);
+    environment.insert(QStringLiteral("CORVANE_ROAD_SECONDS"), QString::number(options.limit.count()));
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
@@ -20,7 +23,9 @@ int runRoad(const QTemporaryDir& home, const QStringList& arguments, QString* ou
         return -1;
     QElapsedTimer clock;
     clock.start();
-    while (app.state() != QProcess::NotRunning && clock.elapsed() < 170000)
+    // The driver ends itself at its limit; this is for a driver that hangs.
+    const auto killAfter = std::chrono::milliseconds(options.limit + std::chrono::seconds(20));
+    while (app.state() != QProcess::NotRunning && clock.elapsed() < killAfter.count())
         QTest::qWait(50);
     *output = QString::fromUtf8(app.readAll());
     if (app.state() != QProcess::NotRunning) {

@@ -1,12 +1,9 @@
 #include "FakeProvider.h"
+#include "RoadFixtures.h"
 #include "RoadRunner.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <nlohmann/json.hpp>
-
-#include <string>
 
 using fakeprovider::CatalogueSize;
 using fakeprovider::FakeAccount;
@@ -30,19 +27,8 @@ void SearchSettingsRoadTest::searchesATitleThenSwitchesToArabic()
     QTemporaryDir home;
     QVERIFY(home.isValid());
 
-    // The newest movie: the first of the search's movie list, so the first card once its title is typed.
-    const QByteArray answer = provider.catalogue().listBody(fakeprovider::XtreamList::VodStreams);
-    const nlohmann::json movies =
-        nlohmann::json::parse(answer.constData(), answer.constData() + answer.size());
-    QVERIFY(movies.is_array() && !movies.empty());
-    // The catalogue keeps `added` as text and orders it byte-wise.
-    const auto added = [](const nlohmann::json& movie) -> std::string {
-        const nlohmann::json value = movie.value("added", nlohmann::json());
-        return value.is_string() ? value.get<std::string>() : value.is_null() ? std::string() : value.dump();
-    };
-    const auto newest = std::max_element(
-        movies.begin(), movies.end(), [&added](const auto& a, const auto& b) { return added(a) < added(b); });
-    const QString title = QString::fromStdString((*newest)["name"].get<std::string>());
+    const QString title = newestMovieTitle(provider);
+    QVERIFY(!title.isEmpty());
 
     QString output;
     const int result = runRoad(home,

@@ -194,6 +194,7 @@ ScreenPage {
 
                         LoginTextField {
                             id: nameField
+                            objectName: "loginPlaylistName"
 
                             placeholderText: Strings.current.playlistName
                             text: controller.playlistName
@@ -202,6 +203,7 @@ ScreenPage {
                         }
                         LoginTextField {
                             id: codeField
+                            objectName: "loginCode"
 
                             placeholderText: "URL"
                             text: controller.code
@@ -211,6 +213,7 @@ ScreenPage {
                         }
                         LoginTextField {
                             id: userField
+                            objectName: "loginUsername"
 
                             placeholderText: Strings.current.username
                             text: controller.username
@@ -220,6 +223,7 @@ ScreenPage {
                         }
                         LoginTextField {
                             id: passwordField
+                            objectName: "loginPassword"
 
                             placeholderText: Strings.current.password
                             text: controller.password
@@ -231,6 +235,7 @@ ScreenPage {
 
                         Button {
                             id: loginButton
+                            objectName: "loginButton"
 
                             width: parent.width
                             height: 48 * page.s
@@ -273,6 +278,7 @@ ScreenPage {
         anchors.margins: 16 * page.s
         visible: controller.savedPlaylistCount > 0
         LayoutMirroring.enabled: false
+        objectName: "loginBack"
         text: "\u2190"
         font.pixelSize: 24 * page.s
         Accessible.name: "Back"

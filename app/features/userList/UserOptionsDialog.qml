@@ -47,6 +47,7 @@ Dialog {
         spacing: 0
 
         UserDialogOption {
+            objectName: "userOptionLogin"
             Layout.fillWidth: true
             text: "Login"
             textColor: root.accentColor

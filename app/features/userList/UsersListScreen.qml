@@ -110,6 +110,7 @@ ScreenPage {
                 height: grid.cellHeight
 
                 UserCard {
+                    objectName: "userCard_" + cell.index
                     anchors.left: parent.left
                     width: parent.width - grid.spacing
                     height: 168

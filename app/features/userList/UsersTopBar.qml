@@ -17,6 +17,7 @@ RowLayout {
     spacing: 12
 
     ToolButton {
+        objectName: "usersBack"
         onClicked: root.backClicked()
         contentItem: UserListSymbol {
             implicitWidth: 24
@@ -57,6 +58,7 @@ RowLayout {
     Button {
         id: addButton
 
+        objectName: "usersAdd"
         enabled: root.addEnabled
         opacity: enabled ? 1 : 0.5
         onClicked: root.addClicked()

@@ -1,40 +1,16 @@
-// `sign-in <address> <user> <password>`: types a direct address into the login screen and reaches the
-// home page through the catalogue download. `restart`: reaches the saved home without a download.
-#include "Road.h"
+// `sign-in <address or provider code> <user> <password>`: types them into the login screen and reaches
+// the home page through the catalogue download. `restart`: reaches the saved home without a download.
+// `home-again`: goes back to the home page.
+#include "SignInSteps.h"
 #include "core/navigation/Pages.h"
 
 namespace {
 
-bool homeHasCatalogue(RoadContext& road)
-{
-    QObject* home = road.controller("HomeController");
-    if (!home || home->property("loading").toBool())
-        return false;
-    const auto* movies = home->property("newMoviesRail").value<QObject*>();
-    return movies && movies->property("count").toInt() > 0;
-}
-
 RoadScript signIn()
 {
     return {
-        {QStringLiteral("login screen"),
-         [](RoadContext& road) {
-             return road.topPage() == Pages::login() && road.controller("LoginController");
-         },
-         [](RoadContext& road) {
-             QObject* login = road.controller("LoginController");
-             login->setProperty("playlistName", QStringLiteral("Road"));
-             login->setProperty("code", road.arguments.value(0));
-             login->setProperty("username", road.arguments.value(1));
-             login->setProperty("password", road.arguments.value(2));
-             QMetaObject::invokeMethod(login, "login");
-         }},
-        {QStringLiteral("home after the download"),
-         [](RoadContext& road) { return road.topPage() == Pages::home() && homeHasCatalogue(road); },
-         [](RoadContext& road) {
-             if (!road.visited.contains(Pages::downloadData().fileName()))
-                 road.fail(3, QStringLiteral("the home page came without a download"));
-         }},
+        typeLogin(QStringLiteral("login screen"), QStringLiteral("Road")),
+        homeAfterDownload(QStringLiteral("home after the download")),
     };
 }
 
@@ -50,7 +26,14 @@ RoadScript restart()
     };
 }
 
+// Back to the home page from wherever the last road ended.
+RoadScript homeAgain()
+{
+    return {backToHome(QStringLiteral("back to the home page"))};
+}
+
 } // namespace
 
 CORVANE_ROAD("sign-in", signIn);
+CORVANE_ROAD("home-again", homeAgain);
 CORVANE_ROAD("restart", restart);
