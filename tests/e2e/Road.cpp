@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -135,9 +135,9 @@ RoadStep backToHome(const QString& what)
 {
     // The back buttons of the screens a road passes; the players close on Escape.
     static const QStringList backButtons{
-        QStringLiteral("detailsBack"),  QStringLiteral("browserBack"),    QStringLiteral("searchBack"),
-        QStringLiteral("settingsBack"), QStringLiteral("liveBackButton"), QStringLiteral("placeholderBack"),
-        QStringLiteral("usersBack"),
+        QStringLiteral("detailsBack"),  QStringLiteral("browserBack"),      QStringLiteral("searchBack"),
+        QStringLiteral("settingsBack"), QStringLiteral("liveBackButton"),   QStringLiteral("placeholderBack"),
+        QStringLiteral("usersBack"),    QStringLiteral("replayBackButton"), QStringLiteral("collectionBack"),
     };
     return {what, [](RoadContext& road) {
                 if (!road.settled())
@@ -155,7 +155,8 @@ RoadStep backToHome(const QString& what)
                         return false;
                     }
                 }
-                if (top == Pages::livePlayer() || top == Pages::moviePlayer() || top == Pages::seriesPlayer()) {
+                if (top == Pages::livePlayer() || top == Pages::moviePlayer() ||
+                    top == Pages::seriesPlayer()) {
                     std::printf("back through Escape\n");
                     road.key(Qt::Key_Escape);
                 }
