@@ -3,6 +3,7 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -145,8 +146,19 @@ RoadStep backToHome(const QString& what)
                 const QUrl top = road.topPage();
                 if (top == Pages::home() || top == Pages::savedHome()) {
                     // The home page reloads its lists when a page above it closes.
+                    // A user looks at the page for a moment before the next click.
+                    static QElapsedTimer quiet;
                     QObject* home = road.controller("HomeController");
-                    return home && !home->property("loading").toBool();
+                    if (!home || home->property("loading").toBool()) {
+                        quiet.invalidate();
+                        return false;
+                    }
+                    if (!quiet.isValid())
+                        quiet.start();
+                    if (!quiet.hasExpired(1000))
+                        return false;
+                    quiet.invalidate();
+                    return true;
                 }
                 for (const QString& name : backButtons) {
                     if (QQuickItem* back = road.item(name)) {

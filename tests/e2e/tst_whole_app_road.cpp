@@ -27,9 +27,10 @@ QByteArray portalSecret()
 } // namespace
 
 // A user's day in the real app, with real key and mouse events: sign in with a provider code (the portal
-// answers encrypted), download the M catalogue, live TV with its preview and the full-screen player, a
-// movie, search, settings in Arabic, the watch history deleted, a second playlist added and the first one
-// chosen again; then a restart lands on the saved home without a download.
+// answers encrypted), download the M catalogue, live TV with its preview and the full-screen player, search,
+// a movie played and resumed from its details, a series episode, the replay guide, settings in Arabic, the
+// watch history deleted, a second playlist added and the first one chosen again; then a restart lands on
+// the saved home without a download.
 class WholeAppRoadTest : public QObject {
     Q_OBJECT
 
@@ -47,8 +48,10 @@ void WholeAppRoadTest::followsAUsersDay()
     options.portalOrigins = 1;
     options.portalSecret = secret;
     options.portalEncrypted = true;
+    options.movieContainer = QStringLiteral("m4v"); // the 40-second clip, long enough for the movie's seek
     FakeProvider provider(options);
     QVERIFY2(provider.start(), qPrintable(provider.error()));
+    QVERIFY2(provider.prepareMedia(), qPrintable(provider.error()));
     QTemporaryDir home;
     QVERIFY(home.isValid());
     const QString title = newestMovieTitle(provider);
@@ -57,12 +60,13 @@ void WholeAppRoadTest::followsAUsersDay()
     RoadOptions road;
     road.environment.insert(QStringLiteral("CORVANE_PORTAL_BASE_URL"), provider.portalBaseUrl(0));
     road.environment.insert(QStringLiteral("PROVIDER_ENCRYPTION_SECRET_KEY"), QString::fromLatin1(secret));
-    road.limit = 600s;
+    road.limit = 780s;
     const QStringList roads{
-        QStringLiteral("sign-in"),         QStringLiteral("live-tv"),    QStringLiteral("home-again"),
-        QStringLiteral("movies"),          QStringLiteral("home-again"), QStringLiteral("search"),
-        QStringLiteral("settings"),        QStringLiteral("home-again"), QStringLiteral("delete-history"),
-        QStringLiteral("switch-playlist"),
+        QStringLiteral("sign-in"),        QStringLiteral("live-tv"),         QStringLiteral("home-again"),
+        QStringLiteral("search"),         QStringLiteral("movies"),          QStringLiteral("home-again"),
+        QStringLiteral("series"),         QStringLiteral("home-again"),      QStringLiteral("replay"),
+        QStringLiteral("home-again"),     QStringLiteral("settings"),        QStringLiteral("home-again"),
+        QStringLiteral("delete-history"), QStringLiteral("switch-playlist"),
     };
     QString output;
     const int day = runRoad(

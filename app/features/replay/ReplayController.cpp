@@ -11,6 +11,7 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
+#include "core/player/MediaEngine.h"
 #include "core/player/PlayerRequests.h"
 #include "core/player/PlayerSettingsService.h"
 #include "core/player/PreviewController.h"
