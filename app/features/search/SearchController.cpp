@@ -7,6 +7,7 @@
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
+#include "core/models/TitlePages.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
@@ -53,11 +54,6 @@ template<class Row> QList<SearchTile> tilesOf(const QList<Row>& rows, const AppS
     for (const Row& row : rows)
         tiles.append(SearchTile::of(row, strings));
     return tiles;
-}
-
-QVariantMap detailsProperties(const QString& title, const char* idName, const QString& id)
-{
-    return {{QStringLiteral("title"), title}, {QString::fromLatin1(idName), id}};
 }
 
 } // namespace
@@ -227,7 +223,7 @@ QCoro::Task<void> SearchController::showMovie(Movy movie)
 {
     const RequestGuard guard(this);
     const QUrl page = Pages::builtOrPlaceholder(Pages::movieDetails());
-    const QVariantMap properties = detailsProperties(movie.name, "streamId", movie.streamId);
+    const QVariantMap properties = TitlePages::movieDetailsProperties(movie);
     co_await Navigator::instance().push(page, properties);
     if (!guard)
         co_return;
@@ -238,7 +234,7 @@ QCoro::Task<void> SearchController::showSeries(Sery series)
 {
     const RequestGuard guard(this);
     const QUrl page = Pages::builtOrPlaceholder(Pages::seriesDetails());
-    const QVariantMap properties = detailsProperties(series.name, "seriesId", series.seriesId);
+    const QVariantMap properties = TitlePages::seriesDetailsProperties(series);
     co_await Navigator::instance().push(page, properties);
     if (!guard)
         co_return;

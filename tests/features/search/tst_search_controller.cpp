@@ -5,6 +5,7 @@
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppStrings.h"
+#include "core/models/TitlePages.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
@@ -252,8 +253,12 @@ void SearchControllerTest::movieReadAgainAfterItsDetailsCloseShowsNewMarks()
     QCOMPARE(Navigator::instance().depth(), 2);
     const Navigator::Page details = Navigator::instance().pages().constLast();
     QCOMPARE(details.url, Pages::builtOrPlaceholder(Pages::movieDetails()));
-    QCOMPARE(details.properties.value(QStringLiteral("title")).toString(), QStringLiteral("News film B"));
-    QCOMPARE(details.properties.value(QStringLiteral("streamId")).toString(), QStringLiteral("11"));
+    // The details page takes the catalogue row itself.
+    const std::optional<Movy> opened =
+        TitlePages::rowFrom<Movy>(details.properties.value(QStringLiteral("movie")));
+    QVERIFY(opened);
+    QCOMPARE(opened->name, QStringLiteral("News film B"));
+    QCOMPARE(opened->streamId, QStringLiteral("11"));
 
     // The details screen marks it, then closes.
     awaitTask(m_catalogue->open()->setMovieFavourite(StreamId{QStringLiteral("11")}, true));
