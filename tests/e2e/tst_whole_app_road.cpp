@@ -62,11 +62,11 @@ void WholeAppRoadTest::followsAUsersDay()
     road.environment.insert(QStringLiteral("PROVIDER_ENCRYPTION_SECRET_KEY"), QString::fromLatin1(secret));
     road.limit = 780s;
     const QStringList roads{
-        QStringLiteral("sign-in"),        QStringLiteral("live-tv"),         QStringLiteral("home-again"),
-        QStringLiteral("search"),         QStringLiteral("movies"),          QStringLiteral("home-again"),
-        QStringLiteral("series"),         QStringLiteral("home-again"),      QStringLiteral("replay"),
-        QStringLiteral("home-again"),     QStringLiteral("settings"),        QStringLiteral("home-again"),
-        QStringLiteral("delete-history"), QStringLiteral("switch-playlist"),
+        QStringLiteral("tall-window"), QStringLiteral("sign-in"),        QStringLiteral("live-tv"),
+        QStringLiteral("home-again"),  QStringLiteral("search"),         QStringLiteral("movies"),
+        QStringLiteral("home-again"),  QStringLiteral("series"),         QStringLiteral("home-again"),
+        QStringLiteral("replay"),      QStringLiteral("home-again"),     QStringLiteral("settings"),
+        QStringLiteral("home-again"),  QStringLiteral("delete-history"), QStringLiteral("switch-playlist"),
     };
     QString output;
     const int day = runRoad(
