@@ -19,16 +19,6 @@ RoadContext::RoadContext(QQuickWindow& window, QStringList arguments)
 {
 }
 
-QString RoadContext::option(const QString& name) const
-{
-    const QString prefix = QStringLiteral("--") + name + QLatin1Char('=');
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(prefix))
-            return argument.mid(prefix.size());
-    }
-    return {};
-}
-
 QUrl RoadContext::topPage() const
 {
     const auto& pages = Navigator::instance().pages();

@@ -19,9 +19,6 @@ public:
     const QStringList arguments; // after the list of roads
     QStringList visited;         // file names of the pages pushed, replaced or reset to, in order
 
-    // A named argument, given as `--name=value` after the roads' positional ones; empty when absent.
-    QString option(const QString& name) const;
-
     QUrl topPage() const;
     // No page is sliding in or out: the navigation stack drops mouse input to its pages meanwhile.
     bool settled() const;

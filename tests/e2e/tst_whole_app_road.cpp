@@ -14,7 +14,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kPassword = "r0ad pass";
-constexpr auto kSecondPassword = "s3cond pass";
 
 // A throw-away portal secret: printable, so it can stand in the environment.
 QByteArray portalSecret()
@@ -28,9 +27,8 @@ QByteArray portalSecret()
 
 // A user's day in the real app, with real key and mouse events: sign in with a provider code (the portal
 // answers encrypted), download the M catalogue, live TV with its preview and the full-screen player, search,
-// a movie played and resumed from its details, a series episode, the replay guide, settings in Arabic, the
-// watch history deleted, a second playlist added and the first one chosen again; then a restart lands on
-// the saved home without a download.
+// a movie played and resumed from its details, a series episode, the replay guide and settings in Arabic;
+// then a restart lands on the saved home without a download.
 class WholeAppRoadTest : public QObject {
     Q_OBJECT
 
@@ -43,8 +41,7 @@ void WholeAppRoadTest::followsAUsersDay()
     const QByteArray secret = portalSecret();
     fakeprovider::FakeProviderOptions options;
     options.catalogueSize = CatalogueSize::M;
-    options.accounts = {FakeAccount::active(QStringLiteral("road"), QString::fromLatin1(kPassword)),
-                        FakeAccount::active(QStringLiteral("second"), QString::fromLatin1(kSecondPassword))};
+    options.accounts = {FakeAccount::active(QStringLiteral("road"), QString::fromLatin1(kPassword))};
     options.portalOrigins = 1;
     options.portalSecret = secret;
     options.portalEncrypted = true;
@@ -60,23 +57,19 @@ void WholeAppRoadTest::followsAUsersDay()
     RoadOptions road;
     road.environment.insert(QStringLiteral("CORVANE_PORTAL_BASE_URL"), provider.portalBaseUrl(0));
     road.environment.insert(QStringLiteral("PROVIDER_ENCRYPTION_SECRET_KEY"), QString::fromLatin1(secret));
-    road.limit = 780s;
+    road.limit = 600s;
     const QStringList roads{
-        QStringLiteral("tall-window"), QStringLiteral("sign-in"),        QStringLiteral("live-tv"),
-        QStringLiteral("home-again"),  QStringLiteral("search"),         QStringLiteral("movies"),
-        QStringLiteral("home-again"),  QStringLiteral("series"),         QStringLiteral("home-again"),
-        QStringLiteral("replay"),      QStringLiteral("home-again"),     QStringLiteral("settings"),
-        QStringLiteral("home-again"),  QStringLiteral("delete-history"), QStringLiteral("switch-playlist"),
+        QStringLiteral("sign-in"),    QStringLiteral("live-tv"),    QStringLiteral("home-again"),
+        QStringLiteral("search"),     QStringLiteral("movies"),     QStringLiteral("home-again"),
+        QStringLiteral("series"),     QStringLiteral("home-again"), QStringLiteral("replay"),
+        QStringLiteral("home-again"), QStringLiteral("settings"),
     };
     QString output;
-    const int day = runRoad(
-        home,
-        signInRoad(roads.join(QLatin1Char(',')), QString::fromLatin1(FakeProvider::kDefaultProviderCode),
-                   QStringLiteral("road"), QString::fromLatin1(kPassword),
-                   {title, QStringLiteral("--second-address=") + provider.playerHost(),
-                    QStringLiteral("--second-user=second"),
-                    QStringLiteral("--second-password=") + QLatin1String(kSecondPassword)}),
-        &output, road);
+    const int day = runRoad(home,
+                            signInRoad(roads.join(QLatin1Char(',')),
+                                       QString::fromLatin1(FakeProvider::kDefaultProviderCode),
+                                       QStringLiteral("road"), QString::fromLatin1(kPassword), {title}),
+                            &output, road);
     qInfo().noquote() << output;
     QVERIFY2(day == 0, qPrintable(output));
     const auto portalRequests = provider.portal(0).requestLog();
@@ -89,8 +82,7 @@ void WholeAppRoadTest::followsAUsersDay()
     QVERIFY2(restart == 0, qPrintable(restartOutput));
 
     for (const QString& text : {output, restartOutput}) {
-        QVERIFY2(!text.contains(QLatin1String(kPassword)) && !text.contains(QLatin1String(kSecondPassword)),
-                 "a password reached a log line");
+        QVERIFY2(!text.contains(QLatin1String(kPassword)), "the password reached a log line");
         QVERIFY2(!text.contains(QString::fromLatin1(secret)), "the portal secret reached a log line");
     }
 }

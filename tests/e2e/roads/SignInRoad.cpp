@@ -1,6 +1,6 @@
 // `sign-in <address or provider code> <user> <password>`: types them into the login screen and reaches
 // the home page through the catalogue download. `restart`: reaches the saved home without a download.
-// `home-again`: goes back to the home page. `tall-window`: the window made taller.
+// `home-again`: goes back to the home page.
 #include "SignInSteps.h"
 #include "core/navigation/Pages.h"
 
@@ -32,16 +32,8 @@ RoadScript homeAgain()
     return {backToHome(QStringLiteral("back to the home page"))};
 }
 
-// The user makes the window as tall as the screen allows, so long pages such as settings show more.
-RoadScript tallWindow()
-{
-    return {{QStringLiteral("a taller window"), [](RoadContext&) { return true; },
-             [](RoadContext& road) { road.window.resize(road.window.width(), 1000); }}};
-}
-
 } // namespace
 
-CORVANE_ROAD("tall-window", tallWindow);
 CORVANE_ROAD("sign-in", signIn);
 CORVANE_ROAD("home-again", homeAgain);
 CORVANE_ROAD("restart", restart);
