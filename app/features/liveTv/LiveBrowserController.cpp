@@ -18,7 +18,7 @@
 #include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
 #include "core/session/AccountStore.h"
-#include "core/theme/ThemeColours.h"
+#include "core/theme/ProviderBranding.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,23 +28,6 @@ namespace {
 
 constexpr auto kClockInterval = 60s;
 constexpr auto kHandOverPause = 300ms;
-
-const nlohmann::ordered_json* member(const nlohmann::ordered_json& object, const char* upper,
-                                     const char* lower)
-{
-    if (!object.is_object())
-        return nullptr;
-    if (const auto it = object.find(upper); it != object.end())
-        return &*it;
-    if (const auto it = object.find(lower); it != object.end())
-        return &*it;
-    return nullptr;
-}
-
-QString textOf(const nlohmann::ordered_json* value)
-{
-    return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
-}
 
 } // namespace
 
@@ -118,17 +101,11 @@ void LiveBrowserController::setLoading(bool loading, FailedLoad failed)
 
 void LiveBrowserController::applyTheme(const std::optional<SaveUserItem>& user)
 {
-    const nlohmann::ordered_json details =
-        user && user->serverDetails ? *user->serverDetails : nlohmann::ordered_json::object();
-    const nlohmann::ordered_json* colours = member(details, "Colors", "colors");
-    if (colours && colours->is_object()) {
-        using ThemeColours::parseColourText;
-        m_backgroundColor = QColor::fromRgba(
-            parseColourText(textOf(member(*colours, "Dark", "dark"))).value_or(kDefaultBackground));
-        m_accentColor = QColor::fromRgba(
-            parseColourText(textOf(member(*colours, "Theme", "theme"))).value_or(kDefaultAccent));
-    }
-    m_serverIcon = textOf(member(details, "Icon", "icon"));
+    const ProviderBranding branding =
+        ProviderBranding::fromServerDetails(user ? user->serverDetails : std::nullopt);
+    m_backgroundColor = QColor::fromRgba(branding.darkColor.value_or(kDefaultBackground));
+    m_accentColor = QColor::fromRgba(branding.themeColor.value_or(kDefaultAccent));
+    m_serverIcon = branding.iconUrl;
     emit themeChanged();
 }
 
