@@ -19,6 +19,16 @@ RoadContext::RoadContext(QQuickWindow& window, QStringList arguments)
 {
 }
 
+QString RoadContext::option(const QString& name) const
+{
+    const QString prefix = QStringLiteral("--") + name + QLatin1Char('=');
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size());
+    }
+    return {};
+}
+
 QUrl RoadContext::topPage() const
 {
     const auto& pages = Navigator::instance().pages();
@@ -77,26 +87,45 @@ void RoadContext::click(QQuickItem* item)
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
+namespace {
+
+// The part of the window through which the item can be seen: clipping lists and pages cut it down.
+QRectF visibleArea(QQuickWindow& window, QQuickItem* item)
+{
+    QRectF area(0, 0, window.width(), window.height());
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (parent->clip())
+            area &= parent->mapRectToScene(QRectF(0, 0, parent->width(), parent->height()));
+    }
+    return area;
+}
+
+} // namespace
+
 void RoadContext::scrollIntoView(QQuickItem* item)
 {
-    // As a user does: turns the mouse wheel over the item's list until the item is inside the window.
-    const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+    // As a user does: turns the mouse wheel over the item's list until the whole item can be seen.
     for (int turn = 0; turn < 100; ++turn) {
-        const qreal y = centre().y();
-        if (y >= 0 && y < window.height()) {
+        const QRectF area = visibleArea(window, item);
+        const QRectF bounds = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const bool seen =
+            bounds.height() <= area.height() ? area.contains(bounds) : area.contains(bounds.center());
+        if (seen) {
             if (turn > 0) {
                 std::printf("scrolled %s into view in %d turns\n", qPrintable(item->objectName()), turn);
                 QTest::qWait(300); // the list comes to rest
             }
             return;
         }
-        const QPointF over(std::clamp(centre().x(), 1.0, window.width() - 1.0), window.height() / 2.0);
-        const QPoint delta(0, y < 0 ? 120 : -120);
+        const QPointF over =
+            area.isEmpty() ? QPointF(window.width() / 2.0, window.height() / 2.0) : area.center();
+        const QPoint delta(0, bounds.center().y() < area.center().y() ? 120 : -120);
         QWheelEvent wheel(over, window.mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QGuiApplication::sendEvent(&window, &wheel);
         QTest::qWait(30);
     }
+    std::printf("%s stayed out of view\n", qPrintable(item->objectName()));
 }
 
 void RoadContext::key(Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -19,6 +19,9 @@ public:
     const QStringList arguments; // after the list of roads
     QStringList visited;         // file names of the pages pushed, replaced or reset to, in order
 
+    // The value of a `--name=value` argument, or empty.
+    QString option(const QString& name) const;
+
     QUrl topPage() const;
     // No page is sliding in or out: the navigation stack drops mouse input to its pages meanwhile.
     bool settled() const;
@@ -27,8 +30,8 @@ public:
     // The first shown item with that objectName in the visual tree (list delegates too), or null.
     QQuickItem* item(const QString& objectName) const;
 
-    // A left click at the item's centre, as the user's mouse gives it, after scrolling it into the window
-    // with the wheel; fails the road unless settled().
+    // A left click at the item's centre, as the user's mouse gives it, after scrolling it with the wheel
+    // until every clipping list and page around it shows it whole; fails the road unless settled().
     void click(QQuickItem* item);
     void scrollIntoView(QQuickItem* item);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
