@@ -3,7 +3,6 @@
 #include "RepositoryTitleMetadata.h"
 
 #include "core/database/AppDatabase.h"
-#include "core/database/CatalogueDatabases.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
@@ -12,20 +11,15 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/network/http/CancelToken.h"
-#include "core/notices/NoticeHost.h"
 #include "core/player/PlayerRequests.h"
-#include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
-#include "core/session/AccountStore.h"
 #include "core/theme/ThemeColours.h"
 #include "core/xtream/XtreamApiClient.h"
 
 #include <qcoro/qcorosignal.h>
 
 MovieDetailsController::MovieDetailsController(QObject* parent)
-    : QObject(parent)
-    , m_services(AppServices::current())
-    , m_cancel(CancelToken::create())
+    : TitleDetailsController(parent)
 {
     if (m_services.metadata)
         m_metadataSource = std::make_shared<RepositoryTitleMetadata>(m_services.metadata);
@@ -59,16 +53,6 @@ void MovieDetailsController::setMovieRow(const Movy& movie)
     emit fieldsChanged();
 }
 
-void MovieDetailsController::setLanguageTag(const QString& tag)
-{
-    if (tag == m_languageTag)
-        return;
-    m_languageTag = tag;
-    emit languageTagChanged();
-    if (m_started)
-        loadMetadata(tag);
-}
-
 QStringList MovieDetailsController::metadataGenres() const
 {
     return m_metadata ? m_metadata->genreEntries : QStringList();
@@ -86,7 +70,7 @@ QString MovieDetailsController::ratingText() const
 
 QColor MovieDetailsController::accentTextColor() const
 {
-    return ThemeColours::textColorOn(m_look.accent);
+    return ThemeColours::textColorOn(accentColor());
 }
 
 QString MovieDetailsController::watchStateKey() const
@@ -97,38 +81,7 @@ QString MovieDetailsController::watchStateKey() const
                                      : QStringLiteral("movie_in_continue_watching");
 }
 
-void MovieDetailsController::start()
-{
-    if (m_started)
-        return;
-    m_started = true;
-    m_database = m_services.catalogue->open();
-    loadThemeAndDetails();
-    if (!m_languageTag.isEmpty())
-        loadMetadata(m_languageTag);
-}
-
-void MovieDetailsController::endLoading()
-{
-    if (!m_loading)
-        return;
-    m_loading = false;
-    emit loadingChanged();
-}
-
-QCoro::Task<void> MovieDetailsController::loadThemeAndDetails()
-{
-    const RequestGuard alive(this);
-    const std::shared_ptr<const AccountStore> accounts = m_services.accounts;
-    const std::optional<SaveUserItem> user = co_await accounts->getCurrentUser();
-    if (!alive)
-        co_return;
-    m_look = ProviderLook::fromServerDetails(user ? user->serverDetails : std::nullopt);
-    emit lookChanged();
-    co_await loadMovieDetails();
-}
-
-QCoro::Task<void> MovieDetailsController::loadMovieDetails()
+QCoro::Task<void> MovieDetailsController::loadDetails()
 {
     const RequestGuard alive(this);
     const std::shared_ptr<const XtreamApiClient> xtream = m_services.xtream;
@@ -186,29 +139,9 @@ void MovieDetailsController::takeMetadata(TitleMetadata metadata)
     emit fieldsChanged();
 }
 
-void MovieDetailsController::toggleFavourite()
+QCoro::Task<void> MovieDetailsController::writeFavourite(AppDatabase& database, bool favourite)
 {
-    toggleFavouriteMark();
-}
-
-QCoro::Task<void> MovieDetailsController::toggleFavouriteMark()
-{
-    if (!m_database)
-        co_return;
-    const RequestGuard alive(this);
-    const std::shared_ptr<AppDatabase> database = m_database;
-    const bool favourite = !m_favourite;
-    try {
-        co_await database->setMovieFavourite(StreamId(m_movie.streamId), favourite);
-    } catch (...) {
-        qCWarning(lcDatabase).noquote()
-            << "Changing the favourite mark failed:" << errorTypeName(std::current_exception());
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    m_favourite = favourite;
-    emit marksChanged();
+    return database.setMovieFavourite(StreamId(m_movie.streamId), favourite);
 }
 
 void MovieDetailsController::playMovie()
@@ -276,17 +209,10 @@ QCoro::Task<void> MovieDetailsController::play()
         resume = answer == Continue;
     }
 
-    const std::shared_ptr<const StreamLinks> streams = m_services.streams;
-    const QString host = co_await streams->playerHost();
-    const bool canPlay = co_await streams->canPlay(host);
-    if (!alive)
+    // Without a host nothing plays, so the movie is not marked watched.
+    const std::optional<QString> host = co_await hostToPlay();
+    if (!alive || !host)
         co_return;
-    if (!canPlay) {
-        // Nothing played, so the movie is not marked watched.
-        NoticeHost::instance().hideCurrent();
-        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
-        co_return;
-    }
 
     const std::shared_ptr<AppDatabase> database = m_database;
     try {
@@ -302,7 +228,7 @@ QCoro::Task<void> MovieDetailsController::play()
 
     auto request = std::make_shared<MoviePlayerRequest>();
     request->movie = m_movie;
-    request->host = host;
+    request->host = *host;
     request->containerExtension = m_fields.containerExtension;
     request->resume = resume;
     co_await Navigator::instance().push(Pages::moviePlayer(),

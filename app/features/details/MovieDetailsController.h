@@ -1,12 +1,10 @@
 #pragma once
 
 #include "MovieDetailsFields.h"
+#include "TitleDetailsController.h"
 #include "TitleMetadata.h"
 
-#include "core/async/RequestGuard.h"
 #include "core/database/CatalogueRows.h"
-#include "core/services/AppServices.h"
-#include "core/theme/ProviderLook.h"
 
 #include <QColor>
 #include <QObject>
@@ -20,25 +18,17 @@
 #include <memory>
 #include <optional>
 
-class AppDatabase;
-class CancelToken;
-
 // The movie details page: the catalogue row shown at once, the provider's `get_vod_info` answer and the
 // title's metadata laid over it as they arrive, the favourite mark, and playing with the resume
 // question.
-class MovieDetailsController : public QObject {
+class MovieDetailsController : public TitleDetailsController {
     Q_OBJECT
     QML_ELEMENT
     // The page's `movie` property (TitlePages::movieDetailsProperties).
     Q_PROPERTY(QVariant movie READ movie WRITE setMovie NOTIFY movieChanged)
-    // The page's language; a new tag loads the metadata in it.
-    Q_PROPERTY(QString languageTag READ languageTag WRITE setLanguageTag NOTIFY languageTagChanged)
     Q_PROPERTY(QString movieName READ movieName NOTIFY movieChanged)
     Q_PROPERTY(QString rowRating READ rowRating NOTIFY movieChanged)
     Q_PROPERTY(qint64 watchProgress READ watchProgress NOTIFY movieChanged)
-    Q_PROPERTY(bool favourite READ favourite NOTIFY marksChanged)
-    Q_PROPERTY(bool watched READ watched NOTIFY marksChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString title READ title NOTIFY fieldsChanged)
     Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY fieldsChanged)
     Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY fieldsChanged)
@@ -56,9 +46,6 @@ class MovieDetailsController : public QObject {
     Q_PROPERTY(QString ratingText READ ratingText NOTIFY fieldsChanged)
     // Empty, "movie_has_been_watched" or "movie_in_continue_watching".
     Q_PROPERTY(QString watchStateKey READ watchStateKey NOTIFY marksChanged)
-    Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY lookChanged)
-    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY lookChanged)
-    Q_PROPERTY(QString providerIcon READ providerIcon NOTIFY lookChanged)
     // Black on a light accent colour, white on a dark one.
     Q_PROPERTY(QColor accentTextColor READ accentTextColor NOTIFY lookChanged)
     // True while the play flow waits for the answer to "Continue watching?".
@@ -76,14 +63,9 @@ public:
     void setMovie(const QVariant& movie);
     void setMovieRow(const Movy& movie);
     const Movy& movieRow() const { return m_movie; }
-    QString languageTag() const { return m_languageTag; }
-    void setLanguageTag(const QString& tag);
     QString movieName() const { return m_movie.name; }
     QString rowRating() const { return m_movie.rating; }
     qint64 watchProgress() const { return m_movie.watchProgress; }
-    bool favourite() const { return m_favourite; }
-    bool watched() const { return m_watched; }
-    bool loading() const { return m_loading; }
     const MovieDetailsFields& fields() const { return m_fields; }
     QString title() const { return m_fields.title; }
     QString posterUrl() const { return m_fields.posterUrl; }
@@ -100,9 +82,6 @@ public:
     QString titleLogo() const { return m_metadata ? m_metadata->logo : QString(); }
     QString ratingText() const;
     QString watchStateKey() const;
-    QColor backgroundColor() const { return m_look.background; }
-    QColor accentColor() const { return m_look.accent; }
-    QString providerIcon() const { return m_look.icon; }
     QColor accentTextColor() const;
     bool resumeQuestionOpen() const { return m_resumeQuestionOpen; }
 
@@ -113,49 +92,30 @@ public:
         m_metadataSource = std::move(source);
     }
 
-    // Opens the page's database and starts the provider load.
-    Q_INVOKABLE void start();
-    Q_INVOKABLE void toggleFavourite();
     Q_INVOKABLE void playMovie();
     // The resume question's answer (a ResumeAnswer).
     Q_INVOKABLE void answerResumeQuestion(int answer);
 
-    QCoro::Task<void> loadThemeAndDetails();
-    QCoro::Task<void> loadMetadata(QString languageTag);
-    QCoro::Task<void> toggleFavouriteMark();
+    QCoro::Task<void> loadMetadata(QString languageTag) override;
     QCoro::Task<void> play();
 
 signals:
     void movieChanged();
-    void languageTagChanged();
-    void marksChanged();
-    void loadingChanged();
     void fieldsChanged();
-    void lookChanged();
     void resumeQuestionOpenChanged();
     void resumeQuestionAnswered(int answer);
 
 private:
-    QCoro::Task<void> loadMovieDetails();
+    QCoro::Task<void> loadDetails() override;
+    QCoro::Task<void> writeFavourite(AppDatabase& database, bool favourite) override;
     QCoro::Task<void> rereadRow(const char* when);
     QCoro::Task<ResumeAnswer> askResumeQuestion();
-    void endLoading();
     void takeMetadata(TitleMetadata metadata);
 
-    const AppServices m_services;
-    std::shared_ptr<AppDatabase> m_database;
     std::shared_ptr<TitleMetadataSource> m_metadataSource;
-    std::shared_ptr<CancelToken> m_cancel;
-    RequestCounter m_metadataLoads;
 
     Movy m_movie;
-    bool m_favourite = false;
-    bool m_watched = false;
-    bool m_loading = true;
-    bool m_started = false;
     bool m_resumeQuestionOpen = false;
-    QString m_languageTag;
     MovieDetailsFields m_fields;
     std::optional<TitleMetadata> m_metadata;
-    ProviderLook m_look;
 };

@@ -1,23 +1,18 @@
 #include "SeriesDetailsController.h"
 
 #include "core/database/AppDatabase.h"
-#include "core/database/CatalogueDatabases.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/json/JsonText.h"
-#include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
 #include "core/metadata/MetadataRepository.h"
 #include "core/models/TitlePages.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/network/http/CancelToken.h"
-#include "core/notices/NoticeHost.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/player/PlayerRequests.h"
 #include "core/player/SeriesProgress.h"
-#include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
-#include "core/session/AccountStore.h"
 #include "core/xtream/XtreamApiClient.h"
 
 namespace {
@@ -33,9 +28,7 @@ const Json& objectOr(const Json& answer, const char* key, const Json& empty)
 } // namespace
 
 SeriesDetailsController::SeriesDetailsController(QObject* parent)
-    : QObject(parent)
-    , m_services(AppServices::current())
-    , m_cancel(CancelToken::create())
+    : TitleDetailsController(parent)
 {
 }
 
@@ -66,16 +59,6 @@ void SeriesDetailsController::setSeriesRow(const Sery& series)
     emit seriesChanged();
     emit marksChanged();
     emit fieldsChanged();
-}
-
-void SeriesDetailsController::setLanguageTag(const QString& tag)
-{
-    if (tag == m_languageTag)
-        return;
-    m_languageTag = tag;
-    emit languageTagChanged();
-    if (m_started)
-        loadMetadata(tag);
 }
 
 QVariant SeriesDetailsController::metadata() const
@@ -111,38 +94,7 @@ SeriesEpisodesBySeason SeriesDetailsController::playerEpisodesBySeason() const
     return SeriesSeasons::playerEpisodesBySeason(m_episodesBySeason);
 }
 
-void SeriesDetailsController::start()
-{
-    if (m_started)
-        return;
-    m_started = true;
-    m_database = m_services.catalogue->open();
-    loadThemeAndDetails();
-    if (!m_languageTag.isEmpty())
-        loadMetadata(m_languageTag);
-}
-
-void SeriesDetailsController::endLoading()
-{
-    if (!m_loading)
-        return;
-    m_loading = false;
-    emit loadingChanged();
-}
-
-QCoro::Task<void> SeriesDetailsController::loadThemeAndDetails()
-{
-    const RequestGuard alive(this);
-    const std::shared_ptr<const AccountStore> accounts = m_services.accounts;
-    const std::optional<SaveUserItem> user = co_await accounts->getCurrentUser();
-    if (!alive)
-        co_return;
-    m_look = ProviderLook::fromServerDetails(user ? user->serverDetails : std::nullopt);
-    emit lookChanged();
-    co_await loadSeriesDetails();
-}
-
-QCoro::Task<void> SeriesDetailsController::loadSeriesDetails()
+QCoro::Task<void> SeriesDetailsController::loadDetails()
 {
     const RequestGuard alive(this);
     const std::shared_ptr<const XtreamApiClient> xtream = m_services.xtream;
@@ -293,17 +245,10 @@ QCoro::Task<void> SeriesDetailsController::playEpisode(SeriesEpisode episode, bo
     const RequestGuard alive(this);
     if (!m_services.access->ensurePlayback())
         co_return;
-    const std::shared_ptr<const StreamLinks> streams = m_services.streams;
-    const QString host = co_await streams->playerHost();
-    const bool canPlay = co_await streams->canPlay(host);
-    if (!alive)
+    // Without a host nothing plays, so the series is not marked watched.
+    const std::optional<QString> host = co_await hostToPlay();
+    if (!alive || !host)
         co_return;
-    if (!canPlay) {
-        // Nothing played, so the series is not marked watched.
-        NoticeHost::instance().hideCurrent();
-        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
-        co_return;
-    }
 
     const std::shared_ptr<AppDatabase> database = m_database;
     try {
@@ -324,7 +269,7 @@ QCoro::Task<void> SeriesDetailsController::playEpisode(SeriesEpisode episode, bo
     request->episodesBySeason = playerEpisodesBySeason();
     request->initialSeasonKey = episode.season;
     request->initialEpisodeId = episode.id;
-    request->host = host;
+    request->host = *host;
     request->startFromProgress = startFromProgress;
     co_await Navigator::instance().push(Pages::seriesPlayer(),
                                         playerPageProperties<SeriesPlayerRequest>(std::move(request)));
@@ -334,27 +279,7 @@ QCoro::Task<void> SeriesDetailsController::playEpisode(SeriesEpisode episode, bo
     co_await loadContinueWatchingState();
 }
 
-void SeriesDetailsController::toggleFavourite()
+QCoro::Task<void> SeriesDetailsController::writeFavourite(AppDatabase& database, bool favourite)
 {
-    toggleFavouriteMark();
-}
-
-QCoro::Task<void> SeriesDetailsController::toggleFavouriteMark()
-{
-    if (!m_database)
-        co_return;
-    const RequestGuard alive(this);
-    const std::shared_ptr<AppDatabase> database = m_database;
-    const bool favourite = !m_favourite;
-    try {
-        co_await database->setSeriesFavourite(SeriesId(m_series.seriesId), favourite);
-    } catch (...) {
-        qCWarning(lcDatabase).noquote()
-            << "Changing the favourite mark failed:" << errorTypeName(std::current_exception());
-        co_return;
-    }
-    if (!alive)
-        co_return;
-    m_favourite = favourite;
-    emit marksChanged();
+    return database.setSeriesFavourite(SeriesId(m_series.seriesId), favourite);
 }

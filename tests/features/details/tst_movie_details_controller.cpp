@@ -1,24 +1,12 @@
-#include "CatalogueTestSupport.h"
+#include "DetailsControllerFixture.h"
 #include "MovieDetailsController.h"
 
-#include "core/accounts/AuthResult.h"
-#include "core/database/CatalogueDatabases.h"
 #include "core/identity/HostUrl.h"
 #include "core/localization/AppStrings.h"
 #include "core/metadata/MetadataDetailsVariant.h"
-#include "core/metadata/MetadataRepository.h"
-#include "core/navigation/Navigator.h"
-#include "core/navigation/Pages.h"
-#include "core/notices/NoticeHost.h"
 #include "core/player/PlayerRequests.h"
-#include "core/player/StreamLinks.h"
-#include "core/session/AccountAccess.h"
-#include "core/session/LocalStorageService.h"
 
 #include "LoopbackHttpServer.h"
-#include <AwaitTask.h>
-#include <FakePlatform.h>
-#include <FakeProvider.h>
 #include <RouteFaults.h>
 
 #include <QLoggingCategory>
@@ -29,19 +17,6 @@
 #include <memory>
 
 namespace {
-
-constexpr auto kUser = "alice";
-constexpr auto kPassword = "s3cret-Pa55";
-
-QStringList s_messages;
-QtMessageHandler s_previousHandler = nullptr;
-
-void collectMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    s_messages.append(message);
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
-}
 
 // Metadata answered when the test opens the gate.
 class GatedMetadata : public QObject, public TitleMetadataSource {
@@ -70,17 +45,9 @@ signals:
     void opened();
 };
 
-// A player host that is missing although the account has a user name and a password.
-class NoHostStreams : public StreamLinks {
-public:
-    using StreamLinks::StreamLinks;
-    QCoro::Task<QString> playerHost(HostRule) const override { co_return QString(); }
-    QCoro::Task<bool> canPlay(const QString&) const override { co_return false; }
-};
-
 } // namespace
 
-class MovieDetailsControllerTest : public QObject {
+class MovieDetailsControllerTest : public QObject, private DetailsControllerFixture {
     Q_OBJECT
 
 private slots:
@@ -106,11 +73,6 @@ private:
     void signIn();
     Movy movieRow(const QString& streamId);
     std::unique_ptr<MovieDetailsController> controllerFor(const QString& streamId);
-    std::shared_ptr<MetadataRepository> useFakeMetadataService();
-
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<fakeprovider::FakeProvider> m_provider;
-    std::unique_ptr<CatalogueFile> m_catalogue;
 };
 
 void MovieDetailsControllerTest::initTestCase()
@@ -120,47 +82,24 @@ void MovieDetailsControllerTest::initTestCase()
 
 void MovieDetailsControllerTest::init()
 {
-    m_platform = std::make_unique<FakePlatform>();
-    AccountAccess::instance().endSession();
-    m_provider = std::make_unique<fakeprovider::FakeProvider>(
-        fakeprovider::FakeProviderOptions{.accounts = {fakeprovider::FakeAccount::active(kUser, kPassword)}});
-    QVERIFY2(m_provider->start(), qPrintable(m_provider->error()));
-    m_catalogue = std::make_unique<CatalogueFile>();
-    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
+    QVERIFY2(setUpDetails(), qPrintable(m_provider->error()));
     const auto database = m_catalogue->open();
     awaitTask(database->insertMovies(listOf(movieModel("201", "Silent Harbor (2014)", "10", "1", "7.4"),
                                             movieModel("201", "Silent Harbor (2014)", "14", "1", "7.4"),
                                             movieModel("205", "The Paper Crown (2016)"),
                                             movieModel("206", "Iron Compass (2020)"))));
-    Navigator::instance().pushAndRemoveAll(Pages::home());
-    NoticeHost::instance().hideCurrent();
-    s_messages.clear();
-    s_previousHandler = qInstallMessageHandler(collectMessage);
 }
 
 void MovieDetailsControllerTest::cleanup()
 {
-    qInstallMessageHandler(s_previousHandler);
-    m_catalogue.reset();
-    m_provider.reset();
-    m_platform.reset();
+    tearDownDetails();
 }
 
+// The provider's colours: an eight-digit theme and a five-digit dark colour.
 void MovieDetailsControllerTest::signIn()
 {
-    SaveUserItem item;
-    item.name = QStringLiteral("Fixture");
-    item.userName = QString::fromLatin1(kUser);
-    item.password = QString::fromLatin1(kPassword);
-    item.dnsUrl = m_provider->playerHost();
-    item.providerCode = QStringLiteral("demo");
-    item.serverDetails = nlohmann::ordered_json{{"colors", {{"theme", "#80A0B0C0"}, {"Dark", "12345"}}}};
-    UserDataModel user;
-    user.userInfo.username = item.userName;
-    user.userInfo.auth = QStringLiteral("1");
-    user.userInfo.status = QStringLiteral("Active");
-    awaitTask(LocalStorageService().saveLoginResult(
-        AuthResult::success(m_provider->playerHost(), m_provider->playerApiUrl(), item, user)));
+    DetailsControllerFixture::signIn(
+        nlohmann::ordered_json{{"colors", {{"theme", "#80A0B0C0"}, {"Dark", "12345"}}}});
 }
 
 Movy MovieDetailsControllerTest::movieRow(const QString& streamId)
@@ -173,21 +112,6 @@ std::unique_ptr<MovieDetailsController> MovieDetailsControllerTest::controllerFo
     auto controller = std::make_unique<MovieDetailsController>();
     controller->setMovieRow(movieRow(streamId));
     return controller;
-}
-
-// The app's metadata repository, asking the fake metadata service.
-std::shared_ptr<MetadataRepository> MovieDetailsControllerTest::useFakeMetadataService()
-{
-    qputenv("CORVANE_METADATA_IMAGE_ORIGIN", m_provider->metadataOrigin());
-    MetadataRepositoryOptions options;
-    options.preferences = m_platform->preferences;
-    options.keySource = [key = m_provider->metadataApiKey()]() -> QCoro::Task<std::optional<QString>> {
-        co_return std::optional<QString>(key);
-    };
-    options.baseUrl = m_provider->metadataApiBase();
-    auto repository = std::make_shared<MetadataRepository>(std::move(options));
-    m_platform->services->metadata = repository;
-    return repository;
 }
 
 void MovieDetailsControllerTest::asksForTheMovieWithTheExactQuery()
@@ -243,7 +167,7 @@ void MovieDetailsControllerTest::failedLoadLogsTheErrorKindOnly()
     controller->start();
     QTRY_VERIFY(!controller->loading());
 
-    const QStringList lines = s_messages.filter(QStringLiteral("Movie details load failed: "));
+    const QStringList lines = m_log->lines().filter(QStringLiteral("Movie details load failed: "));
     QCOMPARE(lines.size(), 1);
     QVERIFY2(!lines.first().contains(QLatin1String(kPassword)), qPrintable(lines.first()));
     QVERIFY2(!lines.first().contains(QLatin1String("player_api")), qPrintable(lines.first()));

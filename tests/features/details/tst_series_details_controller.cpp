@@ -1,26 +1,14 @@
-#include "CatalogueTestSupport.h"
+#include "DetailsControllerFixture.h"
 #include "SeriesDetailsController.h"
 #include "SeriesDetailsFields.h"
 
-#include "core/accounts/AuthResult.h"
-#include "core/database/CatalogueDatabases.h"
 #include "core/identity/HostUrl.h"
 #include "core/localization/AppStrings.h"
-#include "core/metadata/MetadataRepository.h"
-#include "core/navigation/Navigator.h"
-#include "core/navigation/Pages.h"
-#include "core/notices/NoticeHost.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/player/PlayerRequests.h"
 #include "core/player/SeriesProgress.h"
-#include "core/player/StreamLinks.h"
-#include "core/session/AccountAccess.h"
-#include "core/session/LocalStorageService.h"
 
-#include <AwaitTask.h>
-#include <FakePlatform.h>
 #include <FakePreferencesStore.h>
-#include <FakeProvider.h>
 #include <RouteFaults.h>
 
 #include <QLoggingCategory>
@@ -32,27 +20,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr auto kUser = "alice";
-constexpr auto kPassword = "s3cret-Pa55";
 constexpr auto kSeriesId = "301";
-
-QStringList s_messages;
-QtMessageHandler s_previousHandler = nullptr;
-
-void collectMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    s_messages.append(message);
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
-}
-
-// A player host that is missing although the account has a user name and a password.
-class NoHostStreams : public StreamLinks {
-public:
-    using StreamLinks::StreamLinks;
-    QCoro::Task<QString> playerHost(HostRule) const override { co_return QString(); }
-    QCoro::Task<bool> canPlay(const QString&) const override { co_return false; }
-};
 
 QStringList titlesOf(const QList<SeriesEpisode>& episodes)
 {
@@ -64,7 +32,7 @@ QStringList titlesOf(const QList<SeriesEpisode>& episodes)
 
 } // namespace
 
-class SeriesDetailsControllerTest : public QObject {
+class SeriesDetailsControllerTest : public QObject, private DetailsControllerFixture {
     Q_OBJECT
 
 private slots:
@@ -91,14 +59,8 @@ private slots:
     void ratingRules();
 
 private:
-    SaveUserItem signIn();
-    void useMetadata();
     std::unique_ptr<SeriesDetailsController> controllerFor(const QString& seriesId);
     QStringList watchedMarks();
-
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<fakeprovider::FakeProvider> m_provider;
-    std::unique_ptr<CatalogueFile> m_catalogue;
 };
 
 void SeriesDetailsControllerTest::initTestCase()
@@ -108,58 +70,18 @@ void SeriesDetailsControllerTest::initTestCase()
 
 void SeriesDetailsControllerTest::init()
 {
-    m_platform = std::make_unique<FakePlatform>();
-    AccountAccess::instance().endSession();
-    m_provider = std::make_unique<fakeprovider::FakeProvider>(
-        fakeprovider::FakeProviderOptions{.accounts = {fakeprovider::FakeAccount::active(kUser, kPassword)}});
-    QVERIFY2(m_provider->start(), qPrintable(m_provider->error()));
+    QVERIFY2(setUpDetails(), qPrintable(m_provider->error()));
     qputenv("CORVANE_METADATA_IMAGE_ORIGIN", m_provider->metadataOrigin());
-    m_catalogue = std::make_unique<CatalogueFile>();
-    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
     m_platform->services->metadata.reset();
     const auto database = m_catalogue->open();
     awaitTask(database->insertSeries(listOf(seriesModel("301", "Harbor Lights (2016)", "20"),
                                             seriesModel("301", "Harbor Lights (2016)", "21"),
                                             seriesModel("304", "Midnight Station"))));
-    Navigator::instance().pushAndRemoveAll(Pages::home());
-    NoticeHost::instance().hideCurrent();
-    s_messages.clear();
-    s_previousHandler = qInstallMessageHandler(collectMessage);
 }
 
 void SeriesDetailsControllerTest::cleanup()
 {
-    qInstallMessageHandler(s_previousHandler);
-    m_catalogue.reset();
-    m_provider.reset();
-    m_platform.reset();
-}
-
-SaveUserItem SeriesDetailsControllerTest::signIn()
-{
-    SaveUserItem item;
-    item.name = QStringLiteral("Fixture");
-    item.userName = QString::fromLatin1(kUser);
-    item.password = QString::fromLatin1(kPassword);
-    item.dnsUrl = m_provider->playerHost();
-    item.providerCode = QStringLiteral("demo");
-    UserDataModel user;
-    user.userInfo.username = item.userName;
-    user.userInfo.auth = QStringLiteral("1");
-    user.userInfo.status = QStringLiteral("Active");
-    awaitTask(LocalStorageService().saveLoginResult(
-        AuthResult::success(m_provider->playerHost(), m_provider->playerApiUrl(), item, user)));
-    return item;
-}
-
-void SeriesDetailsControllerTest::useMetadata()
-{
-    MetadataRepositoryOptions options;
-    options.preferences = m_platform->services->preferences;
-    const QString key = m_provider->metadataApiKey();
-    options.keySource = [key]() -> QCoro::Task<std::optional<QString>> { co_return key; };
-    options.baseUrl = m_provider->metadataApiBase();
-    m_platform->services->metadata = std::make_shared<MetadataRepository>(std::move(options));
+    tearDownDetails();
 }
 
 std::unique_ptr<SeriesDetailsController> SeriesDetailsControllerTest::controllerFor(const QString& seriesId)
@@ -223,7 +145,7 @@ void SeriesDetailsControllerTest::failedLoadLogsTheErrorKindOnly()
     controller->start();
     QTRY_VERIFY(!controller->loading());
 
-    const QStringList lines = s_messages.filter(QStringLiteral("Series details load failed: "));
+    const QStringList lines = m_log->lines().filter(QStringLiteral("Series details load failed: "));
     QCOMPARE(lines.size(), 1);
     QVERIFY2(!lines.first().contains(QLatin1String(kPassword)), qPrintable(lines.first()));
     QVERIFY2(!lines.first().contains(QLatin1String("player_api")), qPrintable(lines.first()));
@@ -383,8 +305,8 @@ void SeriesDetailsControllerTest::failedDatabaseWriteKeepsTheFlagAndOpensNoPlaye
     QVERIFY(!controller->watched());
     QCOMPARE(Navigator::instance().depth(), 1);
     const QStringList lines =
-        s_messages.filter(favourite ? QStringLiteral("Changing the favourite mark failed")
-                                    : QStringLiteral("Marking the series watched failed"));
+        m_log->lines().filter(favourite ? QStringLiteral("Changing the favourite mark failed")
+                                        : QStringLiteral("Marking the series watched failed"));
     QCOMPARE(lines.size(), 1);
     QVERIFY2(!lines.first().contains(QLatin1String("the disk said no")), qPrintable(lines.first()));
 }
@@ -404,7 +326,7 @@ void SeriesDetailsControllerTest::favouriteToggleChangesTheRowAndTheFlag()
 void SeriesDetailsControllerTest::metadataOverridesTheProviderAndMergesTheSelectedSeason()
 {
     signIn();
-    useMetadata();
+    useFakeMetadataService();
     const auto controller = controllerFor(kSeriesId);
     controller->setLanguageTag("en");
     controller->start();
@@ -422,7 +344,7 @@ void SeriesDetailsControllerTest::metadataOverridesTheProviderAndMergesTheSelect
 void SeriesDetailsControllerTest::lateSeasonAnswerIsDroppedAfterAnotherSeasonWasChosen()
 {
     signIn();
-    useMetadata();
+    useFakeMetadataService();
     m_provider->metadata().hold("/3/tv/8001/season/1");
     const auto controller = controllerFor(kSeriesId);
     controller->setLanguageTag("en");
@@ -445,7 +367,7 @@ void SeriesDetailsControllerTest::lateSeasonAnswerIsDroppedAfterAnotherSeasonWas
 void SeriesDetailsControllerTest::seasonKeyThatIsAWordNeverAsksForMetadata()
 {
     signIn();
-    useMetadata();
+    useFakeMetadataService();
     const auto controller = controllerFor(kSeriesId);
     controller->setLanguageTag("en");
     controller->start();
