@@ -54,6 +54,7 @@ public:
 
     // Where the streams come from; set once the account is read.
     void setStream(QString host, QString liveStreamType);
+    QString host() const { return m_host; }
 
     // A new request for the channel (after the debounce when asked); completes when its open ended.
     QCoro::Task<void> play(Channel channel, bool debounce = false);

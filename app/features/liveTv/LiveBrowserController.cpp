@@ -7,13 +7,11 @@
 #include "core/identity/HostUrl.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
-#include "core/navigation/Navigator.h"
-#include "core/navigation/Pages.h"
-#include "core/notices/NoticeHost.h"
 #include "core/player/MediaEngine.h"
 #include "core/player/PlayerRequests.h"
 #include "core/player/PlayerSettingsService.h"
 #include "core/player/PreviewController.h"
+#include "core/player/PreviewHandOver.h"
 #include "core/player/ShortEpgLoader.h"
 #include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
@@ -27,7 +25,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kClockInterval = 60s;
-constexpr auto kHandOverPause = 300ms;
 
 } // namespace
 
@@ -53,6 +50,8 @@ LiveBrowserController::LiveBrowserController(Hooks hooks, QObject* parent)
 LiveBrowserController::~LiveBrowserController()
 {
     m_ended = true;
+    if (m_handOver)
+        m_handOver->end();
     m_clock.stop();
     if (m_guide)
         m_guide->end();
@@ -67,6 +66,16 @@ MediaPlayer* LiveBrowserController::previewPlayer() const
     return m_preview ? m_preview->player() : nullptr;
 }
 
+bool LiveBrowserController::openingFullScreen() const
+{
+    return m_handOver && m_handOver->opening();
+}
+
+bool LiveBrowserController::idle() const
+{
+    return m_handOver && m_handOver->idle();
+}
+
 void LiveBrowserController::start()
 {
     if (m_database)
@@ -75,11 +84,32 @@ void LiveBrowserController::start()
     const QPointer<LiveBrowserController> self(this);
     PreviewController::Options previewOptions;
     previewOptions.clock = m_hooks.clock;
-    m_preview = new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
-                                      {[self] { return !self || self->m_openingFullScreen || self->m_idle; },
-                                       [self] { return self ? self->selectedStreamId() : QString(); }},
-                                      previewOptions, this);
+    m_preview =
+        new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
+                              {[self] { return !self || (self->m_handOver && self->m_handOver->held()); },
+                               [self] { return self ? self->selectedStreamId() : QString(); }},
+                              previewOptions, this);
     emit previewPlayerChanged();
+    PreviewHandOver::Browser browser;
+    browser.selectedChannel = [this] { return m_selectedChannel; };
+    browser.cancelGuide = [this] { m_guide->cancelLoads(false); };
+    browser.loadGuide = [this](const QString& streamId, bool debounce) {
+        m_guide->loadForChannel(streamId, debounce);
+    };
+    browser.handingOver = [this] { m_guide->cancelLoads(false); };
+    browser.playerClosed = [this](bool resumes) {
+        m_guide->playerClosed();
+        if (resumes)
+            m_guide->loadForChannel(m_selectedChannel->streamId);
+    };
+    browser.playerRequest = [this](const Channel& channel) { return playerRequest(channel); };
+    PreviewHandOver::Options handOverOptions;
+    handOverOptions.clock = m_hooks.clock;
+    m_handOver = new PreviewHandOver(m_preview, m_services.streams, m_services.access, std::move(browser),
+                                     handOverOptions, this);
+    connect(m_handOver, &PreviewHandOver::idleChanged, this, &LiveBrowserController::idleChanged);
+    connect(m_handOver, &PreviewHandOver::openingChanged, this,
+            &LiveBrowserController::openingFullScreenChanged);
     ShortEpgLoader::Options guideOptions;
     guideOptions.clock = m_hooks.clock;
     m_guide = new ShortEpgLoader(
@@ -318,76 +348,28 @@ QString LiveBrowserController::categoryTitle() const
 
 QCoro::Task<void> LiveBrowserController::openFullScreenPlayer(Channel channel)
 {
-    if (!m_services.access->ensurePlayback() || m_openingFullScreen)
-        co_return;
-    const RequestGuard guard(this);
-    m_openingFullScreen = true;
-    emit openingFullScreenChanged();
-    const std::shared_ptr<const StreamLinks> streams = m_services.streams;
-    if (!co_await streams->canPlay(m_host)) {
-        if (!guard)
-            co_return;
-        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
-        m_openingFullScreen = false;
-        emit openingFullScreenChanged();
-        co_return;
-    }
-    if (!guard || m_ended)
-        co_return;
-    qCDebug(lcUi).noquote() << "Open full screen player for:" << channel.name;
-    m_preview->voidRequests();
-    m_guide->cancelLoads(false);
-    co_await m_preview->stopAfterPending();
-    if (!guard || m_ended)
-        co_return;
-    co_await m_hooks.clock->sleep(kHandOverPause);
-    if (!guard || m_ended)
-        co_return;
+    if (m_handOver)
+        co_await m_handOver->openPlayer(std::move(channel));
+}
 
+std::shared_ptr<LivePlayerRequest> LiveBrowserController::playerRequest(const Channel& channel) const
+{
     auto request = std::make_shared<LivePlayerRequest>();
     request->channel = channel;
     request->host = m_host;
     request->channels = m_channels.channels(); // the whole category, not the search result
-    request->initialIndex = -1;
-    for (int i = 0; i < request->channels.size(); ++i) {
-        if (request->channels.at(i).streamId == channel.streamId) {
-            request->initialIndex = i;
-            break;
-        }
-    }
+    request->initialIndex = playerStartIndex(request->channels, channel.streamId, -1);
     request->categoryTitle = categoryTitle();
     request->streamType = m_liveStreamType;
     request->guide = m_guide->displayed();
     request->guideLoader = m_guide->playerGuideLoader();
-    co_await Navigator::instance().push(Pages::livePlayer(),
-                                        playerPageProperties<LivePlayerRequest>(std::move(request)));
-    if (!guard || m_ended)
-        co_return;
-    m_openingFullScreen = false;
-    emit openingFullScreenChanged();
-    m_guide->playerClosed();
-    if (m_selectedChannel && !m_idle) {
-        m_guide->loadForChannel(m_selectedChannel->streamId);
-        co_await m_preview->play(*m_selectedChannel);
-    }
+    return request;
 }
 
 void LiveBrowserController::setForeground(bool foreground)
 {
-    if (!m_preview || foreground == !m_idle)
-        return;
-    m_idle = !foreground;
-    emit idleChanged();
-    if (m_idle) {
-        m_guide->cancelLoads(false);
-        m_preview->voidRequests();
-        m_preview->stopAfterPending();
-        return;
-    }
-    if (!m_openingFullScreen && m_selectedChannel) {
-        m_guide->loadForChannel(m_selectedChannel->streamId, true);
-        m_preview->play(*m_selectedChannel, true);
-    }
+    if (m_handOver)
+        m_handOver->setForeground(foreground);
 }
 
 void LiveBrowserController::pressChannel(int row)

@@ -24,7 +24,9 @@
 
 class AppDatabase;
 class PreviewController;
+class PreviewHandOver;
 class ShortEpgLoader;
+struct LivePlayerRequest;
 
 // The live TV browser: the live categories, the channels of one (all channels, favourites or a provider
 // category) under the name filter, the selected channel's preview and short guide, and the hand-over to
@@ -90,8 +92,8 @@ public:
     QString serverIcon() const { return m_serverIcon; }
     QDateTime now() const { return m_now; }
     MediaPlayer* previewPlayer() const;
-    bool openingFullScreen() const { return m_openingFullScreen; }
-    bool idle() const { return m_idle; }
+    bool openingFullScreen() const;
+    bool idle() const;
     const std::optional<Channel>& selectedChannel() const { return m_selectedChannel; }
     PreviewController* preview() const { return m_preview; }
     ShortEpgLoader* guide() const { return m_guide; }
@@ -146,11 +148,13 @@ private:
     QCoro::Task<void> followSelection();
     void applyTheme(const std::optional<SaveUserItem>& user);
     QString categoryTitle() const;
+    std::shared_ptr<LivePlayerRequest> playerRequest(const Channel& channel) const;
 
     const AppServices m_services;
     Hooks m_hooks;
     std::shared_ptr<AppDatabase> m_database;
     PreviewController* m_preview = nullptr;
+    PreviewHandOver* m_handOver = nullptr;
     ShortEpgLoader* m_guide = nullptr;
     QTimer m_clock;
     LiveCategoryModel m_categories;
@@ -171,7 +175,5 @@ private:
     QColor m_accentColor{kDefaultAccent};
     QString m_serverIcon;
     QDateTime m_now = QDateTime::currentDateTime();
-    bool m_idle = false;
-    bool m_openingFullScreen = false;
     bool m_ended = false;
 };

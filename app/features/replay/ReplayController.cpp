@@ -8,13 +8,11 @@
 #include "core/errors/ErrorTypeName.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
-#include "core/navigation/Navigator.h"
-#include "core/navigation/Pages.h"
-#include "core/notices/NoticeHost.h"
 #include "core/player/MediaEngine.h"
 #include "core/player/PlayerRequests.h"
 #include "core/player/PlayerSettingsService.h"
 #include "core/player/PreviewController.h"
+#include "core/player/PreviewHandOver.h"
 #include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
 #include "core/session/AccountStore.h"
@@ -25,7 +23,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kClockInterval = 60s;
-constexpr auto kHandOverPause = 300ms;
 constexpr qint64 kArchived = 1;
 
 bool hasReplay(const Channel& channel)
@@ -60,6 +57,8 @@ ReplayController::ReplayController(Hooks hooks, QObject* parent)
 ReplayController::~ReplayController()
 {
     m_ended = true;
+    if (m_handOver)
+        m_handOver->end();
     m_clock.stop();
     if (m_guide)
         m_guide->end();
@@ -72,6 +71,16 @@ ReplayController::~ReplayController()
 MediaPlayer* ReplayController::previewPlayer() const
 {
     return m_preview ? m_preview->player() : nullptr;
+}
+
+bool ReplayController::openingPlayer() const
+{
+    return m_handOver && m_handOver->opening();
+}
+
+bool ReplayController::idle() const
+{
+    return m_handOver && m_handOver->idle();
 }
 
 QString ReplayController::selectedCategoryName() const
@@ -111,11 +120,27 @@ void ReplayController::start()
     previewOptions.clock = m_hooks.clock;
     previewOptions.stopOnPlayerError = false;
     previewOptions.logOutcome = false;
-    m_preview = new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
-                                      {[self] { return !self || self->m_openingPlayer || self->m_idle; },
-                                       [self] { return self ? self->selectedStreamId() : QString(); }},
-                                      previewOptions, this);
+    m_preview =
+        new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
+                              {[self] { return !self || (self->m_handOver && self->m_handOver->held()); },
+                               [self] { return self ? self->selectedStreamId() : QString(); }},
+                              previewOptions, this);
     emit previewPlayerChanged();
+    // The guide stays as it was across the player: it is neither voided nor asked again.
+    PreviewHandOver::Browser browser;
+    browser.selectedChannel = [this] { return m_selectedChannel; };
+    browser.cancelGuide = [this] { m_guide->cancel(); };
+    browser.loadGuide = [this](const QString& streamId, bool debounce) {
+        m_guide->loadForChannel(streamId, debounce);
+    };
+    browser.playerRequest = [this](const Channel& channel) { return playerRequest(channel); };
+    PreviewHandOver::Options handOverOptions;
+    handOverOptions.voidPreviewsFirst = true;
+    handOverOptions.logHandOver = false;
+    handOverOptions.clock = m_hooks.clock;
+    m_handOver = new PreviewHandOver(m_preview, m_services.streams, m_services.access, std::move(browser),
+                                     handOverOptions, this);
+    connect(m_handOver, &PreviewHandOver::openingChanged, this, &ReplayController::openingPlayerChanged);
     ReplayGuideLoader::Options guideOptions;
     guideOptions.clock = m_hooks.clock;
     m_guide = new ReplayGuideLoader(
@@ -247,69 +272,26 @@ QCoro::Task<void> ReplayController::selectChannel(Channel channel)
 
 QCoro::Task<void> ReplayController::openReplayPlayer(Channel channel)
 {
-    if (!m_preview || !m_services.access->ensurePlayback() || m_openingPlayer)
-        co_return;
-    const RequestGuard guard(this);
-    m_openingPlayer = true;
-    emit openingPlayerChanged();
-    m_preview->voidRequests();
-    const std::shared_ptr<const StreamLinks> streams = m_services.streams;
-    if (!co_await streams->canPlay(m_host)) {
-        if (!guard || m_ended)
-            co_return;
-        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
-        m_openingPlayer = false;
-        emit openingPlayerChanged();
-        co_return;
-    }
-    if (!guard || m_ended)
-        co_return;
-    co_await m_preview->stopAfterPending();
-    if (!guard || m_ended)
-        co_return;
-    co_await m_hooks.clock->sleep(kHandOverPause);
-    if (!guard || m_ended)
-        co_return;
+    if (m_handOver)
+        co_await m_handOver->openPlayer(std::move(channel));
+}
 
+std::shared_ptr<LivePlayerRequest> ReplayController::playerRequest(const Channel& channel) const
+{
     auto request = std::make_shared<LivePlayerRequest>();
     request->channel = channel;
     request->host = m_host;
     request->channels = filteredReplayChannels();
-    request->initialIndex = 0;
-    for (int i = 0; i < request->channels.size(); ++i) {
-        if (request->channels.at(i).streamId == channel.streamId) {
-            request->initialIndex = i;
-            break;
-        }
-    }
+    request->initialIndex = playerStartIndex(request->channels, channel.streamId, 0);
     request->categoryTitle = AppStrings::of().replay();
     request->streamType = m_liveStreamType;
-    co_await Navigator::instance().push(Pages::livePlayer(),
-                                        playerPageProperties<LivePlayerRequest>(std::move(request)));
-    if (!guard || m_ended)
-        co_return;
-    m_openingPlayer = false;
-    emit openingPlayerChanged();
-    // The guide is not asked again: the cache and what is shown stay as they were.
-    if (m_selectedChannel && !m_idle)
-        co_await m_preview->play(*m_selectedChannel);
+    return request;
 }
 
 void ReplayController::setForeground(bool foreground)
 {
-    if (!m_preview || foreground == !m_idle)
-        return;
-    m_idle = !foreground;
-    if (m_idle) {
-        m_guide->cancel();
-        m_preview->voidRequests();
-        m_preview->stopAfterPending();
-        return;
-    }
-    if (!m_openingPlayer && m_selectedChannel) {
-        m_guide->loadForChannel(m_selectedChannel->streamId, true);
-        m_preview->play(*m_selectedChannel, true);
-    }
+    if (m_handOver)
+        m_handOver->setForeground(foreground);
 }
 
 void ReplayController::pressChannel(int row)

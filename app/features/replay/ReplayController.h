@@ -23,7 +23,9 @@
 
 class AppDatabase;
 class PreviewController;
+class PreviewHandOver;
 class ReplayGuideLoader;
+struct LivePlayerRequest;
 
 // The replay browser: the channels whose provider keeps an archive, under the name filter, the selected
 // channel's preview and archived programmes, and the hand-over to the full-screen live player on a
@@ -79,8 +81,8 @@ public:
     QDateTime now() const { return m_now; }
     double currentTimeFraction() const;
     MediaPlayer* previewPlayer() const;
-    bool openingPlayer() const { return m_openingPlayer; }
-    bool idle() const { return m_idle; }
+    bool openingPlayer() const;
+    bool idle() const;
     QString host() const { return m_host; }
     const QList<Channel>& replayChannels() const { return m_replayChannels; }
     // The replay channels whose name holds the trimmed, lower-cased search text.
@@ -116,11 +118,13 @@ private:
     void applyTheme(const std::optional<SaveUserItem>& user);
     void rebuildList();
     void setSelection(std::optional<Channel> channel);
+    std::shared_ptr<LivePlayerRequest> playerRequest(const Channel& channel) const;
 
     const AppServices m_services;
     Hooks m_hooks;
     std::shared_ptr<AppDatabase> m_database;
     PreviewController* m_preview = nullptr;
+    PreviewHandOver* m_handOver = nullptr;
     ReplayGuideLoader* m_guide = nullptr;
     QTimer m_clock;
     ReplayChannelModel m_channels;
@@ -135,7 +139,5 @@ private:
     QColor m_backgroundColor{kDefaultBackground};
     QColor m_accentColor{kDefaultAccent};
     QDateTime m_now;
-    bool m_idle = false;
-    bool m_openingPlayer = false;
     bool m_ended = false;
 };

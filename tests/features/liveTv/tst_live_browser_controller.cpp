@@ -1,33 +1,20 @@
-#include "AccountsTestSupport.h"
-#include "CatalogueTestSupport.h"
 #include "LiveBrowserController.h"
 
 #include "core/database/AppDatabase.h"
-#include "core/database/CatalogueDatabases.h"
-#include "core/navigation/Navigator.h"
-#include "core/navigation/Pages.h"
-#include "core/player/PlayerRequests.h"
 #include "core/player/ShortEpgLoader.h"
-#include "core/session/AccountAccess.h"
-#include "core/session/LocalStorageService.h"
 
-#include "ManualClock.h"
-#include <AwaitTask.h>
-#include <FakeMediaPlayer.h>
-#include <FakePlatform.h>
-#include <FakeProvider.h>
+#include <PreviewBrowserFixture.h>
 
 #include <QtTest>
 
 #include <memory>
 
-using namespace AccountsTestSupport;
 using namespace fakeprovider;
 using namespace std::chrono_literals;
 
 // The live browser's controller over a real catalogue file, the fake provider's guides over real HTTP,
 // a fake preview player and its waits in virtual time.
-class LiveBrowserControllerTest : public QObject {
+class LiveBrowserControllerTest : public QObject, private PreviewBrowserFixture {
     Q_OBJECT
 
 private slots:
@@ -47,32 +34,14 @@ private slots:
     void listAndLookNeverWaitForTheCredentialStore();
 
 private:
-    void signIn(std::optional<nlohmann::ordered_json> serverDetails = std::nullopt);
     // Starts the controller and waits for the first channel's preview and guide.
     std::unique_ptr<LiveBrowserController> startController();
     int guideRequests() const;
-    const LivePlayerRequest* topPlayerRequest() const;
-
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<FakeProvider> m_provider;
-    std::unique_ptr<CatalogueFile> m_catalogue;
-    std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>();
-    QPointer<FakeMediaPlayer> m_player;
 };
 
 void LiveBrowserControllerTest::init()
 {
-    m_platform = std::make_unique<FakePlatform>();
-    AccountAccess::instance().endSession();
-    Navigator::instance().pushAndRemoveAll(Pages::liveBrowser());
-
-    FakeProviderOptions options;
-    options.accounts = {FakeAccount::active(QStringLiteral("alice"), QStringLiteral("s3cret"))};
-    options.clock = [] { return QDateTime::currentSecsSinceEpoch(); };
-    m_provider = std::make_unique<FakeProvider>(options);
-    QVERIFY2(m_provider->start(), qPrintable(m_provider->error()));
-
-    m_catalogue = std::make_unique<CatalogueFile>();
+    QVERIFY2(setUpBrowser(Pages::liveBrowser()), qPrintable(m_provider->error()));
     const auto database = m_catalogue->open();
     awaitTask(database->insertLiveCategories(
         listOf(categoryModel(QStringLiteral("1"), QStringLiteral("News"), CategoryType::live),
@@ -88,54 +57,17 @@ void LiveBrowserControllerTest::init()
 
 void LiveBrowserControllerTest::cleanup()
 {
-    Navigator::instance().pushAndRemoveAll(Pages::liveBrowser());
-    m_catalogue.reset();
-    m_provider.reset();
-    m_platform.reset();
-}
-
-void LiveBrowserControllerTest::signIn(std::optional<nlohmann::ordered_json> serverDetails)
-{
-    SaveUserItem item =
-        providerItem(QStringLiteral("star"), QStringLiteral("alice"), QStringLiteral("s3cret"));
-    if (serverDetails)
-        item.serverDetails = serverDetails;
-    awaitTask(LocalStorageService().saveLoginResult(AuthResult::success(
-        m_provider->playerHost(), m_provider->playerApiUrl(), item, userData(item.userName, item.password))));
+    tearDownBrowser(Pages::liveBrowser());
 }
 
 std::unique_ptr<LiveBrowserController> LiveBrowserControllerTest::startController()
 {
-    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
-    LiveBrowserController::Hooks hooks;
-    hooks.clock = m_clock;
-    hooks.makePlayer = [this] {
-        auto player = std::make_unique<FakeMediaPlayer>();
-        player->onOpen = [](FakeMediaPlayer& opened) { opened.reportPlaying(true); };
-        m_player = player.get();
-        return player;
-    };
-    auto controller = std::make_unique<LiveBrowserController>(hooks, nullptr);
-    controller->start();
-    return controller;
+    return startBrowser<LiveBrowserController>();
 }
 
 int LiveBrowserControllerTest::guideRequests() const
 {
-    int count = 0;
-    for (const HttpRequest& request : m_provider->player().requestLog()) {
-        if (request.query().queryItemValue(QStringLiteral("action")) == QStringLiteral("get_short_epg"))
-            ++count;
-    }
-    return count;
-}
-
-const LivePlayerRequest* LiveBrowserControllerTest::topPlayerRequest() const
-{
-    const Navigator::Page& top = Navigator::instance().pages().constLast();
-    if (top.url != Pages::livePlayer())
-        return nullptr;
-    return playerRequestFrom<LivePlayerRequest>(top.properties.value(QStringLiteral("request"))).get();
+    return actionRequests(QStringLiteral("get_short_epg"));
 }
 
 void LiveBrowserControllerTest::firstStartSelectsTheFirstChannelAndStartsAtOnce()

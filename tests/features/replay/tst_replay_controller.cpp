@@ -1,23 +1,11 @@
-#include "AccountsTestSupport.h"
-#include "CatalogueTestSupport.h"
 #include "ReplayController.h"
 #include "ReplayGuideLoader.h"
 
 #include "core/database/AppDatabase.h"
-#include "core/database/CatalogueDatabases.h"
-#include "core/navigation/Navigator.h"
-#include "core/navigation/Pages.h"
-#include "core/player/PlayerRequests.h"
 #include "core/player/PreviewController.h"
 #include "core/player/StreamLinks.h"
-#include "core/session/AccountAccess.h"
-#include "core/session/LocalStorageService.h"
 
-#include <AwaitTask.h>
-#include <FakeMediaPlayer.h>
-#include <FakePlatform.h>
-#include <FakeProvider.h>
-#include <ManualClock.h>
+#include <PreviewBrowserFixture.h>
 #include <RouteFaults.h>
 
 #include <QtTest>
@@ -25,7 +13,6 @@
 #include <memory>
 #include <stdexcept>
 
-using namespace AccountsTestSupport;
 using namespace fakeprovider;
 using namespace std::chrono_literals;
 
@@ -56,7 +43,7 @@ public:
 
 // The replay browser's controller over a real catalogue file, the fake provider's archive tables over
 // real HTTP, a fake preview player and its waits in virtual time.
-class ReplayControllerTest : public QObject {
+class ReplayControllerTest : public QObject, private PreviewBrowserFixture {
     Q_OBJECT
 
 private slots:
@@ -81,32 +68,13 @@ private slots:
     void timeFractionFollowsTheClock();
 
 private:
-    void signIn(std::optional<nlohmann::ordered_json> serverDetails = std::nullopt, QString activeHost = {},
-                QString apiUrl = {}, std::optional<QString> dnsUrl = std::nullopt);
     std::unique_ptr<ReplayController> startController(std::function<QDateTime()> now = {});
     int tableRequests() const;
-    const LivePlayerRequest* topPlayerRequest() const;
-
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<FakeProvider> m_provider;
-    std::unique_ptr<CatalogueFile> m_catalogue;
-    std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>();
-    QPointer<FakeMediaPlayer> m_player;
 };
 
 void ReplayControllerTest::init()
 {
-    m_platform = std::make_unique<FakePlatform>();
-    AccountAccess::instance().endSession();
-    Navigator::instance().pushAndRemoveAll(Pages::replayBrowser());
-
-    FakeProviderOptions options;
-    options.accounts = {FakeAccount::active(QStringLiteral("alice"), QStringLiteral("s3cret"))};
-    options.clock = [] { return QDateTime::currentSecsSinceEpoch(); };
-    m_provider = std::make_unique<FakeProvider>(options);
-    QVERIFY2(m_provider->start(), qPrintable(m_provider->error()));
-
-    m_catalogue = std::make_unique<CatalogueFile>();
+    QVERIFY2(setUpBrowser(Pages::replayBrowser()), qPrintable(m_provider->error()));
     const auto database = m_catalogue->open();
     awaitTask(
         database->insertChannels(listOf(archived(QStringLiteral("102"), QStringLiteral("Atlas Sport 1"), 0),
@@ -119,61 +87,19 @@ void ReplayControllerTest::init()
 
 void ReplayControllerTest::cleanup()
 {
-    Navigator::instance().pushAndRemoveAll(Pages::replayBrowser());
-    m_catalogue.reset();
-    m_provider.reset();
-    m_platform.reset();
-}
-
-void ReplayControllerTest::signIn(std::optional<nlohmann::ordered_json> serverDetails, QString activeHost,
-                                  QString apiUrl, std::optional<QString> dnsUrl)
-{
-    SaveUserItem item =
-        providerItem(QStringLiteral("star"), QStringLiteral("alice"), QStringLiteral("s3cret"));
-    if (serverDetails)
-        item.serverDetails = serverDetails;
-    if (dnsUrl)
-        item.dnsUrl = dnsUrl;
-    awaitTask(LocalStorageService().saveLoginResult(
-        AuthResult::success(activeHost.isNull() ? m_provider->playerHost() : activeHost,
-                            apiUrl.isNull() ? m_provider->playerApiUrl() : apiUrl, item,
-                            userData(item.userName, item.password))));
+    tearDownBrowser(Pages::replayBrowser());
 }
 
 std::unique_ptr<ReplayController> ReplayControllerTest::startController(std::function<QDateTime()> now)
 {
-    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
     ReplayController::Hooks hooks;
-    hooks.clock = m_clock;
     hooks.now = std::move(now);
-    hooks.makePlayer = [this] {
-        auto player = std::make_unique<FakeMediaPlayer>();
-        player->onOpen = [](FakeMediaPlayer& opened) { opened.reportPlaying(true); };
-        m_player = player.get();
-        return player;
-    };
-    auto controller = std::make_unique<ReplayController>(hooks, nullptr);
-    controller->start();
-    return controller;
+    return startBrowser<ReplayController>(std::move(hooks));
 }
 
 int ReplayControllerTest::tableRequests() const
 {
-    int count = 0;
-    for (const HttpRequest& request : m_provider->player().requestLog()) {
-        if (request.query().queryItemValue(QStringLiteral("action")) ==
-            QStringLiteral("get_simple_data_table"))
-            ++count;
-    }
-    return count;
-}
-
-const LivePlayerRequest* ReplayControllerTest::topPlayerRequest() const
-{
-    const Navigator::Page& top = Navigator::instance().pages().constLast();
-    if (top.url != Pages::livePlayer())
-        return nullptr;
-    return playerRequestFrom<LivePlayerRequest>(top.properties.value(QStringLiteral("request"))).get();
+    return actionRequests(QStringLiteral("get_simple_data_table"));
 }
 
 void ReplayControllerTest::onlyArchivedChannelsAreListedAndTheFirstStartsAtOnce()
