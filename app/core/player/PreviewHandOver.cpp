@@ -1,6 +1,5 @@
 #include "PreviewHandOver.h"
 
-#include "PreviewController.h"
 #include "StreamLinks.h"
 #include "core/async/RequestGuard.h"
 #include "core/localization/AppStrings.h"
@@ -10,6 +9,8 @@
 #include "core/notices/NoticeHost.h"
 #include "core/session/AccountAccess.h"
 
+#include <QPointer>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -18,15 +19,23 @@ constexpr auto kHandOverPause = 300ms;
 
 } // namespace
 
-PreviewHandOver::PreviewHandOver(PreviewController* preview, std::shared_ptr<const StreamLinks> streams,
-                                 AccountAccess* access, Browser browser, Options options, QObject* parent)
+PreviewHandOver::PreviewHandOver(std::unique_ptr<MediaPlayer> player,
+                                 std::shared_ptr<const StreamLinks> streams, AccountAccess* access,
+                                 Browser browser, Options options, QObject* parent)
     : QObject(parent)
-    , m_preview(preview)
     , m_streams(std::move(streams))
     , m_access(access)
     , m_browser(std::move(browser))
     , m_options(std::move(options))
 {
+    const QPointer<PreviewHandOver> self(this);
+    const auto selectedStreamId = [self] {
+        const std::optional<Channel> selected = self ? self->m_browser.selectedChannel() : std::nullopt;
+        return selected ? selected->streamId : QString();
+    };
+    m_preview = new PreviewController(std::move(player), m_streams, m_access,
+                                      {[self] { return !self || self->held(); }, selectedStreamId},
+                                      m_options.preview, this);
 }
 
 void PreviewHandOver::setOpening(bool opening)
@@ -81,7 +90,7 @@ QCoro::Task<void> PreviewHandOver::openPlayer(Channel channel)
     co_await m_preview->stopAfterPending();
     if (!guard || m_ended)
         co_return;
-    co_await m_options.clock->sleep(kHandOverPause);
+    co_await m_options.preview.clock->sleep(kHandOverPause);
     if (!guard || m_ended)
         co_return;
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "MediaPlayer.h"
 #include "PlayerRequests.h"
-#include "core/async/Clock.h"
+#include "PreviewController.h"
 #include "core/database/CatalogueRows.h"
 
 #include <QObject>
@@ -14,11 +15,10 @@
 #include <optional>
 
 class AccountAccess;
-class PreviewController;
 class StreamLinks;
 
-// When a browser's preview gives way and comes back: in the background (window hidden or minimised)
-// its guide loads are void and the preview stops once its running open has ended, and back in the
+// A browser's preview player and when it gives way and comes back: in the background (window hidden or
+// minimised) its guide loads are void and the preview stops once its running open has ended, and back in the
 // foreground the selected channel's guide and preview start after the debounce; for the full-screen
 // live player the preview stops, the player opens after a 300 ms pause, and once it closes the preview
 // plays the selected channel again unless the app is in the background. While either holds, the preview
@@ -29,12 +29,13 @@ class PreviewHandOver : public QObject {
 
 public:
     struct Options {
+        // The preview's own options; its clock also times the hand-over's pause.
+        PreviewController::Options preview;
         // The replay browser voids the waiting previews as soon as the player is asked for; the live
         // browser only once the login is known to be complete.
         bool voidPreviewsFirst = false;
         // The live browser writes which channel it hands over; the replay browser stays silent.
         bool logHandOver = true;
-        std::shared_ptr<Clock> clock = Clock::system();
     };
 
     // What the browser tells the hand-over.
@@ -52,9 +53,11 @@ public:
         std::function<std::shared_ptr<LivePlayerRequest>(const Channel& channel)> playerRequest;
     };
 
-    PreviewHandOver(PreviewController* preview, std::shared_ptr<const StreamLinks> streams,
+    // Makes the preview over the player; the preview refuses every request while held().
+    PreviewHandOver(std::unique_ptr<MediaPlayer> player, std::shared_ptr<const StreamLinks> streams,
                     AccountAccess* access, Browser browser, Options options, QObject* parent = nullptr);
 
+    PreviewController* preview() const { return m_preview; }
     bool idle() const { return m_idle; }
     bool opening() const { return m_opening; }
     // Whether previews are refused: the player is opening or open, or the app is in the background.

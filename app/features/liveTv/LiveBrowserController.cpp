@@ -82,14 +82,6 @@ void LiveBrowserController::start()
         return;
     m_database = m_services.catalogue->open();
     const QPointer<LiveBrowserController> self(this);
-    PreviewController::Options previewOptions;
-    previewOptions.clock = m_hooks.clock;
-    m_preview =
-        new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
-                              {[self] { return !self || (self->m_handOver && self->m_handOver->held()); },
-                               [self] { return self ? self->selectedStreamId() : QString(); }},
-                              previewOptions, this);
-    emit previewPlayerChanged();
     PreviewHandOver::Browser browser;
     browser.selectedChannel = [this] { return m_selectedChannel; };
     browser.cancelGuide = [this] { m_guide->cancelLoads(false); };
@@ -103,10 +95,12 @@ void LiveBrowserController::start()
             m_guide->loadForChannel(m_selectedChannel->streamId);
     };
     browser.playerRequest = [this](const Channel& channel) { return playerRequest(channel); };
-    PreviewHandOver::Options handOverOptions;
-    handOverOptions.clock = m_hooks.clock;
-    m_handOver = new PreviewHandOver(m_preview, m_services.streams, m_services.access, std::move(browser),
-                                     handOverOptions, this);
+    PreviewHandOver::Options previewOptions;
+    previewOptions.preview.clock = m_hooks.clock;
+    m_handOver = new PreviewHandOver(m_hooks.makePlayer(), m_services.streams, m_services.access,
+                                     std::move(browser), previewOptions, this);
+    m_preview = m_handOver->preview();
+    emit previewPlayerChanged();
     connect(m_handOver, &PreviewHandOver::idleChanged, this, &LiveBrowserController::idleChanged);
     connect(m_handOver, &PreviewHandOver::openingChanged, this,
             &LiveBrowserController::openingFullScreenChanged);

@@ -116,16 +116,6 @@ void ReplayController::start()
         return;
     m_database = m_services.catalogue->open();
     const QPointer<ReplayController> self(this);
-    PreviewController::Options previewOptions;
-    previewOptions.clock = m_hooks.clock;
-    previewOptions.stopOnPlayerError = false;
-    previewOptions.logOutcome = false;
-    m_preview =
-        new PreviewController(m_hooks.makePlayer(), m_services.streams, m_services.access,
-                              {[self] { return !self || (self->m_handOver && self->m_handOver->held()); },
-                               [self] { return self ? self->selectedStreamId() : QString(); }},
-                              previewOptions, this);
-    emit previewPlayerChanged();
     // The guide stays as it was across the player: it is neither voided nor asked again.
     PreviewHandOver::Browser browser;
     browser.selectedChannel = [this] { return m_selectedChannel; };
@@ -134,12 +124,16 @@ void ReplayController::start()
         m_guide->loadForChannel(streamId, debounce);
     };
     browser.playerRequest = [this](const Channel& channel) { return playerRequest(channel); };
-    PreviewHandOver::Options handOverOptions;
-    handOverOptions.voidPreviewsFirst = true;
-    handOverOptions.logHandOver = false;
-    handOverOptions.clock = m_hooks.clock;
-    m_handOver = new PreviewHandOver(m_preview, m_services.streams, m_services.access, std::move(browser),
-                                     handOverOptions, this);
+    PreviewHandOver::Options previewOptions;
+    previewOptions.preview.clock = m_hooks.clock;
+    previewOptions.preview.stopOnPlayerError = false;
+    previewOptions.preview.logOutcome = false;
+    previewOptions.voidPreviewsFirst = true;
+    previewOptions.logHandOver = false;
+    m_handOver = new PreviewHandOver(m_hooks.makePlayer(), m_services.streams, m_services.access,
+                                     std::move(browser), previewOptions, this);
+    m_preview = m_handOver->preview();
+    emit previewPlayerChanged();
     connect(m_handOver, &PreviewHandOver::openingChanged, this, &ReplayController::openingPlayerChanged);
     ReplayGuideLoader::Options guideOptions;
     guideOptions.clock = m_hooks.clock;
