@@ -3,40 +3,16 @@
 #include "FakePlatform.h"
 #include "LogCapture.h"
 #include "ManualClock.h"
+#include "PreviewTestSupport.h"
 #include "core/player/PreviewController.h"
-#include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
 
 #include <QtTest>
 
+using namespace PreviewTestSupport;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Stream addresses without an account: one candidate per channel with a stream id.
-class TestStreamLinks : public StreamLinks {
-public:
-    TestStreamLinks()
-        : StreamLinks(nullptr)
-    {
-    }
-    QCoro::Task<QList<LiveStreamCandidate>> liveCandidates(const QString& host, const QString&,
-                                                           const QString& streamId,
-                                                           const QString& type) const override
-    {
-        if (host.isEmpty() || streamId.isEmpty())
-            co_return {};
-        co_return {{host + QStringLiteral("/live/u/p/") + streamId + QLatin1Char('.') + type, type}};
-    }
-};
-
-Channel channel(const QString& streamId)
-{
-    Channel row;
-    row.streamId = streamId;
-    row.name = QStringLiteral("Channel ") + streamId;
-    return row;
-}
 
 void playsAtOnce(FakeMediaPlayer& player)
 {

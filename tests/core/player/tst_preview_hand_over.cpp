@@ -2,47 +2,18 @@
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
 #include "ManualClock.h"
+#include "PreviewTestSupport.h"
 #include "core/localization/AppStrings.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
 #include "core/player/PreviewHandOver.h"
-#include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
 
 #include <QtTest>
 
+using namespace PreviewTestSupport;
 using namespace std::chrono_literals;
-
-namespace {
-
-// Stream addresses without an account, and a login that is complete unless told otherwise.
-class TestStreamLinks : public StreamLinks {
-public:
-    TestStreamLinks()
-        : StreamLinks(nullptr)
-    {
-    }
-    QCoro::Task<QList<LiveStreamCandidate>> liveCandidates(const QString& host, const QString&,
-                                                           const QString& streamId,
-                                                           const QString& type) const override
-    {
-        co_return {{host + QStringLiteral("/live/u/p/") + streamId + QLatin1Char('.') + type, type}};
-    }
-    QCoro::Task<bool> canPlay(const QString&) const override { co_return loginComplete; }
-
-    bool loginComplete = true;
-};
-
-Channel channel(const QString& streamId)
-{
-    Channel row;
-    row.streamId = streamId;
-    row.name = QStringLiteral("Channel ") + streamId;
-    return row;
-}
-
-} // namespace
 
 // When the browsers' preview gives way (background, full-screen player) and comes back, with a fake
 // player, recorded guide reactions and the waits in virtual time.
