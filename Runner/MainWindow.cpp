@@ -1,10 +1,23 @@
 #include "MainWindow.h"
 
 #include "GeneratedPluginRegistrant.h"
+#include "GraphicsApiChoice.h"
 
 #include <QQuickItem>
 
+namespace {
+
+// The scene graph's API is fixed when the first window is built: chosen before the base class exists.
+QWindow* noParentOnceGraphicsApiChosen()
+{
+    applyGraphicsApiChoice();
+    return nullptr;
+}
+
+} // namespace
+
 MainWindow::MainWindow()
+    : QQuickWindow(noParentOnceGraphicsApiChosen())
 {
     setGeometry(kInitialFrame);
 

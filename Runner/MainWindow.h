@@ -9,7 +9,8 @@
 #include <memory>
 
 // The single main window. It owns the UI engine that runs the app's views and the registry of platform
-// plug-ins; installing the app's view never changes the frame the window was created with.
+// plug-ins; installing the app's view never changes the frame the window was created with. It draws
+// with the graphics API the host chooses (GraphicsApiChoice), as every window after it does.
 class MainWindow : public QQuickWindow {
     Q_OBJECT
 

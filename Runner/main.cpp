@@ -19,8 +19,6 @@ int main(int argc, char* argv[])
     QGuiApplication::setQuitOnLastWindowClosed(true);
     // macOS only: secure restorable window state; the host stores no state of its own.
 
-    // The video output draws with OpenGL, so the scene graph must use it from the first window on.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     MainWindow window;
     AppLibrary app(AppLibrary::besideExecutable());
     if (!app.start(window))

@@ -19,8 +19,9 @@ QCoro::Task<void> runStartup(AppHostContext context)
 {
     try {
         // 1. The scene graph must draw with the API the video output renders with.
-        if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
-            qCWarning(lcApp) << "The window does not draw with OpenGL; video cannot be shown";
+        const QSGRendererInterface::GraphicsApi api = context.window->rendererInterface()->graphicsApi();
+        if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Software)
+            qCWarning(lcApp) << "The window draws with neither OpenGL nor software; video may not be shown";
         // 2. Once per process, once the first screen is up: its libraries would hold that screen up. An
         // engine that cannot start still stops start-up with its reason.
         startMediaEngineAfterFirstScreen(*context.window, context.fail);

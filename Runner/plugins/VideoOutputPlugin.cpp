@@ -4,13 +4,21 @@
 
 #include <QQuickWindow>
 
-QString OpenGlVideoOutput::graphicsApi() const
+QString SceneGraphVideoOutput::graphicsApi() const
 {
-    return QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ? QStringLiteral("opengl")
-                                                                       : QStringLiteral("software");
+    // The static API names the hardware interface's backend even when the software scene graph draws.
+    const bool software = QQuickWindow::sceneGraphBackend() == QLatin1String("software");
+    return !software && QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL
+               ? QStringLiteral("opengl")
+               : QStringLiteral("software");
+}
+
+QString SceneGraphVideoOutput::engineVideoOutput() const
+{
+    return QStringLiteral("libmpv");
 }
 
 void VideoOutputPlugin::registerWith(PluginRegistrar& registrar)
 {
-    registrar.publish(new OpenGlVideoOutput);
+    registrar.publish(new SceneGraphVideoOutput);
 }

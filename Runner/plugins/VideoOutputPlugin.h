@@ -4,16 +4,18 @@
 
 class PluginRegistrar;
 
-// Views draw players through libmpv's OpenGL render API inside the Qt Quick scene graph.
-class OpenGlVideoOutput : public VideoOutput {
+// Views draw players inside the Qt Quick scene graph through libmpv's render API: its OpenGL renderer
+// under the OpenGL scene graph, its software renderer under the software one.
+class SceneGraphVideoOutput : public VideoOutput {
     Q_OBJECT
 
 public:
     using VideoOutput::VideoOutput;
 
-    // "opengl" while the scene graph draws with OpenGL (the host asks for it before its window exists);
-    // a software scene graph cannot show video.
+    // "opengl" or "software": the API the host chose before its window existed.
     QString graphicsApi() const override;
+    // Views can draw players under either API.
+    QString engineVideoOutput() const override;
 };
 
 struct VideoOutputPlugin {

@@ -245,7 +245,6 @@ int main(int argc, char* argv[])
     installRedactingLogHandler();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     const int pushes = std::max(1, QGuiApplication::arguments().value(1, QStringLiteral("5")).toInt());
 
     const qint64 generating = monotonicNanoseconds();

@@ -46,7 +46,6 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
     MainWindow window;
     // On the render thread, when the frame is swapped.

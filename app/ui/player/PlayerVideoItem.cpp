@@ -1,7 +1,8 @@
 #include "PlayerVideoItem.h"
 
-#include "MpvRenderer.h"
+#include "OpenGlVideoView.h"
 #include "RenderNotifier.h"
+#include "SoftwareVideoView.h"
 #include "core/logging/Logging.h"
 #include "core/player/MpvPlayer.h"
 #include "core/player/MpvViewProperties.h"
@@ -26,10 +27,9 @@ QCoro::Task<void> setQuietly(QPointer<MediaPlayer> player, QString name, QString
 } // namespace
 
 PlayerVideoItem::PlayerVideoItem(QQuickItem* parent)
-    : QQuickFramebufferObject(parent)
+    : QQuickItem(parent)
     , m_notifier(RenderNotifier::create(this))
 {
-    setTextureFollowsItemSize(true);
     // The base class joined its parent's window before this object was complete: watch from here on.
     connect(this, &QQuickItem::windowChanged, this, &PlayerVideoItem::watchWindow);
     connect(this, &QQuickItem::visibleChanged, this, &PlayerVideoItem::updateWakeLock);
@@ -52,14 +52,14 @@ void PlayerVideoItem::setPlayer(MediaPlayer* player)
     disconnect(m_handleConnection);
     m_player = player;
     if (auto* engine = qobject_cast<MpvPlayer*>(player)) {
-        m_handleConnection = connect(engine, &MpvPlayer::renderHandleChanged, this, &QQuickItem::update);
+        m_handleConnection = connect(engine, &MpvPlayer::renderHandleChanged, this, &PlayerVideoItem::redraw);
         m_engines.removeAll(nullptr);
         if (!m_engines.contains(engine))
             m_engines.append(engine);
     }
     applyLayout();
     applySubtitleStyle();
-    update();
+    redraw();
     emit playerChanged();
 }
 
@@ -90,15 +90,28 @@ void PlayerVideoItem::setSubtitleStyle(const SubtitleViewConfiguration& style)
     emit subtitleStyleChanged();
 }
 
-QQuickFramebufferObject::Renderer* PlayerVideoItem::createRenderer() const
-{
-    return new MpvRenderer(m_notifier);
-}
-
 std::shared_ptr<MpvHandle> PlayerVideoItem::renderHandle() const
 {
     auto* engine = qobject_cast<MpvPlayer*>(m_player.data());
     return engine ? engine->renderHandle() : nullptr;
+}
+
+void PlayerVideoItem::redraw()
+{
+    if (m_view)
+        m_view->update();
+}
+
+void PlayerVideoItem::createView(QQuickWindow* window)
+{
+    // Only a window tells for certain which API its scene graph draws with; it is one for the process.
+    if (m_view || !window)
+        return;
+    if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL)
+        m_view = new OpenGlVideoView(*this, m_notifier);
+    else
+        m_view = new SoftwareVideoView(*this, m_notifier);
+    m_view->setSize(size());
 }
 
 void PlayerVideoItem::renderContextChanged(const std::weak_ptr<MpvHandle>& handle, bool ready)
@@ -121,13 +134,16 @@ void PlayerVideoItem::framesRendered(int count)
 
 void PlayerVideoItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickFramebufferObject::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (m_view)
+        m_view->setSize(newGeometry.size());
     if (newGeometry.height() != oldGeometry.height())
         applySubtitleStyle(); // subtitle sizes are given in view pixels
 }
 
 void PlayerVideoItem::watchWindow(QQuickWindow* window)
 {
+    createView(window);
     disconnect(m_windowVisibility);
     disconnect(m_windowState);
     if (window) {

@@ -5,7 +5,7 @@
 #include "core/player/SubtitleAppearance.h"
 
 #include <QPointer>
-#include <QQuickFramebufferObject>
+#include <QQuickItem>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,10 +18,12 @@ class VideoWakeLock;
 
 // Draws a player's video, centred on black, with no controls of its own: the fit, an optional forced
 // aspect ratio and the subtitle style are the engine's to apply. Keeps the display awake while shown.
+// The picture comes from a view made for the window's scene graph: OpenGlVideoView under OpenGL,
+// SoftwareVideoView otherwise; this item holds everything the two share.
 //
 //   PlayerVideo { anchors.fill: parent; player: controller.player; fit: VideoFit.Contain
 //                 aspectRatio: 16 / 9; subtitleStyle: controller.subtitleStyle }
-class PlayerVideoItem : public QQuickFramebufferObject {
+class PlayerVideoItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PlayerVideo)
     Q_PROPERTY(MediaPlayer* player READ player WRITE setPlayer NOTIFY playerChanged)
@@ -50,13 +52,13 @@ public:
     void setSubtitleStyle(const SubtitleViewConfiguration& style);
     int renderedFrames() const { return m_renderedFrames; }
 
-    Renderer* createRenderer() const override;
-
     // A window in this state counts as sent to the background.
     static bool isBackground(QWindow::Visibility visibility);
 
-    // For the renderer, while the UI thread waits for it: the core to draw.
+    // For the view's renderer, while the UI thread waits for it: the core to draw.
     std::shared_ptr<MpvHandle> renderHandle() const;
+    // On the UI thread: the view draws again at the next frame.
+    void redraw();
     // From the renderer, on the UI thread.
     void renderContextChanged(const std::weak_ptr<MpvHandle>& handle, bool ready);
     // From the renderer, on the UI thread: `count` more video frames were drawn.
@@ -77,6 +79,7 @@ private:
     void applyLayout();
     void applySubtitleStyle();
     void applyProperties(const QList<QPair<QString, QString>>& properties);
+    void createView(QQuickWindow* window);
     void watchWindow(QQuickWindow* window);
     void updateWakeLock();
     void onWindowVisibility(QWindow::Visibility visibility);
@@ -88,6 +91,7 @@ private:
     qreal m_aspectRatio = 0;
     SubtitleViewConfiguration m_subtitleStyle;
     std::shared_ptr<RenderNotifier> m_notifier;
+    QQuickItem* m_view = nullptr; // a child filling this item, once it is in a window
     std::unique_ptr<VideoWakeLock> m_wakeLock;
     QMetaObject::Connection m_windowVisibility;
     QMetaObject::Connection m_windowState;

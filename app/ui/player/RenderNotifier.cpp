@@ -22,7 +22,7 @@ void RenderNotifier::frameReady()
         [this] {
             m_frameQueued = false;
             if (m_item)
-                m_item->update();
+                m_item->redraw();
         },
         Qt::QueuedConnection);
 }

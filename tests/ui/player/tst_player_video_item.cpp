@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "FakePlatform.h"
+#include "GraphicsApiChoice.h"
 #include "PlayerVideoItem.h"
 #include "core/platform/Platform.h"
 #include "core/platform/WakeLock.h"
@@ -12,14 +13,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Runs under a real X server (xvfb-run) with the OpenGL scene graph: the item must put the engine's
-// picture on screen, not only decode it.
+#include <memory>
+
+// Runs under a real X server (xvfb-run), once with the OpenGL scene graph and once with the software one
+// (CTest sets Qt's variable that asks for each): the item must put the engine's picture on screen, not
+// only decode it, under both.
 class PlayerVideoItemTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void showsTheTestPattern();
+    void tearsDownSafelyWhilePlaying_data();
+    void tearsDownSafelyWhilePlaying();
     void holdsTheWakeLockWhileShown();
     void backgroundIsAHiddenOrMinimisedWindow_data();
     void backgroundIsAHiddenOrMinimisedWindow();
@@ -58,6 +64,8 @@ QString barMismatch(const QImage& image)
     for (int bar = 0; bar < kBars.size(); ++bar) {
         const int x = (2 * bar + 1) * image.width() / (2 * kBars.size());
         const QColor actual = image.pixelColor(x, y);
+        if (actual.alpha() != 255) // a picture left see-through lets whatever lies below show
+            return QStringLiteral("bar %1 at (%2, %3) is not opaque").arg(bar).arg(x).arg(y);
         if (!near(actual, kBars[bar]))
             return QStringLiteral("bar %1 at (%2, %3) is %4, expected %5")
                 .arg(bar)
@@ -72,8 +80,10 @@ QString barMismatch(const QImage& image)
 
 void PlayerVideoItemTest::initTestCase()
 {
-    QVERIFY2(QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL,
-             "the scene graph must draw with OpenGL");
+    const bool softwareAsked = qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software");
+    QQuickWindow window;
+    QCOMPARE(window.rendererInterface()->graphicsApi(),
+             softwareAsked ? QSGRendererInterface::Software : QSGRendererInterface::OpenGL);
     QVERIFY(m_folder.isValid());
     m_clip = m_folder.filePath("bars.mp4");
     const int made = QProcess::execute(
@@ -104,11 +114,47 @@ void PlayerVideoItemTest::showsTheTestPattern()
                               qPrintable(mismatch), 10000);
     if (!qEnvironmentVariableIsEmpty("CORVANE_KEEP_GRAB"))
         shown.save(qEnvironmentVariable("CORVANE_KEEP_GRAB"));
+    QTRY_VERIFY(video->renderedFrames() > 0);
 
     // A disposed player's core is let go by the view (its render context first): the view turns black.
     awaitTask(player.dispose());
     QTRY_COMPARE_WITH_TIMEOUT(window.grabWindow().pixelColor(kWidth / 2, kHeight / 2), QColor(Qt::black),
                               10000);
+}
+
+void PlayerVideoItemTest::tearsDownSafelyWhilePlaying_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::newRow("the item goes first") << "item";
+    QTest::newRow("the window goes first") << "window";
+    QTest::newRow("the player goes first") << "player";
+}
+
+void PlayerVideoItemTest::tearsDownSafelyWhilePlaying()
+{
+    QFETCH(QString, first);
+    MpvPlayer player(MpvPlayerOptions{QStringLiteral("libmpv"), QStringLiteral("null")});
+    auto window = std::make_unique<QQuickWindow>();
+    window->resize(kWidth, kHeight);
+    auto* video = new PlayerVideoItem(window->contentItem());
+    video->setSize(QSizeF(kWidth, kHeight));
+    video->setPlayer(&player);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    awaitTask(player.open(m_clip, {}));
+    QTRY_VERIFY_WITH_TIMEOUT(video->renderedFrames() > 0, 20000);
+
+    if (first == QLatin1String("item"))
+        delete video;
+    else if (first == QLatin1String("window"))
+        window.reset();
+    else
+        awaitTask(player.dispose());
+    // Frames and render-context word already on their way arrive at an item that may be gone.
+    QTest::qWait(300);
+    window.reset();
+    awaitTask(player.dispose());
+    QTest::qWait(100);
 }
 
 void PlayerVideoItemTest::holdsTheWakeLockWhileShown()
@@ -204,7 +250,7 @@ void PlayerVideoItemTest::isDeclaredInQml()
 int main(int argc, char* argv[])
 {
     // Before any window exists, as the host does.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    applyGraphicsApiChoice();
     QGuiApplication application(argc, argv);
     PlayerVideoItemTest test;
     return QTest::qExec(&test, argc, argv);
