@@ -6,6 +6,8 @@
 #include "core/player/PlayerControls.h"
 #include "core/player/SeriesPlayerSession.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -30,6 +32,7 @@ struct EpisodeSeen {
 
 struct Watch {
     std::vector<EpisodeSeen> episodes;
+    QPointer<SeriesPlayerSession> followed;
 };
 
 SeriesPlayerSession* session(RoadContext& road)
@@ -56,27 +59,47 @@ bool seenByUser(QQuickItem* item)
     return true;
 }
 
+// Takes every position the session reports: the one that ends an episode moves on to the next in the same
+// turn, before a poll could read it.
+void follow(const std::shared_ptr<Watch>& watch, SeriesPlayerSession* playing)
+{
+    if (watch->followed == playing)
+        return;
+    watch->followed = playing;
+    QObject::connect(playing, &SeriesPlayerSession::positionChanged, playing, [watch, playing] {
+        if (watch->episodes.empty() || watch->episodes.back().id != playing->episodeId())
+            return;
+        EpisodeSeen& seen = watch->episodes.back();
+        seen.furthest = std::max(seen.furthest, playing->position());
+        seen.duration = std::max(seen.duration, playing->duration());
+    });
+}
+
 // Notes the episode on the screen now.
-void look(RoadContext& road, Watch& watch)
+void look(RoadContext& road, const std::shared_ptr<Watch>& watch)
 {
     SeriesPlayerSession* playing = session(road);
     PlayerControls* controls = playerControls(road, Pages::seriesPlayer(), "SeriesPlayerController");
     if (!playing || !controls || playing->episodeId().isEmpty())
         return;
+    follow(watch, playing);
     const int frames = renderedFrames(road);
-    if (watch.episodes.empty() || watch.episodes.back().id != playing->episodeId()) {
-        watch.episodes.push_back({playing->episodeId(), playing->episodeTitle(), frames});
+    if (watch->episodes.empty() || watch->episodes.back().id != playing->episodeId()) {
+        if (!watch->episodes.empty()) {
+            const EpisodeSeen& left = watch->episodes.back();
+            std::printf("left at %lld of %lld ms\n", static_cast<long long>(left.furthest.count()),
+                        static_cast<long long>(left.duration.count()));
+        }
+        watch->episodes.push_back({playing->episodeId(), playing->episodeTitle(), frames});
         std::printf("episode %s: %s\n", qPrintable(playing->episodeId()),
                     qPrintable(playing->episodeTitle()));
     }
-    EpisodeSeen& seen = watch.episodes.back();
+    EpisodeSeen& seen = watch->episodes.back();
     if (controls->player() && controls->player()->state().frameShown)
         seen.framesDrawn = frames - seen.framesAtStart;
     QQuickItem* title = road.item(QStringLiteral("seriesEpisodeTitle"));
     if (seenByUser(title) && title->property("text").toString() == seen.title)
         seen.titleShown = true;
-    seen.furthest = std::max(seen.furthest, playing->position());
-    seen.duration = std::max(seen.duration, playing->duration());
 }
 
 // The first episode reached its last seconds (where the player counts it ended) and another followed.
@@ -93,7 +116,7 @@ const EpisodeSeen* nextShown(const Watch& watch)
 {
     const auto found = std::find_if(
         watch.episodes.begin() + std::min<std::size_t>(1, watch.episodes.size()), watch.episodes.end(),
-        [](const EpisodeSeen& seen) { return seen.framesDrawn >= 5 && seen.titleShown; });
+        [](const EpisodeSeen& seen) { return seen.framesDrawn >= 10 && seen.titleShown; });
     return found == watch.episodes.end() ? nullptr : &*found;
 }
 
@@ -112,7 +135,7 @@ RoadScript seriesAutoNext()
          [](RoadContext& road) { road.click(road.item(QStringLiteral("episodeItem1"))); }},
         {QStringLiteral("the episode played to its end, and the next one opened by itself"),
          [watch](RoadContext& road) {
-             look(road, *watch);
+             look(road, watch);
              return firstEnded(*watch);
          },
          [watch](RoadContext& road) {
@@ -125,7 +148,7 @@ RoadScript seriesAutoNext()
          }},
         {QStringLiteral("the next episode's frames drawn and its title shown"),
          [watch](RoadContext& road) {
-             look(road, *watch);
+             look(road, watch);
              return nextShown(*watch) != nullptr;
          },
          [watch](RoadContext& road) {
