@@ -92,3 +92,8 @@ RoadStep firstTitleOfCategory(const QString& kind)
             [kind](RoadContext& road) { return categoryTitlesShown(road, kind); },
             [](RoadContext& road) { road.click(road.item(QStringLiteral("posterCard_0"))); }};
 }
+
+RoadScript firstTitleFromHome(const QString& kind)
+{
+    return {browserFromHome(kind), firstCategory(kind), firstTitleOfCategory(kind)};
+}

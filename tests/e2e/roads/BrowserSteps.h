@@ -29,3 +29,5 @@ RoadStep browserFromHome(const QString& kind);
 RoadStep firstCategory(const QString& kind);
 // The category's titles (a provider category), then its first poster.
 RoadStep firstTitleOfCategory(const QString& kind);
+// The three above: from the home page to the first provider category's first title.
+RoadScript firstTitleFromHome(const QString& kind);

@@ -123,10 +123,8 @@ const EpisodeSeen* nextShown(const Watch& watch)
 RoadScript seriesAutoNext()
 {
     auto watch = std::make_shared<Watch>();
-    return {
-        browserFromHome(kKind),
-        firstCategory(kKind),
-        firstTitleOfCategory(kKind),
+    RoadScript script = firstTitleFromHome(kKind);
+    script << RoadScript{
         {QStringLiteral("series details with its episodes, then the second"),
          [](RoadContext& road) {
              return loadedPage(road, Pages::seriesDetails(), "SeriesDetailsController") &&
@@ -161,6 +159,7 @@ RoadScript seriesAutoNext()
              return pageController(road, Pages::seriesDetails(), "SeriesDetailsController") && road.settled();
          }},
     };
+    return script;
 }
 
 } // namespace

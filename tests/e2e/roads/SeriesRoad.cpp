@@ -23,10 +23,8 @@ PlayerControls* controls(RoadContext& road)
 
 RoadScript series()
 {
-    return {
-        browserFromHome(kKind),
-        firstCategory(kKind),
-        firstTitleOfCategory(kKind),
+    RoadScript script = firstTitleFromHome(kKind);
+    script << RoadScript{
         {QStringLiteral("series details with its episodes"),
          [](RoadContext& road) {
              QObject* page = loadedPage(road, Pages::seriesDetails(), "SeriesDetailsController");
@@ -48,6 +46,7 @@ RoadScript series()
                     shown(road.item(QStringLiteral("seriesContinueWatching")));
          }},
     };
+    return script;
 }
 
 } // namespace
