@@ -27,8 +27,9 @@ QByteArray portalSecret()
 
 // A user's day in the real app, with real key and mouse events: sign in with a provider code (the portal
 // answers encrypted), download the M catalogue, live TV with its preview and the full-screen player, search,
-// a movie played and resumed from its details, a series episode, the replay guide and settings in Arabic;
-// then a restart lands on the saved home without a download.
+// a movie played and resumed from its details, a genre's collection from a movie's genre chip, a series
+// episode and another that moves on to the next by itself, the replay guide and settings in Arabic; then a
+// restart lands on the saved home without a download.
 class WholeAppRoadTest : public QObject {
     Q_OBJECT
 
@@ -57,12 +58,18 @@ void WholeAppRoadTest::followsAUsersDay()
     RoadOptions road;
     road.environment.insert(QStringLiteral("CORVANE_PORTAL_BASE_URL"), provider.portalBaseUrl(0));
     road.environment.insert(QStringLiteral("PROVIDER_ENCRYPTION_SECRET_KEY"), QString::fromLatin1(secret));
+    // The metadata service as an operator configures it; its key comes from the portal's app configuration.
+    road.environment.insert(QStringLiteral("CORVANE_METADATA_API_BASE_URL"), provider.metadataApiBase());
+    road.environment.insert(QStringLiteral("CORVANE_METADATA_IMAGE_ORIGIN"),
+                            QString::fromLatin1(provider.metadataOrigin()));
     road.limit = 600s;
     const QStringList roads{
-        QStringLiteral("sign-in"),    QStringLiteral("live-tv"),    QStringLiteral("home-again"),
-        QStringLiteral("search"),     QStringLiteral("movies"),     QStringLiteral("home-again"),
-        QStringLiteral("series"),     QStringLiteral("home-again"), QStringLiteral("replay"),
-        QStringLiteral("home-again"), QStringLiteral("settings"),
+        QStringLiteral("sign-in"),      QStringLiteral("live-tv"),    QStringLiteral("home-again"),
+        QStringLiteral("search"),       QStringLiteral("movies"),     QStringLiteral("home-again"),
+        QStringLiteral("movie-resume"), QStringLiteral("home-again"), QStringLiteral("collection"),
+        QStringLiteral("series"),       QStringLiteral("home-again"), QStringLiteral("series-auto-next"),
+        QStringLiteral("home-again"),   QStringLiteral("replay"),     QStringLiteral("home-again"),
+        QStringLiteral("settings"),
     };
     QString output;
     const int day = runRoad(home,

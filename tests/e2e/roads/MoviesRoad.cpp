@@ -2,7 +2,7 @@
 // search field, a movie's details page and Play; the player shows a frame of the movie and is driven with
 // real keys (Space pauses, Right seeks 10 s, Space plays again, Escape leaves), and the details page reads
 // the saved progress back.
-#include "Road.h"
+#include "BrowserSteps.h"
 #include "core/navigation/Pages.h"
 #include "core/player/PlayerControls.h"
 
@@ -12,52 +12,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QObject* browser(RoadContext& road)
-{
-    return road.topPage() == Pages::moviesBrowser() ? road.controller("BrowseController") : nullptr;
-}
-
-bool browserShows(RoadContext& road)
-{
-    QObject* controller = browser(road);
-    return controller && road.settled() && !controller->property("loading").toBool() &&
-           controller->property("count").toInt() > 0;
-}
-
-QString firstCategoryItem(RoadContext& road)
-{
-    const QVariantList categories = browser(road)->property("categories").toList();
-    return categories.isEmpty()
-               ? QString()
-               : QStringLiteral("category_") + categories.first().toMap().value("categoryId").toString();
-}
+const QString kKind = QStringLiteral("movies");
 
 PlayerControls* controls(RoadContext& road)
 {
-    QObject* player =
-        road.topPage() == Pages::moviePlayer() ? road.controller("MoviePlayerController") : nullptr;
-    return player ? player->property("controls").value<PlayerControls*>() : nullptr;
+    return playerControls(road, Pages::moviePlayer(), "MoviePlayerController");
 }
 
 RoadScript movies()
 {
     return {
-        {QStringLiteral("home, then its nav_movies entry"),
-         [](RoadContext& road) {
-             return road.topPage() == Pages::home() && road.settled() &&
-                    road.item(QStringLiteral("nav_movies"));
-         },
-         [](RoadContext& road) { road.click(road.item(QStringLiteral("nav_movies"))); }},
-        {QStringLiteral("movies browser with its categories"),
-         [](RoadContext& road) {
-             return browserShows(road) && !firstCategoryItem(road).isEmpty() &&
-                    road.item(firstCategoryItem(road));
-         },
-         [](RoadContext& road) { road.click(road.item(firstCategoryItem(road))); }},
+        browserFromHome(kKind),
+        firstCategory(kKind),
         {QStringLiteral("the category's movies"),
          [](RoadContext& road) {
-             return browserShows(road) && browser(road)->property("systemCategory").toInt() == 4 &&
-                    road.item(QStringLiteral("browserSearch")) && road.item(QStringLiteral("posterCard_0"));
+             return categoryTitlesShown(road, kKind) && road.item(QStringLiteral("browserSearch"));
          },
          [](RoadContext& road) {
              road.click(road.item(QStringLiteral("browserSearch")));
@@ -67,15 +36,15 @@ RoadScript movies()
          }},
         {QStringLiteral("the filtered grid"),
          [](RoadContext& road) {
-             return browserShows(road) && !browser(road)->property("searchText").toString().isEmpty() &&
+             return browserShows(road, kKind) &&
+                    !browser(road, kKind)->property("searchText").toString().isEmpty() &&
                     road.item(QStringLiteral("posterCard_0"));
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("posterCard_0"))); }},
         {QStringLiteral("movie details loaded"),
          [](RoadContext& road) {
-             QObject* details = road.controller("MovieDetailsController");
-             return road.topPage() == Pages::movieDetails() && road.settled() && details &&
-                    !details->property("loading").toBool() && road.item(QStringLiteral("detailsPlay"));
+             return loadedPage(road, Pages::movieDetails(), "MovieDetailsController") &&
+                    road.item(QStringLiteral("detailsPlay"));
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("detailsPlay"))); }},
         {QStringLiteral("a frame of the movie shown"),

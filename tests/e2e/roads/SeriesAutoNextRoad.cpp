@@ -1,0 +1,168 @@
+// `series-auto-next`: the first provider category's first series, its second episode (a 5-second clip)
+// played to its end; the series player goes on to the next episode by itself (automatic next is on by
+// default), draws its frames and shows its title; Escape returns to the details page.
+#include "BrowserSteps.h"
+#include "core/navigation/Pages.h"
+#include "core/player/PlayerControls.h"
+#include "core/player/SeriesPlayerSession.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kKind = QStringLiteral("series");
+
+// What the road saw of each episode while it played: episodes of 5 seconds move on within two, so every
+// poll notes what is on the screen rather than waiting for one moment.
+struct EpisodeSeen {
+    QString id;
+    QString title;
+    int framesAtStart = 0; // the video item's count when the episode became current
+    int framesDrawn = 0;   // drawn since, while it was current
+    bool titleShown = false;
+    std::chrono::milliseconds furthest{0};
+    std::chrono::milliseconds duration{0};
+};
+
+struct Watch {
+    std::vector<EpisodeSeen> episodes;
+    QPointer<SeriesPlayerSession> followed;
+};
+
+SeriesPlayerSession* session(RoadContext& road)
+{
+    QObject* player = pageController(road, Pages::seriesPlayer(), "SeriesPlayerController");
+    return player ? player->property("session").value<SeriesPlayerSession*>() : nullptr;
+}
+
+int renderedFrames(RoadContext& road)
+{
+    const QQuickItem* video = road.item(QStringLiteral("playerVideo"));
+    return video ? video->property("renderedFrames").toInt() : 0;
+}
+
+// Shown and not faded out: the player's overlay fades rather than hides.
+bool seenByUser(QQuickItem* item)
+{
+    if (!shown(item))
+        return false;
+    for (const QQuickItem* layer = item; layer; layer = layer->parentItem()) {
+        if (layer->opacity() < 0.5)
+            return false;
+    }
+    return true;
+}
+
+// Takes every position the session reports: the one that ends an episode moves on to the next in the same
+// turn, before a poll could read it.
+void follow(const std::shared_ptr<Watch>& watch, SeriesPlayerSession* playing)
+{
+    if (watch->followed == playing)
+        return;
+    watch->followed = playing;
+    QObject::connect(playing, &SeriesPlayerSession::positionChanged, playing, [watch, playing] {
+        if (watch->episodes.empty() || watch->episodes.back().id != playing->episodeId())
+            return;
+        EpisodeSeen& seen = watch->episodes.back();
+        seen.furthest = std::max(seen.furthest, playing->position());
+        seen.duration = std::max(seen.duration, playing->duration());
+    });
+}
+
+// Notes the episode on the screen now.
+void look(RoadContext& road, const std::shared_ptr<Watch>& watch)
+{
+    SeriesPlayerSession* playing = session(road);
+    PlayerControls* controls = playerControls(road, Pages::seriesPlayer(), "SeriesPlayerController");
+    if (!playing || !controls || playing->episodeId().isEmpty())
+        return;
+    follow(watch, playing);
+    const int frames = renderedFrames(road);
+    if (watch->episodes.empty() || watch->episodes.back().id != playing->episodeId()) {
+        if (!watch->episodes.empty()) {
+            const EpisodeSeen& left = watch->episodes.back();
+            std::printf("left at %lld of %lld ms\n", static_cast<long long>(left.furthest.count()),
+                        static_cast<long long>(left.duration.count()));
+        }
+        watch->episodes.push_back({playing->episodeId(), playing->episodeTitle(), frames});
+        std::printf("episode %s: %s\n", qPrintable(playing->episodeId()),
+                    qPrintable(playing->episodeTitle()));
+    }
+    EpisodeSeen& seen = watch->episodes.back();
+    if (controls->player() && controls->player()->state().frameShown)
+        seen.framesDrawn = frames - seen.framesAtStart;
+    QQuickItem* title = road.item(QStringLiteral("seriesEpisodeTitle"));
+    if (seenByUser(title) && title->property("text").toString() == seen.title)
+        seen.titleShown = true;
+}
+
+// The first episode reached its last seconds (where the player counts it ended) and another followed.
+bool firstEnded(const Watch& watch)
+{
+    if (watch.episodes.size() < 2)
+        return false;
+    const EpisodeSeen& first = watch.episodes.front();
+    return first.duration > 0ms && first.duration - first.furthest <= 3s;
+}
+
+// An episode after the first drew frames of its own and showed its title.
+const EpisodeSeen* nextShown(const Watch& watch)
+{
+    const auto found = std::find_if(
+        watch.episodes.begin() + std::min<std::size_t>(1, watch.episodes.size()), watch.episodes.end(),
+        [](const EpisodeSeen& seen) { return seen.framesDrawn >= 10 && seen.titleShown; });
+    return found == watch.episodes.end() ? nullptr : &*found;
+}
+
+RoadScript seriesAutoNext()
+{
+    auto watch = std::make_shared<Watch>();
+    RoadScript script = firstTitleFromHome(kKind);
+    script << RoadScript{
+        {QStringLiteral("series details with its episodes, then the second"),
+         [](RoadContext& road) {
+             return loadedPage(road, Pages::seriesDetails(), "SeriesDetailsController") &&
+                    shown(road.item(QStringLiteral("episodeItem1")));
+         },
+         [](RoadContext& road) { road.click(road.item(QStringLiteral("episodeItem1"))); }},
+        {QStringLiteral("the episode played to its end, and the next one opened by itself"),
+         [watch](RoadContext& road) {
+             look(road, watch);
+             return firstEnded(*watch);
+         },
+         [watch](RoadContext& road) {
+             const EpisodeSeen& first = watch->episodes.front();
+             std::printf("%s ended at %lld of %lld ms\n", qPrintable(first.title),
+                         static_cast<long long>(first.furthest.count()),
+                         static_cast<long long>(first.duration.count()));
+             if (first.framesDrawn <= 0)
+                 road.fail(45, QStringLiteral("the first episode drew no frame"));
+         }},
+        {QStringLiteral("the next episode's frames drawn and its title shown"),
+         [watch](RoadContext& road) {
+             look(road, watch);
+             return nextShown(*watch) != nullptr;
+         },
+         [watch](RoadContext& road) {
+             const EpisodeSeen* next = nextShown(*watch);
+             std::printf("next episode %s drew %d frames\n", qPrintable(next->title), next->framesDrawn);
+             road.key(Qt::Key_Escape);
+         }},
+        {QStringLiteral("series details again"),
+         [](RoadContext& road) {
+             return pageController(road, Pages::seriesDetails(), "SeriesDetailsController") && road.settled();
+         }},
+    };
+    return script;
+}
+
+} // namespace
+
+CORVANE_ROAD("series-auto-next", seriesAutoNext);
