@@ -41,14 +41,40 @@ bool RoadContext::settled() const
     return !stack || !stack->property("busy").toBool();
 }
 
-QObject* RoadContext::controller(const char* className) const
+namespace {
+
+QObject* firstOfClass(const QObject& under, const char* className)
 {
-    const auto children = window.findChildren<QObject*>();
+    const auto children = under.findChildren<QObject*>();
     for (QObject* child : children) {
         if (qstrcmp(child->metaObject()->className(), className) == 0)
             return child;
     }
     return nullptr;
+}
+
+QQuickItem* pageItem(const QQuickWindow& window, int pageId)
+{
+    const auto items = window.findChildren<QQuickItem*>();
+    for (QQuickItem* item : items) {
+        if (item->property("pageId").toInt() == pageId)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QObject* RoadContext::controller(const char* className) const
+{
+    // Pages under the top one keep their controllers (two home pages after a playlist was added): the top
+    // page's is the one the user sees.
+    const auto& pages = Navigator::instance().pages();
+    if (const QQuickItem* top = pages.isEmpty() ? nullptr : pageItem(window, pages.last().id)) {
+        if (QObject* found = firstOfClass(*top, className))
+            return found;
+    }
+    return firstOfClass(window, className);
 }
 
 namespace {
