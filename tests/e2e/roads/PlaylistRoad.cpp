@@ -34,23 +34,10 @@ int continueWatchingTitles(RoadContext& road)
     return rail ? rail->property("count").toInt() : 0;
 }
 
-// A dialog's button can be clicked once the dialog has grown in and faded in all the way.
-bool shownWhole(const QQuickItem* item)
-{
-    for (; item; item = item->parentItem()) {
-        if (item->opacity() < 1 || item->scale() != 1)
-            return false;
-    }
-    return true;
-}
-
+// A button of a dialog: the click waits until the dialog has grown in and stands still.
 RoadStep clickWhenShown(const QString& what, const QString& objectName)
 {
-    return {what,
-            [objectName](RoadContext& road) {
-                const QQuickItem* button = road.item(objectName);
-                return button && shownWhole(button) && road.settled();
-            },
+    return {what, [objectName](RoadContext& road) { return road.settled() && road.item(objectName); },
             [objectName](RoadContext& road) { road.click(road.item(objectName)); }};
 }
 
@@ -117,11 +104,16 @@ RoadScript homeOf(const QString& playlist)
     return {
         homeAfterDownload(QStringLiteral("%1's home after its download").arg(playlist)),
         {QStringLiteral("%1 greets on the home page").arg(playlist),
-         [](RoadContext& road) { return onHome(road); },
+         // The greeting comes with the account's theme, after the lists.
+         [](RoadContext& road) {
+             return onHome(road) &&
+                    !road.controller("HomeController")->property("greetingName").toString().isEmpty();
+         },
          [playlist](RoadContext& road) {
-             const QString greeted = road.controller("HomeController")->property("greetingName").toString();
-             if (greeted != playlist)
-                 road.fail(32, QStringLiteral("the home page greets %1, not %2").arg(greeted, playlist));
+             const QQuickItem* greeting = road.item(QStringLiteral("homeGreeting"));
+             const QString text = greeting ? greeting->property("text").toString() : QString();
+             if (!text.endsWith(playlist))
+                 road.fail(32, QStringLiteral("the home page greets \"%1\", not %2").arg(text, playlist));
          }},
     };
 }
