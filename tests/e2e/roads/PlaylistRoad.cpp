@@ -11,7 +11,7 @@
 
 namespace {
 
-// The playlist name the sign-in road types.
+// The playlist names the sign-in road and this one type.
 const QString kFirstPlaylist = QStringLiteral("Road");
 const QString kSecondPlaylist = QStringLiteral("Second");
 
