@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -41,14 +42,40 @@ bool RoadContext::settled() const
     return !stack || !stack->property("busy").toBool();
 }
 
-QObject* RoadContext::controller(const char* className) const
+namespace {
+
+QObject* firstOfClass(const QObject& under, const char* className)
 {
-    const auto children = window.findChildren<QObject*>();
+    const auto children = under.findChildren<QObject*>();
     for (QObject* child : children) {
         if (qstrcmp(child->metaObject()->className(), className) == 0)
             return child;
     }
     return nullptr;
+}
+
+QQuickItem* pageItem(const QQuickWindow& window, int pageId)
+{
+    const auto items = window.findChildren<QQuickItem*>();
+    for (QQuickItem* item : items) {
+        if (item->property("pageId").toInt() == pageId)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QObject* RoadContext::controller(const char* className) const
+{
+    // Pages under the top one keep their controllers (two home pages after a playlist was added): the top
+    // page's is the one the user sees.
+    const auto& pages = Navigator::instance().pages();
+    if (const QQuickItem* top = pages.isEmpty() ? nullptr : pageItem(window, pages.last().id)) {
+        if (QObject* found = firstOfClass(*top, className))
+            return found;
+    }
+    return firstOfClass(window, className);
 }
 
 namespace {
@@ -75,6 +102,35 @@ QQuickItem* RoadContext::item(const QString& objectName) const
     return shownItem(window.contentItem(), objectName);
 }
 
+namespace {
+
+QRectF sceneRect(const QQuickItem& item)
+{
+    return item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+}
+
+// Columns and lists place their items at the next frame, and a page's sections may still grow while it
+// fills in: the mouse waits until the item rests, as a user's eye does. False when the item went away.
+bool waitUntilStill(const QPointer<QQuickItem>& item)
+{
+    QRectF last = item ? sceneRect(*item) : QRectF();
+    for (int look = 0; look < 40 && item; ++look) {
+        QTest::qWait(50);
+        if (!item)
+            break;
+        const QRectF now = sceneRect(*item);
+        // Sub-pixel drift at the end of an easing is no move for a mouse.
+        const QPointF shift = now.topLeft() - last.topLeft();
+        if (shift.manhattanLength() < 1 && qAbs(now.width() - last.width()) < 1 &&
+            qAbs(now.height() - last.height()) < 1)
+            return true;
+        last = now;
+    }
+    return item;
+}
+
+} // namespace
+
 void RoadContext::click(QQuickItem* item)
 {
     // Such a click would vanish and the road would wait for its effect until the time limit.
@@ -82,7 +138,13 @@ void RoadContext::click(QQuickItem* item)
         fail(8, QStringLiteral("%1 was clicked while a page was still sliding").arg(item->objectName()));
         return;
     }
-    scrollIntoView(item);
+    const QPointer<QQuickItem> target(item);
+    if (waitUntilStill(target))
+        scrollIntoView(item);
+    if (!waitUntilStill(target)) {
+        fail(9, QStringLiteral("an item went away before its click"));
+        return;
+    }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
@@ -122,6 +184,11 @@ void RoadContext::scrollIntoView(QQuickItem* item)
         const QPoint delta(0, bounds.center().y() < area.center().y() ? 120 : -120);
         QWheelEvent wheel(over, window.mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
+        // A list ignores wheel turns that all carry one time; each has its own, as a real mouse gives it.
+        static QElapsedTimer clock;
+        if (!clock.isValid())
+            clock.start();
+        wheel.setTimestamp(quint64(clock.elapsed()) + 1);
         QGuiApplication::sendEvent(&window, &wheel);
         QTest::qWait(30);
     }

@@ -50,13 +50,17 @@ int main(int argc, char* argv[])
 
     int next = 0;
     int result = 1;
+    // A step's act turns the event loop while the mouse waits; the poll must not start it again meanwhile.
+    bool acting = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (next >= script.size() || !script[next].ready(context))
+        if (acting || next >= script.size() || !script[next].ready(context))
             return;
         std::printf("step %s\n", qPrintable(script[next].what));
         std::fflush(stdout);
+        acting = true;
         script[next].act(context);
+        acting = false;
         ++next;
         if (context.failure() != 0 || next == script.size()) {
             result = context.failure();

@@ -14,6 +14,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kPassword = "r0ad pass";
+constexpr auto kSecondPassword = "s3cond pass";
 
 // A throw-away portal secret: printable, so it can stand in the environment.
 QByteArray portalSecret()
@@ -28,7 +29,8 @@ QByteArray portalSecret()
 // A user's day in the real app, with real key and mouse events: sign in with a provider code (the portal
 // answers encrypted), download the M catalogue, live TV with its preview and the full-screen player, search,
 // a movie played and resumed from its details, a genre's collection from a movie's genre chip, a series
-// episode and another that moves on to the next by itself, the replay guide and settings in Arabic; then a
+// episode and another that moves on to the next by itself, the replay guide and settings in Arabic; still
+// in Arabic, the watch history deleted, a second playlist added and the first one chosen again; then a
 // restart lands on the saved home without a download.
 class WholeAppRoadTest : public QObject {
     Q_OBJECT
@@ -42,7 +44,8 @@ void WholeAppRoadTest::followsAUsersDay()
     const QByteArray secret = portalSecret();
     fakeprovider::FakeProviderOptions options;
     options.catalogueSize = CatalogueSize::M;
-    options.accounts = {FakeAccount::active(QStringLiteral("road"), QString::fromLatin1(kPassword))};
+    options.accounts = {FakeAccount::active(QStringLiteral("road"), QString::fromLatin1(kPassword)),
+                        FakeAccount::active(QStringLiteral("second"), QString::fromLatin1(kSecondPassword))};
     options.portalOrigins = 1;
     options.portalSecret = secret;
     options.portalEncrypted = true;
@@ -71,11 +74,19 @@ void WholeAppRoadTest::followsAUsersDay()
         QStringLiteral("home-again"),   QStringLiteral("replay"),     QStringLiteral("home-again"),
         QStringLiteral("settings"),
     };
+    // Last, still in Arabic: they delete what was watched and download the catalogue again.
+    const QStringList playlistRoads{QStringLiteral("home-again"), QStringLiteral("delete-history"),
+                                    QStringLiteral("switch-playlist")};
+    // The movie and the series played earlier are what Continue Watching shows until the deletion.
+    const QStringList more{title, QStringLiteral("--continue-watching=2"),
+                           QStringLiteral("--second-address=") + provider.playerHost(),
+                           QStringLiteral("--second-user=second"),
+                           QStringLiteral("--second-password=") + QString::fromLatin1(kSecondPassword)};
     QString output;
     const int day = runRoad(home,
-                            signInRoad(roads.join(QLatin1Char(',')),
+                            signInRoad((roads + playlistRoads).join(QLatin1Char(',')),
                                        QString::fromLatin1(FakeProvider::kDefaultProviderCode),
-                                       QStringLiteral("road"), QString::fromLatin1(kPassword), {title}),
+                                       QStringLiteral("road"), QString::fromLatin1(kPassword), more),
                             &output, road);
     qInfo().noquote() << output;
     QVERIFY2(day == 0, qPrintable(output));
@@ -89,7 +100,8 @@ void WholeAppRoadTest::followsAUsersDay()
     QVERIFY2(restart == 0, qPrintable(restartOutput));
 
     for (const QString& text : {output, restartOutput}) {
-        QVERIFY2(!text.contains(QLatin1String(kPassword)), "the password reached a log line");
+        for (const char* password : {kPassword, kSecondPassword})
+            QVERIFY2(!text.contains(QLatin1String(password)), "a password reached a log line");
         QVERIFY2(!text.contains(QString::fromLatin1(secret)), "the portal secret reached a log line");
     }
 }

@@ -90,6 +90,7 @@ ScreenPage {
                     spacing: 6
 
                     Label {
+                        objectName: "homeGreeting"
                         text: root.bilingual("Hi, ", "أهلاً، ") + controller.greetingName
                         color: "#FF8E8E8E"
                         font.pixelSize: 14
