@@ -1,6 +1,5 @@
 #include "CatalogueTitleRows.h"
 
-#include "CatalogueMatching.h"
 #include "core/async/BackgroundWorker.h"
 #include "core/database/AppDatabase.h"
 
@@ -21,6 +20,19 @@ QCoro::Task<QList<QVariantMap>> settled(QCoro::Task<QList<QVariantMap>> query, s
     }
 }
 
+CatalogueTitleIndex indexOf(const QList<QVariantMap>& rows)
+{
+    CatalogueTitleIndex index;
+    index.reserve(rows.size());
+    for (const QVariantMap& row : rows) {
+        const QVariant name = row.value(QStringLiteral("name"));
+        const QVariant id = row.value(QStringLiteral("content_id"));
+        index.add(name.typeId() == QMetaType::QString ? name.toString() : QString(),
+                  id.isNull() ? QString() : id.toString());
+    }
+    return index;
+}
+
 } // namespace
 
 QCoro::Task<std::shared_ptr<const CatalogueTitleRows>>
@@ -38,8 +50,8 @@ readCatalogueTitleRows(std::shared_ptr<AppDatabase> database)
         const QList<QVariantMap> movieList = std::move(movieRows);
         const QList<QVariantMap> seriesList = std::move(seriesRows);
         auto rows = std::make_shared<CatalogueTitleRows>();
-        rows->movies = CatalogueMatching::rowsJson(movieList);
-        rows->series = CatalogueMatching::rowsJson(seriesList);
+        rows->movies = indexOf(movieList);
+        rows->series = indexOf(seriesList);
         return std::shared_ptr<const CatalogueTitleRows>(std::move(rows));
     };
     co_return co_await runInBackground(std::move(reduce));
