@@ -4,6 +4,7 @@
 #include "MetadataCredentials.h"
 #include "MetadataDocuments.h"
 #include "MetadataTitleMatcher.h"
+#include "core/async/BackgroundWorker.h"
 #include "core/async/RequestGuard.h"
 #include "core/json/JsonText.h"
 #include "core/network/http/HttpClient.h"
@@ -94,7 +95,9 @@ QCoro::Task<Json> MetadataRepository::get(QString path, QString apiKey, Json que
     request.query.append({QStringLiteral("api_key"), apiKey});
     request.headers = {{"Accept", "application/json"}};
     const HttpReply reply = co_await m_http->send(std::move(request));
-    Json answer = Json::parse(reply.body.cbegin(), reply.body.cend(), nullptr, false);
+    // Parsed off the UI thread: a person's credits make a large answer.
+    auto parse = [body = reply.body] { return Json::parse(body.cbegin(), body.cend(), nullptr, false); };
+    Json answer = co_await runInBackground(std::move(parse));
     if (answer.is_discarded() || !answer.is_object())
         throw std::runtime_error("Invalid metadata");
     co_return answer;
@@ -322,8 +325,15 @@ MetadataRepository::fetchDocument(QString cacheKey, QString path, QString langua
         }
         Json parameters{{"language", language.toStdString()}};
         parameters.update(query);
-        const Json answer = co_await get(path, *apiKey, std::move(parameters));
-        Json reduced = transform(answer);
+        Json answer = co_await get(path, *apiKey, std::move(parameters));
+        if (!guard)
+            co_return std::nullopt;
+        auto reduce = [answer = std::move(answer), transform]() mutable {
+            // Moved into a local so the whole answer is freed on the worker too.
+            const Json whole = std::move(answer);
+            return transform(whole);
+        };
+        Json reduced = co_await runInBackground(std::move(reduce));
         if (!guard)
             co_return std::nullopt;
         co_await m_cache->store(cacheKey, reduced, kGoodLifetime);
