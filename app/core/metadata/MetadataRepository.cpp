@@ -23,6 +23,8 @@ constexpr seconds kGoodLifetime{21'600};
 constexpr seconds kFailureLifetime{60};
 constexpr seconds kKeyRetry{60};
 constexpr seconds kRefusedKeyRetry{3'600};
+// Answers from this size on are parsed on a worker.
+constexpr qsizetype kLargeAnswerBytes = 64 * 1024;
 constexpr seconds kDocumentRateLimit{60};
 constexpr seconds kDefaultRetryAfter{3'600};
 constexpr qint64 kMinRetryAfter = 60;
@@ -86,7 +88,7 @@ QString MetadataRepository::documentKey(const QString& path, const QString& lang
     return parts.join(QLatin1Char('|'));
 }
 
-QCoro::Task<Json> MetadataRepository::get(QString path, QString apiKey, Json query)
+QCoro::Task<Json> MetadataRepository::get(QString path, QString apiKey, Json query, Transform reduce)
 {
     HttpRequestOptions request;
     request.url = m_baseUrl + path;
@@ -95,12 +97,18 @@ QCoro::Task<Json> MetadataRepository::get(QString path, QString apiKey, Json que
     request.query.append({QStringLiteral("api_key"), apiKey});
     request.headers = {{"Accept", "application/json"}};
     const HttpReply reply = co_await m_http->send(std::move(request));
-    // Parsed off the UI thread: a person's credits make a large answer.
-    auto parse = [body = reply.body] { return Json::parse(body.cbegin(), body.cend(), nullptr, false); };
-    Json answer = co_await runInBackground(std::move(parse));
-    if (answer.is_discarded() || !answer.is_object())
-        throw std::runtime_error("Invalid metadata");
-    co_return answer;
+    auto read = [body = reply.body, reduce] {
+        Json answer = Json::parse(body.cbegin(), body.cend(), nullptr, false);
+        if (answer.is_discarded() || !answer.is_object())
+            throw std::runtime_error("Invalid metadata");
+        if (reduce)
+            return reduce(answer);
+        return answer;
+    };
+    // A person's credits parse for milliseconds; a small answer is read at once, cheaper than the hop.
+    if (reply.body.size() >= kLargeAnswerBytes)
+        co_return co_await runInBackground(std::move(read));
+    co_return read();
 }
 
 QCoro::Task<std::optional<QString>> MetadataRepository::key()
@@ -325,15 +333,7 @@ MetadataRepository::fetchDocument(QString cacheKey, QString path, QString langua
         }
         Json parameters{{"language", language.toStdString()}};
         parameters.update(query);
-        Json answer = co_await get(path, *apiKey, std::move(parameters));
-        if (!guard)
-            co_return std::nullopt;
-        auto reduce = [answer = std::move(answer), transform]() mutable {
-            // Moved into a local so the whole answer is freed on the worker too.
-            const Json whole = std::move(answer);
-            return transform(whole);
-        };
-        Json reduced = co_await runInBackground(std::move(reduce));
+        Json reduced = co_await get(path, *apiKey, std::move(parameters), transform);
         if (!guard)
             co_return std::nullopt;
         co_await m_cache->store(cacheKey, reduced, kGoodLifetime);
