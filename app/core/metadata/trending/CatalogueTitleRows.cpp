@@ -33,6 +33,17 @@ CatalogueTitleIndex indexOf(const QList<QVariantMap>& rows)
     return index;
 }
 
+QCoro::Task<CatalogueTitleIndex> indexedOnWorker(QList<QVariantMap> rows)
+{
+    // Named before the co_await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
+    auto index = [rows = std::move(rows)]() mutable {
+        // Moved into a local so the row maps are freed on the worker.
+        const QList<QVariantMap> list = std::move(rows);
+        return indexOf(list);
+    };
+    co_return co_await runInBackground(std::move(index));
+}
+
 } // namespace
 
 QCoro::Task<std::shared_ptr<const CatalogueTitleRows>>
@@ -41,18 +52,13 @@ readCatalogueTitleRows(std::shared_ptr<AppDatabase> database)
     std::exception_ptr error;
     auto movies = settled(database->selectRows(kMovieRows), &error);
     auto series = settled(database->selectRows(kSeriesRows), &error);
-    QList<QVariantMap> movieRows = co_await std::move(movies);
-    QList<QVariantMap> seriesRows = co_await std::move(series);
+    // The movie rows are indexed while the series query runs, and both kinds at once.
+    auto movieIndex = indexedOnWorker(co_await std::move(movies));
+    auto seriesIndex = indexedOnWorker(co_await std::move(series));
+    auto rows = std::make_shared<CatalogueTitleRows>();
+    rows->movies = co_await std::move(movieIndex);
+    rows->series = co_await std::move(seriesIndex);
     if (error)
         std::rethrow_exception(error);
-    auto reduce = [movieRows = std::move(movieRows), seriesRows = std::move(seriesRows)]() mutable {
-        // Moved into locals so the row maps are freed on the worker.
-        const QList<QVariantMap> movieList = std::move(movieRows);
-        const QList<QVariantMap> seriesList = std::move(seriesRows);
-        auto rows = std::make_shared<CatalogueTitleRows>();
-        rows->movies = indexOf(movieList);
-        rows->series = indexOf(seriesList);
-        return std::shared_ptr<const CatalogueTitleRows>(std::move(rows));
-    };
-    co_return co_await runInBackground(std::move(reduce));
+    co_return std::shared_ptr<const CatalogueTitleRows>(std::move(rows));
 }
