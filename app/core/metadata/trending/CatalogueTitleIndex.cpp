@@ -28,27 +28,36 @@ void CatalogueTitleIndex::reserve(qsizetype rows)
     m_joined.reserve(rows * 24); // a usual title and its end mark
 }
 
-void CatalogueTitleIndex::add(const QString& rowName, QString id)
+CatalogueTitleIndex::Row CatalogueTitleIndex::rowOf(const QString& rowName, QString id)
 {
     const ParsedMetadataTitle parsed = MetadataTitleMatcher::parse(rowName);
-    QString normalized = MetadataTitleMatcher::normalize(parsed.query);
-    if (normalized.isEmpty())
+    return {MetadataTitleMatcher::normalize(parsed.query), parsed.year, std::move(id)};
+}
+
+void CatalogueTitleIndex::add(const QString& rowName, QString id)
+{
+    add(rowOf(rowName, std::move(id)));
+}
+
+void CatalogueTitleIndex::add(Row row)
+{
+    if (row.name.isEmpty())
         return;
-    CatalogueCandidate candidate{std::move(id), parsed.year};
-    const auto found = m_positions.constFind(normalized);
+    CatalogueCandidate candidate{std::move(row.id), row.year};
+    const auto found = m_positions.constFind(row.name);
     if (found != m_positions.constEnd()) {
         m_entries[*found].candidates.push_back(std::move(candidate));
         return;
     }
     Entry entry;
     entry.start = m_joined.size();
-    entry.length = normalized.size();
-    entry.characters = characterCount(normalized);
+    entry.length = row.name.size();
+    entry.characters = characterCount(row.name);
     entry.candidates.push_back(std::move(candidate));
-    m_joined += normalized;
+    m_joined += row.name;
     m_joined += kNameEnd;
     m_longest = std::max(m_longest, entry.length);
-    m_positions.insert(std::move(normalized), qsizetype(m_entries.size()));
+    m_positions.insert(std::move(row.name), qsizetype(m_entries.size()));
     m_entries.push_back(std::move(entry));
 }
 

@@ -25,6 +25,15 @@ public:
     // A row whose name cleans to nothing is never a candidate.
     void add(const QString& rowName, QString id);
 
+    // One row with its name cleaned: the costly part of adding it, which callers may run in parallel.
+    struct Row {
+        QString name; // normalised
+        std::optional<int> year;
+        QString id;
+    };
+    static Row rowOf(const QString& rowName, QString id);
+    void add(Row row);
+
     // The rows named exactly one of `names` (normalised), name by name.
     std::vector<const CatalogueCandidate*> named(const std::vector<QString>& names) const;
     // The rows whose name contains one of `names` (normalised) or is contained in it, in index order;

@@ -3,10 +3,18 @@
 #include "core/async/BackgroundWorker.h"
 #include "core/database/AppDatabase.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const QString kMovieRows = QStringLiteral("SELECT name, stream_id AS content_id FROM movies");
 const QString kSeriesRows = QStringLiteral("SELECT name, series_id AS content_id FROM series");
+// Fewer rows than this are cleaned on one thread: starting another costs more than it saves.
+constexpr qsizetype kRowsPerThread = 20000;
 
 // Awaits a query, keeping its failure for later, so both queries issued together are awaited.
 QCoro::Task<QList<QVariantMap>> settled(QCoro::Task<QList<QVariantMap>> query, std::exception_ptr* error)
@@ -20,16 +28,37 @@ QCoro::Task<QList<QVariantMap>> settled(QCoro::Task<QList<QVariantMap>> query, s
     }
 }
 
+CatalogueTitleIndex::Row rowOf(const QVariantMap& row)
+{
+    const QVariant name = row.value(QStringLiteral("name"));
+    const QVariant id = row.value(QStringLiteral("content_id"));
+    return CatalogueTitleIndex::rowOf(name.typeId() == QMetaType::QString ? name.toString() : QString(),
+                                      id.isNull() ? QString() : id.toString());
+}
+
+// Names are cleaned on a few threads, slice by slice; rows are added in their order after.
 CatalogueTitleIndex indexOf(const QList<QVariantMap>& rows)
 {
+    std::vector<CatalogueTitleIndex::Row> cleaned(std::size_t(rows.size()));
+    const qsizetype threads =
+        std::clamp<qsizetype>(rows.size() / kRowsPerThread, 1, std::max(1, QThread::idealThreadCount()));
+    const qsizetype slice = (rows.size() + threads - 1) / threads;
+    const auto clean = [&](qsizetype from) {
+        const qsizetype to = std::min(rows.size(), from + slice);
+        for (qsizetype i = from; i < to; ++i)
+            cleaned[std::size_t(i)] = rowOf(rows.at(i));
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.emplace_back(clean, t * slice);
+    clean(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+
     CatalogueTitleIndex index;
     index.reserve(rows.size());
-    for (const QVariantMap& row : rows) {
-        const QVariant name = row.value(QStringLiteral("name"));
-        const QVariant id = row.value(QStringLiteral("content_id"));
-        index.add(name.typeId() == QMetaType::QString ? name.toString() : QString(),
-                  id.isNull() ? QString() : id.toString());
-    }
+    for (CatalogueTitleIndex::Row& row : cleaned)
+        index.add(std::move(row));
     return index;
 }
 
