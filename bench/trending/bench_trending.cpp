@@ -123,6 +123,7 @@ int main(int argc, char** argv)
     std::vector<double> readMs, matchMs, resolverMs;
     std::shared_ptr<const CatalogueTitleRows> rows;
     for (int run = 0; run < kRuns; ++run) {
+        rows.reset(); // the previous run's rows are not freed inside this run's figure
         QElapsedTimer timer;
         timer.start();
         rows = awaitTask(readCatalogueTitleRows(database), std::chrono::minutes(2));
