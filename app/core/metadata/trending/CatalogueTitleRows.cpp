@@ -4,7 +4,6 @@
 #include "core/database/AppDatabase.h"
 
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <thread>
@@ -67,10 +66,9 @@ QCoro::Task<CatalogueTitleIndex> indexedOnWorker(QList<QVariantMap> rows)
 {
     // Named before the co_await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
     auto index = [rows = std::move(rows)]() mutable {
-        CatalogueTitleIndex indexed = indexOf(rows);
-        // The row maps are freed by another worker, while the index goes on to the matching.
-        QThreadPool::globalInstance()->start([list = std::move(rows)] {});
-        return indexed;
+        // Moved into a local so the row maps are freed on the worker.
+        const QList<QVariantMap> list = std::move(rows);
+        return indexOf(list);
     };
     co_return co_await runInBackground(std::move(index));
 }
