@@ -1,6 +1,7 @@
 // Figures of the collection page in person mode: a person with 700 credits (movies and series, half of
 // them in the catalogue under the same name) against 100,000 movies in 125,000 rows and 30,000 series.
-// Wall time from start to the shown grid, and the longest stall of the UI thread meanwhile.
+// Wall time from start to the shown grid, the longest stall of the UI thread meanwhile, and when the page
+// closes.
 
 #include "CatalogueGenerator.h"
 #include "CollectionController.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 using Json = nlohmann::ordered_json;
 
@@ -145,7 +147,8 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         FakePreferencesStore preferences; // a cold repository: the person is asked over HTTP each run
         platform.services->metadata = repositoryOn(provider, preferences);
-        CollectionController controller;
+        auto page = std::make_unique<CollectionController>();
+        CollectionController& controller = *page;
         controller.setPerson({{QStringLiteral("id"), personId}});
         controller.setLanguageTag(QStringLiteral("en"));
 
@@ -160,6 +163,15 @@ int main(int argc, char** argv)
                     "(target < 16), %lld titles shown%s\n",
                     run + 1, wallMs, gap.longestMs(), static_cast<long long>(controller.shownTitles().size()),
                     controller.error() ? ", ERROR" : "");
+
+        // Closing the page lets go of the catalogue rows it read.
+        const UiTickGap closing;
+        QElapsedTimer close;
+        close.start();
+        page.reset();
+        while (close.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        std::printf("  page closed: longest UI stall %6.2f ms over the next 300 ms\n", closing.longestMs());
     }
     return 0;
 }

@@ -123,6 +123,7 @@ int main(int argc, char** argv)
     std::vector<double> readMs, matchMs, resolverMs;
     std::shared_ptr<const CatalogueTitleRows> rows;
     for (int run = 0; run < kRuns; ++run) {
+        rows.reset(); // the previous run's rows are not freed inside this run's figure
         QElapsedTimer timer;
         timer.start();
         rows = awaitTask(readCatalogueTitleRows(database), std::chrono::minutes(2));
@@ -150,7 +151,7 @@ int main(int argc, char** argv)
         awaitTask(resolver.match(both), std::chrono::minutes(2));
         resolverMs.push_back(timer.nsecsElapsed() / 1e6);
     }
-    print("row read (two queries, reduced off the UI thread)", figuresOf(readMs), "ms");
+    print("row read (two queries, indexed off the UI thread)", figuresOf(readMs), "ms");
     print("matching 20 + 20 on the worker", figuresOf(matchMs), "ms");
     print("resolver, first call (read + match)", figuresOf(resolverMs), "ms");
 

@@ -4,6 +4,7 @@
 #include "MetadataCredentials.h"
 #include "MetadataDocuments.h"
 #include "MetadataTitleMatcher.h"
+#include "core/async/BackgroundWorker.h"
 #include "core/async/RequestGuard.h"
 #include "core/json/JsonText.h"
 #include "core/network/http/HttpClient.h"
@@ -22,6 +23,8 @@ constexpr seconds kGoodLifetime{21'600};
 constexpr seconds kFailureLifetime{60};
 constexpr seconds kKeyRetry{60};
 constexpr seconds kRefusedKeyRetry{3'600};
+// Answers from this size on are parsed on a worker.
+constexpr qsizetype kLargeAnswerBytes = 64 * 1024;
 constexpr seconds kDocumentRateLimit{60};
 constexpr seconds kDefaultRetryAfter{3'600};
 constexpr qint64 kMinRetryAfter = 60;
@@ -85,7 +88,7 @@ QString MetadataRepository::documentKey(const QString& path, const QString& lang
     return parts.join(QLatin1Char('|'));
 }
 
-QCoro::Task<Json> MetadataRepository::get(QString path, QString apiKey, Json query)
+QCoro::Task<Json> MetadataRepository::get(QString path, QString apiKey, Json query, Transform reduce)
 {
     HttpRequestOptions request;
     request.url = m_baseUrl + path;
@@ -94,10 +97,18 @@ QCoro::Task<Json> MetadataRepository::get(QString path, QString apiKey, Json que
     request.query.append({QStringLiteral("api_key"), apiKey});
     request.headers = {{"Accept", "application/json"}};
     const HttpReply reply = co_await m_http->send(std::move(request));
-    Json answer = Json::parse(reply.body.cbegin(), reply.body.cend(), nullptr, false);
-    if (answer.is_discarded() || !answer.is_object())
-        throw std::runtime_error("Invalid metadata");
-    co_return answer;
+    auto read = [body = reply.body, reduce] {
+        Json answer = Json::parse(body.cbegin(), body.cend(), nullptr, false);
+        if (answer.is_discarded() || !answer.is_object())
+            throw std::runtime_error("Invalid metadata");
+        if (reduce)
+            return reduce(answer);
+        return answer;
+    };
+    // A person's credits parse for milliseconds; a small answer is read at once, cheaper than the hop.
+    if (reply.body.size() >= kLargeAnswerBytes)
+        co_return co_await runInBackground(std::move(read));
+    co_return read();
 }
 
 QCoro::Task<std::optional<QString>> MetadataRepository::key()
@@ -322,8 +333,7 @@ MetadataRepository::fetchDocument(QString cacheKey, QString path, QString langua
         }
         Json parameters{{"language", language.toStdString()}};
         parameters.update(query);
-        const Json answer = co_await get(path, *apiKey, std::move(parameters));
-        Json reduced = transform(answer);
+        Json reduced = co_await get(path, *apiKey, std::move(parameters), transform);
         if (!guard)
             co_return std::nullopt;
         co_await m_cache->store(cacheKey, reduced, kGoodLifetime);

@@ -70,7 +70,8 @@ public:
 private:
     using Transform = Json (*)(const Json&);
 
-    QCoro::Task<Json> get(QString path, QString apiKey, Json query);
+    // The answer's object, passed through `reduce` when given; a large answer is read off the UI thread.
+    QCoro::Task<Json> get(QString path, QString apiKey, Json query, Transform reduce = nullptr);
     QCoro::Task<std::optional<QString>> key();
     QCoro::Task<std::optional<QString>> loadKey();
     QCoro::Task<std::optional<MetadataDetails>> fetch(QString key, MetadataType type, QString title,

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -44,6 +46,84 @@ const QRegularExpression& trailingYear()
     static const QRegularExpression pattern(
         QStringLiteral(R"(\s*(?:\((19\d{2}|20\d{2}|21\d{2})\)|\s(19\d{2}|20\d{2}|21\d{2}))$)"));
     return pattern;
+}
+
+// The checks below are cheap scans that answer false only where their pattern cannot match, so the
+// patterns run on the few titles that need them: the catalogue parses every row it holds.
+
+char16_t asciiFolded(char16_t c)
+{
+    // Kelvin sign and long s match "k" and "s" when a pattern ignores case.
+    if (c == 0x212A)
+        return u'k';
+    if (c == 0x017F)
+        return u's';
+    return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c;
+}
+
+// Each quality tag holds one of these pairs or triples.
+bool mayHoldQualityTag(const QString& text)
+{
+    char16_t second = 0;
+    char16_t first = 0;
+    for (const QChar ch : text) {
+        const char16_t c = asciiFolded(ch.unicode());
+        const bool pair = (first == u'0' && c == u'p') || (first == u'4' && c == u'k') ||
+                          (first == u'h' && c == u'd') || (first == u's' && c == u'd');
+        const bool triple = (second == u'h' && first == u'e' && c == u'v') ||
+                            (second == u'x' && first == u'2' && c == u'6') ||
+                            (second == u'w' && first == u'e' && c == u'b') ||
+                            (second == u'b' && first == u'l' && c == u'u');
+        if (pair || triple)
+            return true;
+        second = first;
+        first = c;
+    }
+    return false;
+}
+
+bool mayHoldSeparator(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c == u'.' || c == u'_' || c == u'-'; });
+}
+
+// Every Unicode white space character, and a few more.
+bool mayBeWhiteSpace(char16_t c)
+{
+    return c < 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x205F) ||
+           c == 0x3000;
+}
+
+// Folding white space changes only a run of two or a space other than U+0020.
+bool mayFoldWhiteSpace(const QString& text)
+{
+    bool afterSpace = false;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (mayBeWhiteSpace(c) || (c == u' ' && afterSpace))
+            return true;
+        afterSpace = c == u' ';
+    }
+    return false;
+}
+
+// On trimmed text a language mark ends the text with "d", "م", "ج" or "ة".
+bool mayEndInLanguageMark(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t last = text.back().unicode();
+    return last == u'd' || last == u'D' || last == 0x0645 || last == 0x062C || last == 0x0629;
+}
+
+// On trimmed text a year ends the text with a digit or a closing bracket.
+bool mayEndInYear(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t last = text.back().unicode();
+    return last == u')' || (last >= u'0' && last <= u'9');
 }
 
 bool isRemovedMark(char32_t c)
@@ -92,14 +172,21 @@ namespace MetadataTitleMatcher {
 ParsedMetadataTitle parse(const QString& title)
 {
     QString text = title;
-    text.replace(qualityTags(), QStringLiteral(" "));
-    text.replace(separators(), QStringLiteral(" "));
-    text.replace(whiteSpace(), QStringLiteral(" "));
+    if (mayHoldQualityTag(text))
+        text.replace(qualityTags(), QStringLiteral(" "));
+    if (mayHoldSeparator(text))
+        text.replace(separators(), QStringLiteral(" "));
+    if (mayFoldWhiteSpace(text))
+        text.replace(whiteSpace(), QStringLiteral(" "));
     text = text.trimmed();
-    for (auto mark = languageMark().match(text); mark.hasMatch(); mark = languageMark().match(text))
+    while (mayEndInLanguageMark(text)) {
+        const auto mark = languageMark().match(text);
+        if (!mark.hasMatch())
+            break;
         text = text.left(mark.capturedStart()).trimmed();
+    }
 
-    const auto year = trailingYear().match(text);
+    const auto year = mayEndInYear(text) ? trailingYear().match(text) : QRegularExpressionMatch();
     if (year.hasMatch()) {
         const QString before = text.left(year.capturedStart()).trimmed();
         if (!before.isEmpty()) {

@@ -14,7 +14,37 @@ private slots:
     void runsOffTheCallingThreadAndResumesOnIt();
     void rethrowsTheFunctionsException();
     void keepsCapturedStateAliveUntilTheEnd();
+    void handsTheResultOverWithoutCopyingIt();
 };
+
+namespace {
+
+// A result that counts its copies: a large document copied on the awaiting thread is the stall the
+// worker exists to avoid.
+struct CountedResult {
+    static inline int copies = 0;
+    int value = 0;
+    CountedResult() = default;
+    explicit CountedResult(int value)
+        : value(value)
+    {
+    }
+    CountedResult(const CountedResult& other)
+        : value(other.value)
+    {
+        ++copies;
+    }
+    CountedResult(CountedResult&&) noexcept = default;
+    CountedResult& operator=(const CountedResult& other)
+    {
+        value = other.value;
+        ++copies;
+        return *this;
+    }
+    CountedResult& operator=(CountedResult&&) noexcept = default;
+};
+
+} // namespace
 
 void BackgroundWorkerTest::runsOffTheCallingThreadAndResumesOnIt()
 {
@@ -37,8 +67,9 @@ void BackgroundWorkerTest::runsOffTheCallingThreadAndResumesOnIt()
 
 void BackgroundWorkerTest::rethrowsTheFunctionsException()
 {
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             awaitTask(runInBackground([]() -> int { throw std::invalid_argument("bad list"); })));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, awaitTask(runInBackground([]() -> int {
+                                 throw std::invalid_argument("bad list");
+                             })));
 }
 
 void BackgroundWorkerTest::keepsCapturedStateAliveUntilTheEnd()
@@ -47,6 +78,14 @@ void BackgroundWorkerTest::keepsCapturedStateAliveUntilTheEnd()
     std::function<QStringList()> job = [titles = QStringList{"a", "b", "c"}] { return titles; };
     for (int round = 0; round < 50; ++round)
         QCOMPARE(awaitTask(runInBackground(job)), (QStringList{"a", "b", "c"}));
+}
+
+void BackgroundWorkerTest::handsTheResultOverWithoutCopyingIt()
+{
+    CountedResult::copies = 0;
+    const CountedResult result = awaitTask(runInBackground([] { return CountedResult(7); }));
+    QCOMPARE(result.value, 7);
+    QCOMPARE(CountedResult::copies, 0);
 }
 
 QTEST_GUILESS_MAIN(BackgroundWorkerTest)

@@ -53,6 +53,30 @@ void MetadataTitleMatcherTest::parse_data()
                                              << "Colony 2299" << 0;
     QTest::newRow("white space runs fold") << "  Many\t  Spaces   2010 "
                                            << "Many Spaces" << 2010;
+    // Each pattern runs only where a quick check allows a match: these rows sit at those checks' edges.
+    QTest::newRow("upper-case tags in the middle") << "Dune HEVC WEB.DL BluRay 2021"
+                                                   << "Dune" << 2021;
+    QTest::newRow("x265 and a hyphenated blu-ray") << "Arrival x265 Blu-Ray"
+                                                   << "Arrival" << 0;
+    QTest::newRow("kelvin sign in a 4K tag")
+        << QString::fromUtf8("Heat 4\xE2\x84\xAA" "1995") << "Heat" << 1995;
+    QTest::newRow("long s in an SD tag") << QString::fromUtf8("Heat\xC5\xBF"
+                                                              "d")
+                                         << "Heat" << 0;
+    QTest::newRow("one tab between words") << "Silent\tHarbor"
+                                           << "Silent Harbor" << 0;
+    QTest::newRow("no-break space") << QString::fromUtf8("Silent\xC2\xA0Harbor 2014") << "Silent Harbor"
+                                    << 2014;
+    QTest::newRow("ideographic space")
+        << QString::fromUtf8("Silent\xE3\x80\x80Harbor") << "Silent Harbor" << 0;
+    QTest::newRow("arabic translation mark ending in ta marbuta") << "Frozen ترجمة"
+                                                                  << "Frozen" << 0;
+    QTest::newRow("arabic dubbing mark ending in ta marbuta") << "Frozen - دبلجة"
+                                                              << "Frozen" << 0;
+    QTest::newRow("mark word inside the title stays") << "Dubbed Lives"
+                                                      << "Dubbed Lives" << 0;
+    QTest::newRow("year inside the title stays") << "1917 Again"
+                                                 << "1917 Again" << 0;
 }
 
 void MetadataTitleMatcherTest::parse()

@@ -7,12 +7,20 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QThreadPool>
 
 #include <optional>
 
 using Json = nlohmann::ordered_json;
 
 struct AvailableCatalogResolver::State {
+    // The kept rows of a large catalogue are freed on a worker, not on the thread closing the screen.
+    ~State()
+    {
+        if (rows)
+            QThreadPool::globalInstance()->start([rows = std::move(rows)] {});
+    }
+
     std::shared_ptr<AppDatabase> database;
     std::shared_ptr<const CatalogueTitleRows> rows;
     // The read under way, which later callers join; it ends with rows or with an error.

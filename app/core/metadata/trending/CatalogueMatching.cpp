@@ -14,35 +14,6 @@ namespace CatalogueMatching {
 
 namespace {
 
-// Names shorter than this only ever match exactly.
-constexpr qsizetype kContainmentLength = 4;
-
-struct Candidate {
-    QString id;
-    std::optional<int> year;
-};
-
-struct IndexName {
-    QString name;
-    qsizetype characters = 0;
-    std::vector<Candidate> candidates;
-};
-
-// The normalised names of the catalogue rows in order of first appearance, each with its rows.
-struct NameIndex {
-    std::vector<IndexName> names;
-    QHash<QString, qsizetype> positions;
-};
-
-// Characters, not UTF-16 units: a letter beyond the basic plane counts once.
-qsizetype characterCount(const QString& text)
-{
-    qsizetype count = 0;
-    for (const QChar c : text)
-        count += c.isLowSurrogate() ? 0 : 1;
-    return count;
-}
-
 QString textOf(const Json& value)
 {
     if (value.is_string())
@@ -62,28 +33,15 @@ const Json* memberOf(const Json& object, const char* key)
     return found == object.end() ? nullptr : &*found;
 }
 
-NameIndex indexOf(const Json& rows)
+CatalogueTitleIndex indexOf(const Json& rows)
 {
-    NameIndex index;
+    CatalogueTitleIndex index;
     if (!rows.is_array())
         return index;
     for (const Json& row : rows) {
         const Json* name = memberOf(row, "name");
-        const ParsedMetadataTitle parsed =
-            MetadataTitleMatcher::parse(name && name->is_string() ? textOf(*name) : QString());
-        QString normalized = MetadataTitleMatcher::normalize(parsed.query);
-        if (normalized.isEmpty())
-            continue;
         const Json* id = memberOf(row, "content_id");
-        Candidate candidate{id ? textOf(*id) : QString(), parsed.year};
-        const auto found = index.positions.constFind(normalized);
-        if (found != index.positions.constEnd()) {
-            index.names[*found].candidates.push_back(std::move(candidate));
-            continue;
-        }
-        index.positions.insert(normalized, qsizetype(index.names.size()));
-        const qsizetype characters = characterCount(normalized);
-        index.names.push_back({std::move(normalized), characters, {std::move(candidate)}});
+        index.add(name && name->is_string() ? textOf(*name) : QString(), id ? textOf(*id) : QString());
     }
     return index;
 }
@@ -111,23 +69,27 @@ std::optional<int> yearOf(const Json& item)
     return year->is_number_integer() ? int(year->get<qint64>()) : int(year->get<double>());
 }
 
-std::optional<QString> select(const std::vector<const Candidate*>& found, std::optional<int> year)
+std::optional<QString> select(const std::vector<const CatalogueCandidate*>& found, std::optional<int> year)
 {
+    if (found.empty())
+        return std::nullopt;
     // One candidate per id in first-appearance order; a later row's year replaces the earlier one's.
-    std::vector<Candidate> unique;
-    for (const Candidate* candidate : found) {
-        const auto same = std::find_if(unique.begin(), unique.end(),
-                                       [&](const Candidate& kept) { return kept.id == candidate->id; });
-        if (same == unique.end())
+    std::vector<CatalogueCandidate> unique;
+    QHash<QString, std::size_t> positions; // a common word finds thousands of rows by containment
+    for (const CatalogueCandidate* candidate : found) {
+        const auto same = positions.constFind(candidate->id);
+        if (same == positions.constEnd()) {
+            positions.insert(candidate->id, unique.size());
             unique.push_back(*candidate);
-        else
-            same->year = candidate->year;
+        } else {
+            unique[*same].year = candidate->year;
+        }
     }
     if (!year)
         return unique.size() == 1 ? std::optional(unique.front().id) : std::nullopt;
 
-    const Candidate* firstNear = nullptr;
-    for (const Candidate& candidate : unique) {
+    const CatalogueCandidate* firstNear = nullptr;
+    for (const CatalogueCandidate& candidate : unique) {
         if (!candidate.year || std::abs(*candidate.year - *year) > 1)
             continue;
         if (*candidate.year == *year)
@@ -137,64 +99,24 @@ std::optional<QString> select(const std::vector<const Candidate*>& found, std::o
     }
     if (firstNear)
         return firstNear->id;
-    for (const Candidate& candidate : unique) {
+    for (const CatalogueCandidate& candidate : unique) {
         if (!candidate.year)
             return candidate.id;
     }
     return std::nullopt;
 }
 
-std::optional<QString> exactMatch(const NameIndex& index, const std::vector<QString>& names,
-                                  std::optional<int> year)
-{
-    std::vector<const Candidate*> found;
-    for (const QString& name : names) {
-        const auto position = index.positions.constFind(name);
-        if (position == index.positions.constEnd())
-            continue;
-        for (const Candidate& candidate : index.names[*position].candidates)
-            found.push_back(&candidate);
-    }
-    return found.empty() ? std::nullopt : select(found, year);
-}
-
-std::optional<QString> containedMatch(const NameIndex& index, const std::vector<QString>& names,
-                                      std::optional<int> year)
-{
-    std::vector<const QString*> longNames;
-    for (const QString& name : names) {
-        if (characterCount(name) >= kContainmentLength)
-            longNames.push_back(&name);
-    }
-    if (longNames.empty())
-        return std::nullopt;
-    std::vector<const Candidate*> found;
-    for (const IndexName& entry : index.names) {
-        if (entry.characters < kContainmentLength)
-            continue;
-        const bool related = std::any_of(longNames.begin(), longNames.end(), [&](const QString* name) {
-            return entry.name.contains(*name) || name->contains(entry.name);
-        });
-        if (!related)
-            continue;
-        for (const Candidate& candidate : entry.candidates)
-            found.push_back(&candidate);
-    }
-    return found.empty() ? std::nullopt : select(found, year);
-}
-
-Json matchItems(const Json& items, const Json& rows)
+Json matchItems(const Json& items, const CatalogueTitleIndex& index)
 {
     Json matched = Json::array();
     if (!items.is_array())
         return matched;
-    const NameIndex index = indexOf(rows);
     for (const Json& item : items) {
         const std::vector<QString> names = namesOf(item);
         const std::optional<int> year = yearOf(item);
-        std::optional<QString> localId = exactMatch(index, names, year);
+        std::optional<QString> localId = select(index.named(names), year);
         if (!localId)
-            localId = containedMatch(index, names, year);
+            localId = select(index.related(names), year);
         Json out = item;
         if (out.is_object())
             out["localId"] = localId ? Json(localId->toStdString()) : Json(nullptr);
@@ -205,12 +127,12 @@ Json matchItems(const Json& items, const Json& rows)
 
 } // namespace
 
-Json matchTrendingCatalog(const Json& movies, const Json& series, const Json& providerMovies,
-                          const Json& providerSeries)
+Json matchTrendingCatalog(const Json& movies, const Json& series, const CatalogueTitleIndex& movieRows,
+                          const CatalogueTitleIndex& seriesRows)
 {
     Json output = Json::object();
-    output["movies"] = matchItems(movies, providerMovies);
-    output["series"] = matchItems(series, providerSeries);
+    output["movies"] = matchItems(movies, movieRows);
+    output["series"] = matchItems(series, seriesRows);
     return output;
 }
 
@@ -221,28 +143,8 @@ Json matchTrendingCatalog(const Json& input)
         const Json* list = memberOf(input, key);
         return list ? *list : none;
     };
-    return matchTrendingCatalog(listOf("movies"), listOf("series"), listOf("providerMovies"),
-                                listOf("providerSeries"));
-}
-
-Json rowsJson(const QList<QVariantMap>& rows)
-{
-    Json out = Json::array();
-    for (const QVariantMap& row : rows) {
-        Json object = Json::object();
-        const QVariant name = row.value(QStringLiteral("name"));
-        object["name"] =
-            name.typeId() == QMetaType::QString ? Json(name.toString().toStdString()) : Json(nullptr);
-        const QVariant id = row.value(QStringLiteral("content_id"));
-        if (id.typeId() == QMetaType::LongLong || id.typeId() == QMetaType::Int)
-            object["content_id"] = id.toLongLong();
-        else if (!id.isNull())
-            object["content_id"] = id.toString().toStdString();
-        else
-            object["content_id"] = nullptr;
-        out.push_back(std::move(object));
-    }
-    return out;
+    return matchTrendingCatalog(listOf("movies"), listOf("series"), indexOf(listOf("providerMovies")),
+                                indexOf(listOf("providerSeries")));
 }
 
 } // namespace CatalogueMatching

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QList>
-#include <QVariantMap>
+#include "CatalogueTitleIndex.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,11 +15,8 @@ using Json = nlohmann::ordered_json;
 // every item object in input order with "localId" added, the matched row's id as text or null.
 Json matchTrendingCatalog(const Json& input);
 
-// The same over the four lists, so rows a caller keeps are not copied into an input map.
-Json matchTrendingCatalog(const Json& movies, const Json& series, const Json& providerMovies,
-                          const Json& providerSeries);
-
-// Catalogue rows as read from the database, reduced to "name" and "content_id".
-Json rowsJson(const QList<QVariantMap>& rows);
+// The same against rows already indexed, as a caller that keeps the rows holds them.
+Json matchTrendingCatalog(const Json& movies, const Json& series, const CatalogueTitleIndex& movieRows,
+                          const CatalogueTitleIndex& seriesRows);
 
 } // namespace CatalogueMatching
