@@ -151,12 +151,14 @@ void RoadContext::click(QQuickItem* item)
 
 namespace {
 
-// The part of the window through which the item can be seen: clipping lists and pages cut it down.
+// The part of the window through which the item can be seen and clicked: clipping lists and pages cut it
+// down, and so does every scrolling list around it, clipped or not (what lies outside it sits under the
+// page's bars).
 QRectF visibleArea(QQuickWindow& window, QQuickItem* item)
 {
     QRectF area(0, 0, window.width(), window.height());
     for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
-        if (parent->clip())
+        if (parent->clip() || parent->inherits("QQuickFlickable"))
             area &= parent->mapRectToScene(QRectF(0, 0, parent->width(), parent->height()));
     }
     return area;
@@ -166,31 +168,42 @@ QRectF visibleArea(QQuickWindow& window, QQuickItem* item)
 
 void RoadContext::scrollIntoView(QQuickItem* item)
 {
-    // As a user does: turns the mouse wheel over the item's list until the whole item can be seen.
-    for (int turn = 0; turn < 100; ++turn) {
+    const auto seen = [this, item] {
         const QRectF area = visibleArea(window, item);
-        const QRectF bounds = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        const bool seen =
-            bounds.height() <= area.height() ? area.contains(bounds) : area.contains(bounds.center());
-        if (seen) {
-            if (turn > 0) {
-                std::printf("scrolled %s into view in %d turns\n", qPrintable(item->objectName()), turn);
-                QTest::qWait(300); // the list comes to rest
-            }
+        // The click goes to the centre; a rail may be lower than its cards, so not the whole card.
+        return area.adjusted(2, 2, -2, -2).contains(sceneRect(*item).center());
+    };
+    // As a user does: turns the mouse wheel over the item's list until the item's centre can be seen, one
+    // notch at a time, and looks again once the list rests, since a list scrolled by the wheel glides on.
+    const QPointer<QQuickItem> target(item);
+    int turns = 0;
+    for (int look = 0; look < 5 && target; ++look) {
+        while (target && !seen() && turns < 100) {
+            const QRectF area = visibleArea(window, item);
+            const QPointF over =
+                area.isEmpty() ? QPointF(window.width() / 2.0, window.height() / 2.0) : area.center();
+            const QPoint delta(0, sceneRect(*item).center().y() < area.center().y() ? 120 : -120);
+            QWheelEvent wheel(over, window.mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            // A list ignores wheel turns that all carry one time; each has its own, as a real mouse gives it.
+            static QElapsedTimer clock;
+            if (!clock.isValid())
+                clock.start();
+            wheel.setTimestamp(quint64(clock.elapsed()) + 1);
+            QGuiApplication::sendEvent(&window, &wheel);
+            ++turns;
+            // One notch at a time, as a user's eye follows the list: quick turns make it glide far past.
+            QTest::qWait(30);
+            waitUntilStill(target);
+        }
+        if (turns == 0 || !target)
+            return;
+        if (!waitUntilStill(target))
+            return;
+        if (seen()) {
+            std::printf("scrolled %s into view in %d turns\n", qPrintable(item->objectName()), turns);
             return;
         }
-        const QPointF over =
-            area.isEmpty() ? QPointF(window.width() / 2.0, window.height() / 2.0) : area.center();
-        const QPoint delta(0, bounds.center().y() < area.center().y() ? 120 : -120);
-        QWheelEvent wheel(over, window.mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        // A list ignores wheel turns that all carry one time; each has its own, as a real mouse gives it.
-        static QElapsedTimer clock;
-        if (!clock.isValid())
-            clock.start();
-        wheel.setTimestamp(quint64(clock.elapsed()) + 1);
-        QGuiApplication::sendEvent(&window, &wheel);
-        QTest::qWait(30);
     }
     std::printf("%s stayed out of view\n", qPrintable(item->objectName()));
 }
@@ -218,6 +231,26 @@ void RoadContext::fail(int code, const QString& why)
     m_failure = code;
 }
 
+bool homeAtRest(RoadContext& road)
+{
+    const QUrl top = road.topPage();
+    static QElapsedTimer quiet;
+    QObject* home = road.controller("HomeController");
+    if (!road.settled() || (top != Pages::home() && top != Pages::savedHome()) || !home ||
+        home->property("loading").toBool()) {
+        quiet.invalidate();
+        return false;
+    }
+    // The home page reloads its lists when a page above it closes, and its rails fill in after that; a
+    // user looks at the page for a moment before the next click.
+    if (!quiet.isValid())
+        quiet.start();
+    if (!quiet.hasExpired(1000))
+        return false;
+    quiet.invalidate();
+    return true;
+}
+
 RoadStep backToHome(const QString& what)
 {
     // The back buttons of the screens a road passes; the players close on Escape.
@@ -230,22 +263,8 @@ RoadStep backToHome(const QString& what)
                 if (!road.settled())
                     return false;
                 const QUrl top = road.topPage();
-                if (top == Pages::home() || top == Pages::savedHome()) {
-                    // The home page reloads its lists when a page above it closes.
-                    // A user looks at the page for a moment before the next click.
-                    static QElapsedTimer quiet;
-                    QObject* home = road.controller("HomeController");
-                    if (!home || home->property("loading").toBool()) {
-                        quiet.invalidate();
-                        return false;
-                    }
-                    if (!quiet.isValid())
-                        quiet.start();
-                    if (!quiet.hasExpired(1000))
-                        return false;
-                    quiet.invalidate();
-                    return true;
-                }
+                if (top == Pages::home() || top == Pages::savedHome())
+                    return homeAtRest(road);
                 for (const QString& name : backButtons) {
                     if (QQuickItem* back = road.item(name)) {
                         std::printf("back through %s\n", qPrintable(name));

@@ -56,6 +56,8 @@ using RoadScript = QList<RoadStep>;
 
 // Leaves screen after screen the way a user does (their back buttons, Escape in a player) until the home
 // page is on top.
+// The home page has loaded and stayed loaded for a moment: its rails no longer move what is on it.
+bool homeAtRest(RoadContext& road);
 RoadStep backToHome(const QString& what);
 
 // Roads register by name; the driver runs the named roads one after another.

@@ -102,6 +102,36 @@ private slots:
         session.close();
     }
 
+    void lastEpisodeEndsOnScreenWithoutAnErrorOrReopen()
+    {
+        // The 5 s clip is the series' only episode: at its end there is no next one to go on to.
+        const SeriesPlayerEpisode only{"301011", "Pilot", "1", "mp4"};
+        auto request = std::make_shared<SeriesPlayerRequest>();
+        request->series.seriesId = QStringLiteral("301");
+        request->series.name = QStringLiteral("Harbor Lights");
+        request->episodesBySeason = {{QStringLiteral("1"), {only}}};
+        request->initialSeasonKey = QStringLiteral("1");
+        request->initialEpisodeId = only.id;
+        SeriesPlayerSessionHooks hooks;
+        hooks.streams = m_platform->services->streams;
+        hooks.preferences = m_platform->services->preferences;
+        SeriesPlayerSession session(request, m_player.get(), hooks);
+        int opens = 0;
+        int errors = 0;
+        connect(m_player.get(), &MediaPlayer::openStarted, &session, [&] { ++opens; });
+        connect(m_player.get(), &MediaPlayer::errorOccurred, &session, [&] { ++errors; });
+        session.start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_player->state().mediaOpen, 20000);
+        // Longer than the reconnect's first delay: an ended episode stays ended.
+        QTest::qWait(4000);
+        QCOMPARE(errors, 0);
+        QCOMPARE(opens, 1);
+        QVERIFY(!session.hasError());
+        QCOMPARE(session.episodeId(), only.id);
+        session.close();
+    }
+
 private:
     std::unique_ptr<fakeprovider::FakeProvider> m_provider;
     std::unique_ptr<FakePlatform> m_platform;

@@ -44,7 +44,7 @@ RoadStep clickWhenShown(const QString& what, const QString& objectName)
 RoadStep openSettings(const QString& what)
 {
     return {what,
-            [](RoadContext& road) { return onHome(road) && road.item(QStringLiteral("quickSettings")); },
+            [](RoadContext& road) { return homeAtRest(road) && road.item(QStringLiteral("quickSettings")); },
             [](RoadContext& road) { road.click(road.item(QStringLiteral("quickSettings"))); }};
 }
 

@@ -30,6 +30,7 @@ private slots:
     void backgroundIsAHiddenOrMinimisedWindow_data();
     void backgroundIsAHiddenOrMinimisedWindow();
     void pausesWhenTheWindowIsHiddenAndDoesNotResume();
+    void clipEndsWithoutAnError();
     void isDeclaredInQml();
 
 private:
@@ -76,6 +77,15 @@ QString barMismatch(const QImage& image)
     return {};
 }
 
+// A window of the test size with a video item filling it.
+PlayerVideoItem* videoFilling(QQuickWindow& window)
+{
+    window.resize(kWidth, kHeight);
+    auto* video = new PlayerVideoItem(window.contentItem());
+    video->setSize(QSizeF(kWidth, kHeight));
+    return video;
+}
+
 } // namespace
 
 void PlayerVideoItemTest::initTestCase()
@@ -97,9 +107,7 @@ void PlayerVideoItemTest::showsTheTestPattern()
 {
     MpvPlayer player(MpvPlayerOptions{QStringLiteral("libmpv"), QStringLiteral("null")});
     QQuickWindow window;
-    window.resize(kWidth, kHeight);
-    auto* video = new PlayerVideoItem(window.contentItem());
-    video->setSize(QSizeF(kWidth, kHeight));
+    PlayerVideoItem* video = videoFilling(window);
     video->setPlayer(&player);
 
     // Opened before the view's render context exists: the engine loads it once it does.
@@ -204,9 +212,7 @@ void PlayerVideoItemTest::pausesWhenTheWindowIsHiddenAndDoesNotResume()
     FakePlatform platform;
     MpvPlayer player(MpvPlayerOptions{QStringLiteral("libmpv"), QStringLiteral("null")});
     QQuickWindow window;
-    window.resize(kWidth, kHeight);
-    auto* video = new PlayerVideoItem(window.contentItem());
-    video->setSize(QSizeF(kWidth, kHeight));
+    PlayerVideoItem* video = videoFilling(window);
     video->setPlayer(&player);
     video->setProperty("pausesInBackground", true);
     window.show();
@@ -220,6 +226,26 @@ void PlayerVideoItemTest::pausesWhenTheWindowIsHiddenAndDoesNotResume()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(300);
     QVERIFY(player.state().paused); // the user resumes, not the window
+    awaitTask(player.dispose());
+}
+
+void PlayerVideoItemTest::clipEndsWithoutAnError()
+{
+    // A video that plays to its end in a view has ended, not failed: a player would reconnect on an error.
+    MpvPlayer player(MpvPlayerOptions{QStringLiteral("libmpv"), QStringLiteral("null")});
+    QQuickWindow window;
+    PlayerVideoItem* video = videoFilling(window);
+    video->setPlayer(&player);
+    QStringList errors;
+    connect(&player, &MediaPlayer::errorOccurred, this,
+            [&](const QString& message) { errors.append(message); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    awaitTask(player.open(m_clip, {}));
+    QTRY_VERIFY_WITH_TIMEOUT(player.state().playing, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!player.state().mediaOpen, 20000);
+    QTest::qWait(500);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char(','))));
     awaitTask(player.dispose());
 }
 
