@@ -69,8 +69,13 @@ public:
     // player closes. Nothing happens while one opens already or when playback is refused; without a
     // complete login the notice says so.
     QCoro::Task<void> openPlayer(Channel channel);
-    // The browser ends: nothing goes on afterwards.
-    void end() { m_ended = true; }
+    // The browser ends: nothing goes on afterwards, and the preview it made lets its player go.
+    void end()
+    {
+        m_ended = true;
+        if (m_preview)
+            m_preview->end();
+    }
 
 signals:
     void idleChanged();

@@ -62,8 +62,6 @@ ReplayController::~ReplayController()
     m_clock.stop();
     if (m_guide)
         m_guide->end();
-    if (m_preview)
-        m_preview->end();
     if (m_database)
         m_database->close();
 }
