@@ -99,7 +99,9 @@ void MediaEngine::finishLoad()
     else
         m_failure = QStringLiteral("the media engine could not be loaded: %1").arg(library.errorString());
     m_phase = Phase::settled;
-    if (!m_backend)
+    if (m_backend)
+        qCInfo(lcPlayer) << "The media engine runs";
+    else
         qCWarning(lcPlayer).noquote() << "The media engine did not start:" << m_failure;
     emit settled();
 }

@@ -80,6 +80,33 @@ void LogRedactionTest::masksCredentials_data()
     QTest::newRow("QJsonObject debug form") << R"(QJsonObject({"password":"s3cret","username":"u"}))"
                                             << R"(QJsonObject({"password":"***","username":"u"}))";
     QTest::newRow("plain text untouched") << "✅ Loaded 1200 channels" << "✅ Loaded 1200 channels";
+    QTest::newRow("short stream path without a scheme") << "open h:8080/user/pass/123 failed"
+                                                        << "open h:8080/***/***/123 failed";
+    QTest::newRow("short stream path without a scheme, dotted host") << "tv.example.net/user/pass/9.ts"
+                                                                     << "tv.example.net/***/***/9.ts";
+    QTest::newRow("hlsr path") << "http://h/hlsr/tok3n/alice/pw/1001/index.m3u8"
+                               << "http://h/hlsr/***/***/***/1001/index.m3u8";
+    QTest::newRow("percent-encoded URL inside another URL")
+        << "GET http://proxy/fetch?url=http%3A%2F%2Fh%2Fplayer_api.php%3Fusername%3Dalice%26password%3Ds3cret%26a%3D1"
+        << "GET http://proxy/fetch?url=http%3A%2F%2Fh%2Fplayer_api.php%3Fusername%3D***%26password%3D***%26a%3D1";
+    QTest::newRow("URL encoded twice inside another URL")
+        << "u=http%253A%252F%252Fh%252Flive%252Falice%252Fs3cret%252F1.ts"
+        << "u=http%253A%252F%252Fh%252Flive%252F***%252F***%252F1.ts";
+    QTest::newRow("password written with a colon") << "login failed, password: s3cret, retry"
+                                                   << "login failed, password: ***, retry";
+    QTest::newRow("quoted password written with a colon") << R"(password: "my s3cret")"
+                                                          << R"(password: ***)";
+    QTest::newRow("JSON metadata key member") << R"({"api_key": "0123abcd", "page": 1})"
+                                              << R"({"api_key":"***", "page": 1})";
+    QTest::newRow("bearer token") << "Authorization: Bearer eyJhbGciOi.J9x-y_z" << "Authorization: Bearer ***";
+    QTest::newRow("decoded password holding an ampersand")
+        << "http://h/player_api.php?username=u&password=se&cret&action=x"
+        << "http://h/player_api.php?username=***&password=***&action=x";
+    QTest::newRow("decoded password holding an ampersand at the end") << "password=a&b" << "password=***";
+    QTest::newRow("metadata service path is not a stream path") << "GET https://api.example.org/3/movie/1"
+                                                                << "GET https://api.example.org/3/movie/1";
+    QTest::newRow("metadata season path is not a stream path")
+        << "https://api.example.org/3/tv/8001/season/1" << "https://api.example.org/3/tv/8001/season/1";
 }
 
 void LogRedactionTest::masksCredentials()
