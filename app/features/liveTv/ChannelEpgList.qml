@@ -55,9 +55,14 @@ Rectangle {
 
                     Label {
                         required property string modelData
+                        required property int index
 
+                        objectName: "liveHourLabel_" + index
                         width: (header.width - root.infoWidth) / 5
                         height: header.height
+                        // Below the now-marker's time, which stands over the header: at narrow widths
+                        // the marker early in the hour would otherwise cover the first hour.
+                        topPadding: timeLabel.height
                         text: modelData
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -119,6 +124,7 @@ Rectangle {
             Label {
                 id: timeLabel
 
+                objectName: "liveNowLabel"
                 leftPadding: 8
                 rightPadding: 8
                 topPadding: 4

@@ -1,6 +1,19 @@
 #include "ChannelListModel.h"
 
+#include <QVariantMap>
+
 #include <algorithm>
+
+QVariantList ChannelListModel::programmeMaps(const QList<EpgProgram>& programmes)
+{
+    QVariantList maps;
+    maps.reserve(programmes.size());
+    for (const EpgProgram& programme : programmes)
+        maps.append(QVariantMap{{QStringLiteral("title"), programme.title()},
+                                {QStringLiteral("start"), programme.start()},
+                                {QStringLiteral("end"), programme.end()}});
+    return maps;
+}
 
 int ChannelListModel::rowCount(const QModelIndex& parent) const
 {
@@ -24,7 +37,7 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const
     case SelectedRole:
         return !m_selected.isNull() && channel.streamId == m_selected;
     case ProgrammesRole:
-        return QVariant::fromValue(m_guide.value(channel.streamId));
+        return programmeMaps(m_guide.value(channel.streamId));
     default:
         return {};
     }

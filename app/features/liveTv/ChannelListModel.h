@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -25,7 +26,7 @@ public:
         StreamIconRole,
         StreamIdRole,
         SelectedRole,
-        ProgrammesRole,
+        ProgrammesRole, // [{title, start, end}]: the guide, when this row's channel has one shown
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -42,6 +43,9 @@ public:
     void setGuide(QHash<QString, QList<EpgProgram>> guide);
 
     const QList<Channel>& channels() const { return m_channels; }
+    // A guide as the view reads it: a QList<EpgProgram> inside a QVariant reaches QML as an opaque value
+    // that reads back as nothing, so the rows get plain maps of title, start and end (dates).
+    static QVariantList programmeMaps(const QList<EpgProgram>& programmes);
     // The shown channel at a row; none outside the list.
     std::optional<Channel> channelAt(int row) const;
     // The row showing a stream id; -1 when it is filtered out or absent.
