@@ -156,7 +156,7 @@ void ReplayController::setLoading(bool loading, bool failed)
 void ReplayController::applyTheme(const std::optional<SaveUserItem>& user)
 {
     const ProviderBranding branding = ProviderBranding::fromServerDetails(
-        user ? user->serverDetails : std::nullopt, ThemeColours::ColourPrefix::HashOrHexPrefix);
+        user ? user->serverDetails : std::nullopt, ThemeColours::ColourPrefix::EveryHashOrHex);
     if (branding.themeColor)
         m_accentColor = QColor::fromRgba(*branding.themeColor);
     if (branding.darkColor)
@@ -172,18 +172,18 @@ QCoro::Task<void> ReplayController::loadReplayChannels()
     const std::shared_ptr<const StreamLinks> streams = m_services.streams;
     setLoading(true);
 
+    // Only the provider's look and address are wanted for the list: waiting for the credential store
+    // (a locked keyring) would keep it spinning. The password is asked for after the list is shown.
     QList<Channel> stored;
     std::optional<SaveUserItem> user;
     std::optional<UserDataModel> userData;
     QString host;
-    bool loginComplete = false;
     bool failed = false;
     try {
         stored = co_await database->getAllChannels();
-        user = co_await accounts->getCurrentUser();
+        user = co_await accounts->getCurrentUserWithoutPassword();
         userData = co_await accounts->getUserData();
         host = co_await streams->playerHost(StreamLinks::HostRule::ActiveHostThenPlayerApiThenDnsUrl);
-        loginComplete = co_await streams->canPlay(host);
     } catch (...) {
         // Left open by the screen's description: the spinner ends with a message and Retry.
         failed = true;
@@ -212,13 +212,24 @@ QCoro::Task<void> ReplayController::loadReplayChannels()
     m_host = host;
     m_liveStreamType = type;
     m_preview->setStream(m_host, m_liveStreamType);
-    m_guide->setSource(m_host, loginComplete);
+    m_guide->setSource(m_host, false);
     applyTheme(user);
     rebuildList();
     setSelection(m_replayChannels.isEmpty() ? std::nullopt
                                             : std::optional<Channel>(m_replayChannels.first()));
     m_guide->clearShown();
     setLoading(false);
+
+    bool loginComplete = false;
+    try {
+        loginComplete = co_await streams->canPlay(host);
+    } catch (...) {
+        qCWarning(lcDatabase).noquote()
+            << "Reading the replay account failed:" << errorTypeName(std::current_exception());
+    }
+    if (!guard || m_ended)
+        co_return;
+    m_guide->setSource(m_host, loginComplete);
     if (m_selectedChannel) {
         m_guide->loadForChannel(m_selectedChannel->streamId);
         co_await m_preview->play(*m_selectedChannel);
