@@ -220,8 +220,7 @@ QCoro::Task<void> LiveBrowserController::onChannelPressed(Channel channel)
         co_await openFullScreenPlayer(channel);
         co_return;
     }
-    const RequestGuard guard(this);
-    const int press = ++m_channelPressId;
+    const RequestGuard guard = RequestGuard::next(this, m_channelPresses);
     const std::shared_ptr<AppDatabase> database = m_database;
     setSelection(channel, false);
     m_preview->play(channel, true);
@@ -232,7 +231,7 @@ QCoro::Task<void> LiveBrowserController::onChannelPressed(Channel channel)
     } catch (...) {
         co_return; // the heart stays off
     }
-    if (!guard || m_ended || press != m_channelPressId)
+    if (!guard || m_ended)
         co_return;
     m_selectedChannelIsFavourite = favourite;
     emit selectionChanged();

@@ -5,6 +5,7 @@
 
 #include "core/accounts/SaveUserItem.h"
 #include "core/async/Clock.h"
+#include "core/async/RequestGuard.h"
 #include "core/database/CatalogueRows.h"
 #include "core/player/MediaPlayer.h"
 #include "core/services/AppServices.h"
@@ -167,7 +168,7 @@ private:
     bool m_showingFavourites = false;
     std::optional<Channel> m_selectedChannel;
     bool m_selectedChannelIsFavourite = false;
-    int m_channelPressId = 0;
+    RequestCounter m_channelPresses; // the favourite flag of the latest press only
     QString m_searchQuery;
     QString m_host;
     QString m_liveStreamType = QStringLiteral("ts");
