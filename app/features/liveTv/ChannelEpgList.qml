@@ -48,7 +48,6 @@ Rectangle {
                 x: root.rightToLeft ? 0 : root.infoWidth
                 width: parent.width - root.infoWidth
                 height: parent.height
-                layoutDirection: root.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
                 Repeater {
                     model: LiveGeometry.hourLabels(root.now)

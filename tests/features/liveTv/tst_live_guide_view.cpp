@@ -193,6 +193,10 @@ void LiveGuideViewTest::selectedRowDrawsItsGuideTitles()
     const QRectF first = titles.at(0)->mapRectToScene(QRectF(0, 0, titles.at(0)->width(), 1));
     const QRectF second = titles.at(1)->mapRectToScene(QRectF(0, 0, titles.at(1)->width(), 1));
     QCOMPARE(first.left() < second.left(), !mirrored);
+    // The hours run the same way: the first one stands next to the channel information too.
+    const QRectF firstHour = paintedText(findItem(m_scene.get(), QStringLiteral("liveHourLabel_0")));
+    const QRectF lastHour = paintedText(findItem(m_scene.get(), QStringLiteral("liveHourLabel_4")));
+    QCOMPARE(firstHour.left() < lastHour.left(), !mirrored);
     // Another row shows no programme.
     QVERIFY(findItems(row(1), QStringLiteral("liveProgrammeTitle")).isEmpty());
 }
