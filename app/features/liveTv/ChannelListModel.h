@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/models/EpgProgram.h"
 #include "BrowserChannelList.h"
+#include "core/models/EpgProgram.h"
 
 #include <QHash>
 #include <QList>
@@ -15,7 +15,8 @@ class ChannelListModel : public BrowserChannelList {
 
 public:
     enum Role {
-        ProgrammesRole = FirstGuideRole, // [{title, start, end}]: the guide, when this row's channel has one shown
+        // [{title, start, end}]: the guide, when this row's channel has one shown
+        ProgrammesRole = FirstGuideRole,
     };
 
     using BrowserChannelList::BrowserChannelList;

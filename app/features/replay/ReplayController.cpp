@@ -163,7 +163,8 @@ QCoro::Task<void> ReplayController::loadReplayChannels()
     m_guide->setSource(m_host, false);
     applyTheme(user);
     m_channels.setChannels(std::move(archived));
-    setSelection(replayChannels().isEmpty() ? std::nullopt : std::optional<Channel>(replayChannels().first()));
+    setSelection(replayChannels().isEmpty() ? std::nullopt
+                                            : std::optional<Channel>(replayChannels().first()));
     m_guide->clearShown();
     setLoading(false);
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "BrowserChannelList.h"
-#include "core/player/MediaPlayer.h"
-#include "core/player/PreviewHandOver.h"
 #include "core/accounts/SaveUserItem.h"
 #include "core/async/Clock.h"
 #include "core/database/CatalogueRows.h"
+#include "core/player/MediaPlayer.h"
+#include "core/player/PreviewHandOver.h"
 #include "core/services/AppServices.h"
 #include "core/theme/ThemeColours.h"
 

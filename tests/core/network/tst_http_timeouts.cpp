@@ -227,7 +227,8 @@ void HttpTimeoutsTest::capNeverEndsACallBeforeItsTime()
     for (int i = 0; i < kCalls; ++i) {
         QVERIFY(outcomes[i].error);
         QCOMPARE(outcomes[i].error->timeoutPhase(), std::optional(Phase::Total));
-        QVERIFY2(elapsed[i] >= 1000, qPrintable(QStringLiteral("call %1 ended after %2 ms").arg(i).arg(elapsed[i])));
+        QVERIFY2(elapsed[i] >= 1000,
+                 qPrintable(QStringLiteral("call %1 ended after %2 ms").arg(i).arg(elapsed[i])));
     }
 }
 

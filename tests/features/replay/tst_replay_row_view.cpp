@@ -91,7 +91,8 @@ void ReplayRowViewTest::loadingSpinnerTakesTheAccentColour()
 
     // The spinner's arc, wherever it turns, is drawn in the provider's accent colour.
     const QColor accent(0x20, 0xC0, 0xA0);
-    const QRect box = spinner->mapRectToScene(QRectF(0, 0, spinner->width(), spinner->height())).toAlignedRect();
+    const QRect box =
+        spinner->mapRectToScene(QRectF(0, 0, spinner->width(), spinner->height())).toAlignedRect();
     int accentPixels = 0;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
