@@ -1,6 +1,7 @@
 #include "FakeProvider.h"
 #include "RoadRunner.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -8,9 +9,9 @@ using fakeprovider::CatalogueSize;
 using fakeprovider::FakeAccount;
 using fakeprovider::FakeProvider;
 
-// Signs in, opens the live browser, picks a category and a channel whose preview shows frames, and opens
-// the full-screen player with a second press on that channel, which shows frames too, in the real app
-// under a real X server.
+// Signs in, opens the live browser, picks a category and a channel whose preview shows frames and whose
+// row draws a programme title of its guide, and opens the full-screen player with a second press on that
+// channel, which shows frames too, in the real app under a real X server.
 class LiveTvRoadTest : public QObject {
     Q_OBJECT
 
@@ -35,6 +36,12 @@ void LiveTvRoadTest::categoryChannelPreviewAndFullScreen()
     qInfo().noquote() << output;
     QVERIFY2(result == 0, qPrintable(output));
     QVERIFY2(!output.contains(QStringLiteral("r0ad")), "the password reached a log line");
+    // The guide the provider answered is drawn in the selected row, not "No EPG".
+    const QRegularExpressionMatch drawn =
+        QRegularExpression(QStringLiteral("guide title in the selected row: (.+)")).match(output);
+    QVERIFY2(drawn.hasMatch(), qPrintable(output));
+    QVERIFY(!drawn.captured(1).trimmed().isEmpty());
+    QVERIFY(drawn.captured(1) != QStringLiteral("No EPG"));
 
     const auto requests = provider.player().requestLog();
     QVERIFY(std::any_of(requests.begin(), requests.end(), [](const auto& request) {

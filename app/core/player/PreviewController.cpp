@@ -68,10 +68,10 @@ QCoro::Task<void> PreviewController::play(Channel channel, bool debounce)
 {
     if (m_ended || !m_access->ensurePlayback())
         co_return;
-    const int number = ++m_requestId;
+    const int number = m_requests.next();
     const QPointer<PreviewController> self(this);
     StillValid valid = [self, number] {
-        return self && !self->m_ended && !self->held() && self->m_requestId == number;
+        return self && !self->m_ended && !self->held() && self->m_requests.isCurrent(number);
     };
     if (debounce) {
         co_await m_options.clock->sleep(m_options.debounce);
@@ -175,7 +175,7 @@ void PreviewController::onPlayerError()
     // While an open runs, the opening procedure handles errors itself.
     if (m_ended || m_opening || held())
         return;
-    const int request = m_requestId;
+    const int request = m_requests.current();
     if (request == m_lastFailedRequestId)
         return;
     m_lastFailedRequestId = request;
@@ -187,12 +187,12 @@ void PreviewController::onPlayerError()
 
 void PreviewController::stopFailedPreview(int request)
 {
-    if (request != m_requestId)
+    if (!m_requests.isCurrent(request))
         return;
-    m_requestId = request + 1;
+    m_requests.invalidate();
     // The stop voids the request by advancing the number; more errors of the same stream still belong to
     // the failure just handled, so they must not log and stop again under the new number.
-    m_lastFailedRequestId = m_requestId;
+    m_lastFailedRequestId = m_requests.current();
     const Completion previous = m_tail;
     const Completion mine;
     m_tail = mine;
@@ -214,7 +214,7 @@ void PreviewController::end()
         return;
     m_guard.remove();
     disconnect(m_errors);
-    ++m_requestId;
+    m_requests.invalidate();
     m_ended = true;
     disposePlayer(m_player.get(), m_disposed);
 }

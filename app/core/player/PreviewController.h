@@ -4,6 +4,7 @@
 #include "MediaPlayer.h"
 #include "core/async/Clock.h"
 #include "core/async/Completion.h"
+#include "core/async/RequestGuard.h"
 #include "core/database/CatalogueRows.h"
 #include "core/session/PlayerGuard.h"
 
@@ -49,7 +50,7 @@ public:
     ~PreviewController() override;
 
     MediaPlayer* player() const { return m_player.get(); }
-    int requestId() const { return m_requestId; }
+    int requestId() const { return m_requests.current(); }
     bool opening() const { return m_opening; }
 
     // Where the streams come from; set once the account is read.
@@ -59,7 +60,7 @@ public:
     // A new request for the channel (after the debounce when asked); completes when its open ended.
     QCoro::Task<void> play(Channel channel, bool debounce = false);
     // Voids every pending request.
-    void voidRequests() { ++m_requestId; }
+    void voidRequests() { m_requests.invalidate(); }
     // Waits until the running open has ended, then stops the player (leaving the foreground, the
     // hand-over to the full-screen player).
     QCoro::Task<void> stopAfterPending();
@@ -87,7 +88,7 @@ private:
 
     QString m_host;
     QString m_liveStreamType = QStringLiteral("ts");
-    int m_requestId = 0;
+    RequestCounter m_requests;
     Completion m_tail = Completion::completed();
     bool m_opening = false;
     int m_lastFailedRequestId = -1;

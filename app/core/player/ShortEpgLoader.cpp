@@ -50,10 +50,10 @@ QCoro::Task<void> ShortEpgLoader::loadForChannel(QString streamId, bool debounce
     if (m_ended)
         co_return;
     const QPointer<ShortEpgLoader> self(this);
-    const int number = ++m_requestId;
+    const int number = m_requests.next();
     cancel(m_currentCancel, kCurrentChannelChanged);
     auto current = [self, number, streamId] {
-        return self && !self->m_ended && self->m_requestId == number && self->isSelected(streamId);
+        return self && !self->m_ended && self->m_requests.isCurrent(number) && self->isSelected(streamId);
     };
 
     if (debounce) {
@@ -81,7 +81,7 @@ QCoro::Task<void> ShortEpgLoader::loadForChannel(QString streamId, bool debounce
 
 void ShortEpgLoader::cancelLoads(bool clearDisplayed)
 {
-    ++m_requestId;
+    m_requests.invalidate();
     cancel(m_currentCancel, kCurrentChannelChanged);
     cancel(m_playingCancel, kPlayingChannelChanged);
     if (clearDisplayed && !m_ended)
@@ -129,7 +129,7 @@ void ShortEpgLoader::end()
         return;
     cancel(m_currentCancel, kScreenDisposed);
     cancel(m_playingCancel, kScreenDisposed);
-    ++m_requestId;
+    m_requests.invalidate();
     m_ended = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "PlayerRequests.h"
 #include "core/async/Clock.h"
+#include "core/async/RequestGuard.h"
 #include "core/models/EpgProgram.h"
 
 #include <QByteArray>
@@ -42,7 +43,7 @@ public:
     // What the channel list shows: empty, or the one channel whose guide was applied last.
     const Guide& displayed() const { return m_displayed; }
     const Guide& cache() const { return m_cache; }
-    int requestId() const { return m_requestId; }
+    int requestId() const { return m_requests.current(); }
     // The handles of the running requests (none when idle).
     std::shared_ptr<CancelToken> currentCancelToken() const { return m_currentCancel; }
     std::shared_ptr<CancelToken> playingCancelToken() const { return m_playingCancel; }
@@ -84,7 +85,7 @@ private:
     Options m_options;
     Guide m_displayed;
     Guide m_cache;
-    int m_requestId = 0;
+    RequestCounter m_requests;
     bool m_ended = false;
     std::shared_ptr<CancelToken> m_currentCancel;
     std::shared_ptr<CancelToken> m_playingCancel;

@@ -17,7 +17,8 @@ QCoro::Task<QString> StreamLinks::playerHost(HostRule rule) const
     const QString fromApi = HostUrl::normalize(api.value_or(QString()));
     if (!fromApi.isEmpty() || rule == HostRule::ActiveHostThenPlayerApi)
         co_return fromApi;
-    const std::optional<SaveUserItem> user = co_await m_accounts->getCurrentUser();
+    // The account's own address only: the password is not needed and may be slow to come.
+    const std::optional<SaveUserItem> user = co_await m_accounts->getCurrentUserWithoutPassword();
     co_return user ? HostUrl::normalize(user->dnsUrl.value_or(QString())) : QString();
 }
 

@@ -18,6 +18,8 @@ QString withoutPrefix(QString text, ThemeColours::ColourPrefix prefix)
     if (prefix == ThemeColours::ColourPrefix::Hashes)
         return text.remove(QLatin1Char('#')).trimmed();
     text = text.trimmed();
+    if (prefix == ThemeColours::ColourPrefix::EveryHashOrHex)
+        return text.remove(QLatin1Char('#')).remove(QLatin1String("0x"), Qt::CaseInsensitive);
     if (text.startsWith(QLatin1Char('#')))
         return text.mid(1);
     if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))

@@ -15,6 +15,7 @@ inline constexpr QRgb kDefaultAccent = 0xFF6D0B07;
 enum class ColourPrefix {
     Hashes,          // every "#", then blanks around
     HashOrHexPrefix, // blanks around, then one leading "#", "0x" or "0X"
+    EveryHashOrHex,  // blanks around, then every "#", "0x" and "0X" (the replay browser)
 };
 
 // The one colour rule of every screen: after the prefix, exactly six hexadecimal digits are an opaque

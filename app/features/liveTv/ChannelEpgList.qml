@@ -48,16 +48,20 @@ Rectangle {
                 x: root.rightToLeft ? 0 : root.infoWidth
                 width: parent.width - root.infoWidth
                 height: parent.height
-                layoutDirection: root.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
 
                 Repeater {
                     model: LiveGeometry.hourLabels(root.now)
 
                     Label {
                         required property string modelData
+                        required property int index
 
+                        objectName: "liveHourLabel_" + index
                         width: (header.width - root.infoWidth) / 5
                         height: header.height
+                        // Below the now-marker's time, which stands over the header: at narrow widths
+                        // the marker early in the hour would otherwise cover the first hour.
+                        topPadding: timeLabel.height
                         text: modelData
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -119,6 +123,7 @@ Rectangle {
             Label {
                 id: timeLabel
 
+                objectName: "liveNowLabel"
                 leftPadding: 8
                 rightPadding: 8
                 topPadding: 4

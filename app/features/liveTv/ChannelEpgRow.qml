@@ -97,6 +97,7 @@ Rectangle {
         }
 
         Label {
+            objectName: "liveNoGuide"
             anchors.centerIn: parent
             visible: timeline.blocks.length === 0
             text: Strings.current.noEpg
@@ -122,6 +123,7 @@ Rectangle {
                 LayoutMirroring.enabled: false
 
                 Label {
+                    objectName: "liveProgrammeTitle"
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12

@@ -7,7 +7,6 @@
 #include "core/identity/HostUrl.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
-#include "core/player/MediaEngine.h"
 #include "core/player/PlayerRequests.h"
 #include "core/player/PlayerSettingsService.h"
 #include "core/player/PreviewController.h"
@@ -16,15 +15,18 @@
 #include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
 #include "core/session/AccountStore.h"
-#include "core/theme/ProviderBranding.h"
 
 #include <nlohmann/json.hpp>
 
-using namespace std::chrono_literals;
-
 namespace {
 
-constexpr auto kClockInterval = 60s;
+ChannelBrowserController::Options liveOptions()
+{
+    ChannelBrowserController::Options options;
+    options.defaultBackground = LiveBrowserController::kDefaultBackground;
+    options.defaultAccent = LiveBrowserController::kDefaultAccent;
+    return options;
+}
 
 } // namespace
 
@@ -34,54 +36,20 @@ LiveBrowserController::LiveBrowserController(QObject* parent)
 }
 
 LiveBrowserController::LiveBrowserController(Hooks hooks, QObject* parent)
-    : QObject(parent)
-    , m_services(AppServices::current())
-    , m_hooks(std::move(hooks))
+    : ChannelBrowserController(std::move(hooks), liveOptions(), parent)
 {
-    if (!m_hooks.makePlayer)
-        m_hooks.makePlayer = [] { return MediaEngine::instance().createStartedPlayer(); };
-    m_clock.setInterval(kClockInterval);
-    connect(&m_clock, &QTimer::timeout, this, [this] {
-        m_now = QDateTime::currentDateTime();
-        emit nowChanged();
-    });
+    connect(this, &ChannelBrowserController::openingChanged, this,
+            &LiveBrowserController::openingFullScreenChanged);
 }
 
 LiveBrowserController::~LiveBrowserController()
 {
-    m_ended = true;
-    if (m_handOver)
-        m_handOver->end();
-    m_clock.stop();
-    if (m_guide)
-        m_guide->end();
-    if (m_database)
-        m_database->close();
+    end();
 }
 
-MediaPlayer* LiveBrowserController::previewPlayer() const
+PreviewHandOver::Browser LiveBrowserController::handOverBrowser()
 {
-    return m_preview ? m_preview->player() : nullptr;
-}
-
-bool LiveBrowserController::openingFullScreen() const
-{
-    return m_handOver && m_handOver->opening();
-}
-
-bool LiveBrowserController::idle() const
-{
-    return m_handOver && m_handOver->idle();
-}
-
-void LiveBrowserController::start()
-{
-    if (m_database)
-        return;
-    m_database = m_services.catalogue->open();
-    const QPointer<LiveBrowserController> self(this);
     PreviewHandOver::Browser browser;
-    browser.selectedChannel = [this] { return m_selectedChannel; };
     browser.cancelGuide = [this] { m_guide->cancelLoads(false); };
     browser.loadGuide = [this](const QString& streamId, bool debounce) {
         m_guide->loadForChannel(streamId, debounce);
@@ -90,18 +58,15 @@ void LiveBrowserController::start()
     browser.playerClosed = [this](bool resumes) {
         m_guide->playerClosed();
         if (resumes)
-            m_guide->loadForChannel(m_selectedChannel->streamId);
+            m_guide->loadForChannel(selectedChannel()->streamId);
     };
     browser.playerRequest = [this](const Channel& channel) { return playerRequest(channel); };
-    PreviewHandOver::Options previewOptions;
-    previewOptions.preview.clock = m_hooks.clock;
-    m_handOver = new PreviewHandOver(m_hooks.makePlayer(), m_services.streams, m_services.access,
-                                     std::move(browser), previewOptions, this);
-    m_preview = m_handOver->preview();
-    emit previewPlayerChanged();
-    connect(m_handOver, &PreviewHandOver::idleChanged, this, &LiveBrowserController::idleChanged);
-    connect(m_handOver, &PreviewHandOver::openingChanged, this,
-            &LiveBrowserController::openingFullScreenChanged);
+    return browser;
+}
+
+void LiveBrowserController::startGuide()
+{
+    const QPointer<LiveBrowserController> self(this);
     ShortEpgLoader::Options guideOptions;
     guideOptions.clock = m_hooks.clock;
     m_guide = new ShortEpgLoader(
@@ -109,26 +74,18 @@ void LiveBrowserController::start()
         this);
     connect(m_guide, &ShortEpgLoader::displayedChanged, this,
             [this] { m_channels.setGuide(m_guide->displayed()); });
-    loadInitialData();
-    m_clock.start();
+}
+
+void LiveBrowserController::endGuide()
+{
+    if (m_guide)
+        m_guide->end();
 }
 
 void LiveBrowserController::setLoading(bool loading, FailedLoad failed)
 {
-    m_loading = loading;
     m_failedLoad = failed;
-    m_loadFailed = failed != FailedLoad::None;
-    emit loadingChanged();
-}
-
-void LiveBrowserController::applyTheme(const std::optional<SaveUserItem>& user)
-{
-    const ProviderBranding branding =
-        ProviderBranding::fromServerDetails(user ? user->serverDetails : std::nullopt);
-    m_backgroundColor = QColor::fromRgba(branding.darkColor.value_or(kDefaultBackground));
-    m_accentColor = QColor::fromRgba(branding.themeColor.value_or(kDefaultAccent));
-    m_serverIcon = branding.iconUrl;
-    emit themeChanged();
+    ChannelBrowserController::setLoading(loading, failed != FailedLoad::None);
 }
 
 QCoro::Task<LiveBrowserController::FirstChannel>
@@ -173,9 +130,7 @@ QCoro::Task<void> LiveBrowserController::loadInitialData()
     if (!guard || m_ended)
         co_return;
     applyTheme(user);
-    m_host = host;
-    m_liveStreamType = type;
-    m_preview->setStream(m_host, m_liveStreamType);
+    setStream(host, type);
     if (failed) {
         setLoading(false, FailedLoad::Initial);
         co_return;
@@ -183,9 +138,9 @@ QCoro::Task<void> LiveBrowserController::loadInitialData()
     m_categories.setCategories(std::move(categories));
     applyList(std::move(channels), first);
     setLoading(false);
-    if (m_selectedChannel) {
-        m_guide->loadForChannel(m_selectedChannel->streamId);
-        co_await m_preview->play(*m_selectedChannel);
+    if (const std::optional<Channel> selected = selectedChannel()) {
+        m_guide->loadForChannel(selected->streamId);
+        co_await m_preview->play(*selected);
     }
 }
 
@@ -197,17 +152,16 @@ void LiveBrowserController::applyList(QList<Channel> list, FirstChannel first)
 
 void LiveBrowserController::setSelection(std::optional<Channel> channel, bool favourite)
 {
-    m_selectedChannel = std::move(channel);
     m_selectedChannelIsFavourite = favourite;
-    m_channels.setSelectedStreamId(m_selectedChannel ? m_selectedChannel->streamId : QString());
+    setSelectedChannel(std::move(channel));
     emit selectionChanged();
 }
 
 QCoro::Task<void> LiveBrowserController::followSelection()
 {
-    if (m_selectedChannel) {
-        m_guide->loadForChannel(m_selectedChannel->streamId);
-        co_await m_preview->play(*m_selectedChannel);
+    if (const std::optional<Channel> selected = selectedChannel()) {
+        m_guide->loadForChannel(selected->streamId);
+        co_await m_preview->play(*selected);
     } else {
         m_guide->cancelLoads();
         co_await m_preview->stop();
@@ -216,12 +170,11 @@ QCoro::Task<void> LiveBrowserController::followSelection()
 
 QCoro::Task<void> LiveBrowserController::onChannelPressed(Channel channel)
 {
-    if (m_selectedChannel && m_selectedChannel->streamId == channel.streamId) {
+    if (selectedChannel() && selectedChannel()->streamId == channel.streamId) {
         co_await openFullScreenPlayer(channel);
         co_return;
     }
-    const RequestGuard guard(this);
-    const int press = ++m_channelPressId;
+    const RequestGuard guard = RequestGuard::next(this, m_channelPresses);
     const std::shared_ptr<AppDatabase> database = m_database;
     setSelection(channel, false);
     m_preview->play(channel, true);
@@ -232,7 +185,7 @@ QCoro::Task<void> LiveBrowserController::onChannelPressed(Channel channel)
     } catch (...) {
         co_return; // the heart stays off
     }
-    if (!guard || m_ended || press != m_channelPressId)
+    if (!guard || m_ended)
         co_return;
     m_selectedChannelIsFavourite = favourite;
     emit selectionChanged();
@@ -298,7 +251,7 @@ QCoro::Task<void> LiveBrowserController::selectFavouriteCategory()
 
 QCoro::Task<void> LiveBrowserController::toggleSelectedChannelFavourite()
 {
-    if (!m_selectedChannel)
+    if (!selectedChannel())
         co_return;
     const RequestGuard guard(this);
     const std::shared_ptr<AppDatabase> database = m_database;
@@ -306,7 +259,7 @@ QCoro::Task<void> LiveBrowserController::toggleSelectedChannelFavourite()
     QList<Channel> favourites;
     FirstChannel first;
     try {
-        co_await database->setChannelFavourite(StreamId(m_selectedChannel->streamId), favourite);
+        co_await database->setChannelFavourite(StreamId(selectedChannel()->streamId), favourite);
         if (!guard || m_ended)
             co_return;
         if (!m_showingFavourites || favourite) {
@@ -338,12 +291,6 @@ QString LiveBrowserController::categoryTitle() const
     return texts.allChannels();
 }
 
-QCoro::Task<void> LiveBrowserController::openFullScreenPlayer(Channel channel)
-{
-    if (m_handOver)
-        co_await m_handOver->openPlayer(std::move(channel));
-}
-
 std::shared_ptr<LivePlayerRequest> LiveBrowserController::playerRequest(const Channel& channel) const
 {
     auto request = std::make_shared<LivePlayerRequest>();
@@ -356,24 +303,6 @@ std::shared_ptr<LivePlayerRequest> LiveBrowserController::playerRequest(const Ch
     request->guide = m_guide->displayed();
     request->guideLoader = m_guide->playerGuideLoader();
     return request;
-}
-
-void LiveBrowserController::setForeground(bool foreground)
-{
-    if (m_handOver)
-        m_handOver->setForeground(foreground);
-}
-
-void LiveBrowserController::pressChannel(int row)
-{
-    if (const std::optional<Channel> channel = m_channels.channelAt(row))
-        onChannelPressed(*channel);
-}
-
-void LiveBrowserController::openSelected()
-{
-    if (m_selectedChannel)
-        openFullScreenPlayer(*m_selectedChannel);
 }
 
 void LiveBrowserController::selectAllChannels()
@@ -412,13 +341,4 @@ void LiveBrowserController::retry()
         selectFavouriteCategory();
         return;
     }
-}
-
-void LiveBrowserController::setSearchQuery(const QString& query)
-{
-    if (query == m_searchQuery)
-        return;
-    m_searchQuery = query;
-    m_channels.setQuery(query);
-    emit searchQueryChanged();
 }

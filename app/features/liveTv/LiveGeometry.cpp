@@ -2,6 +2,8 @@
 
 #include "LiveTimeline.h"
 
+#include <QVariantMap>
+
 double LiveGeometry::categoryWidth(double contentWidth) const
 {
     return LiveBrowserLayout::categoryWidth(contentWidth);
@@ -48,11 +50,18 @@ double LiveGeometry::markerX(const QDateTime& now, double listWidth, double info
     return start ? LiveTimeline::toLeft(*start, markerWidth, listWidth, rightToLeft) : -1;
 }
 
-QVariantList LiveGeometry::blocks(const QVariant& programmes, const QDateTime& now, double width,
+QVariantList LiveGeometry::blocks(const QVariantList& programmes, const QDateTime& now, double width,
                                   bool rightToLeft) const
 {
+    QList<EpgProgram> list;
+    list.reserve(programmes.size());
+    for (const QVariant& programme : programmes) {
+        const QVariantMap fields = programme.toMap();
+        list.append(EpgProgram(fields.value(QStringLiteral("title")).toString(),
+                               fields.value(QStringLiteral("start")).toDateTime(),
+                               fields.value(QStringLiteral("end")).toDateTime()));
+    }
     QVariantList result;
-    const auto list = programmes.value<QList<EpgProgram>>();
     for (const LiveTimeline::Block& block : LiveTimeline::blocks(list, LiveTimeline::windowStart(now), width))
         result.append(QVariantMap{
             {QStringLiteral("x"), LiveTimeline::toLeft(block.start, block.width, width, rightToLeft)},

@@ -28,7 +28,8 @@ public:
     // The marker's x from the left; -1 when none is drawn.
     Q_INVOKABLE double markerX(const QDateTime& now, double listWidth, double infoWidth, double markerWidth,
                                bool rightToLeft) const;
-    // {x, width, title} per drawn block of `programmes` (a row's guide) in a strip `width` wide.
-    Q_INVOKABLE QVariantList blocks(const QVariant& programmes, const QDateTime& now, double width,
+    // {x, width, title} per drawn block of `programmes` (a row's guide: maps of title, start and end) in
+    // a strip `width` wide.
+    Q_INVOKABLE QVariantList blocks(const QVariantList& programmes, const QDateTime& now, double width,
                                     bool rightToLeft) const;
 };

@@ -2,25 +2,9 @@
 
 #include <QVariantMap>
 
-int ReplayChannelModel::rowCount(const QModelIndex& parent) const
+QVariant ReplayChannelModel::guideData(const Channel& channel, int role) const
 {
-    return parent.isValid() ? 0 : int(m_channels.size());
-}
-
-QVariant ReplayChannelModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_channels.size())
-        return {};
-    const Channel& channel = m_channels.at(index.row());
     switch (role) {
-    case NameRole:
-        return channel.name;
-    case StreamIdRole:
-        return channel.streamId;
-    case StreamIconRole:
-        return channel.streamIcon;
-    case SelectedRole:
-        return !m_selected.isEmpty() && channel.streamId == m_selected;
     case LoadingRole:
         return m_loading.contains(channel.streamId);
     case ProgrammesRole: {
@@ -35,49 +19,17 @@ QVariant ReplayChannelModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QHash<int, QByteArray> ReplayChannelModel::roleNames() const
-{
-    return {{NameRole, "name"},         {StreamIdRole, "streamId"}, {StreamIconRole, "streamIcon"},
-            {SelectedRole, "selected"}, {LoadingRole, "loading"},   {ProgrammesRole, "programmes"}};
-}
-
-void ReplayChannelModel::setChannels(QList<Channel> channels)
-{
-    const bool countChanges = channels.size() != m_channels.size();
-    beginResetModel();
-    m_channels = std::move(channels);
-    endResetModel();
-    if (countChanges)
-        emit countChanged();
-}
-
-void ReplayChannelModel::setSelectedStreamId(const QString& streamId)
-{
-    m_selected = streamId;
-    if (!m_channels.isEmpty())
-        emit dataChanged(index(0), index(int(m_channels.size()) - 1), {SelectedRole});
-}
-
 void ReplayChannelModel::setGuide(QHash<QString, QList<ReplayProgram>> shown, QSet<QString> loading)
 {
+    // Only the rows of the channels whose guide or mark came or went change.
+    QSet<QString> touched = m_loading;
+    touched.unite(loading);
+    for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it)
+        touched.insert(it.key());
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        touched.insert(it.key());
     m_shown = std::move(shown);
     m_loading = std::move(loading);
-    if (!m_channels.isEmpty())
-        emit dataChanged(index(0), index(int(m_channels.size()) - 1), {LoadingRole, ProgrammesRole});
-}
-
-std::optional<Channel> ReplayChannelModel::channelAt(int row) const
-{
-    if (row < 0 || row >= m_channels.size())
-        return std::nullopt;
-    return m_channels.at(row);
-}
-
-int ReplayChannelModel::rowOf(const QString& streamId) const
-{
-    for (int row = 0; row < m_channels.size(); ++row) {
-        if (m_channels.at(row).streamId == streamId)
-            return row;
-    }
-    return -1;
+    for (const QString& streamId : std::as_const(touched))
+        touchRowsOf(streamId, {LoadingRole, ProgrammesRole});
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Corvane.Core
 
 // One archived channel: its column, the hour grid with the now line, and up to three programmes.
@@ -109,11 +110,13 @@ Rectangle {
         }
 
         BusyIndicator {
+            objectName: "replayRowLoading"
             anchors.centerIn: parent
             width: 28
             height: 28
             visible: root.isLoading
             running: visible
+            Material.accent: root.accentColor
         }
 
         Label {

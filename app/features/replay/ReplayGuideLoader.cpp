@@ -34,7 +34,7 @@ void ReplayGuideLoader::setSource(QString host, bool loginComplete)
 
 bool ReplayGuideLoader::isCurrent(int number, const QString& streamId) const
 {
-    return !m_ended && m_requestId == number && m_selectedStreamId && m_selectedStreamId() == streamId;
+    return !m_ended && m_requests.isCurrent(number) && m_selectedStreamId && m_selectedStreamId() == streamId;
 }
 
 void ReplayGuideLoader::show(const QString& streamId, QList<ReplayProgram> programmes)
@@ -55,7 +55,7 @@ QCoro::Task<void> ReplayGuideLoader::loadForChannel(QString streamId, bool debou
     if (m_ended)
         co_return;
     const QPointer<ReplayGuideLoader> self(this);
-    const int number = ++m_requestId;
+    const int number = m_requests.next();
     closeRequest();
     if (debounce) {
         co_await m_options.clock->sleep(m_options.debounce);
@@ -103,14 +103,14 @@ QCoro::Task<void> ReplayGuideLoader::loadForChannel(QString streamId, bool debou
         m_cache.insert(streamId, result);
         m_shown = {{streamId, result}};
     }
-    if (!m_ended && m_requestId == number)
+    if (!m_ended && m_requests.isCurrent(number))
         m_loading.remove(streamId);
     emit changed();
 }
 
 void ReplayGuideLoader::cancel()
 {
-    ++m_requestId;
+    m_requests.invalidate();
     closeRequest();
     if (m_ended)
         return;
@@ -129,7 +129,7 @@ void ReplayGuideLoader::end()
 {
     if (m_ended)
         return;
-    ++m_requestId;
+    m_requests.invalidate();
     closeRequest();
     m_ended = true;
 }

@@ -3,6 +3,7 @@
 #include "ReplayGuide.h"
 
 #include "core/async/Clock.h"
+#include "core/async/RequestGuard.h"
 
 #include <QHash>
 #include <QObject>
@@ -40,7 +41,7 @@ public:
     const Guide& shown() const { return m_shown; }
     const Guide& cache() const { return m_cache; }
     const QSet<QString>& loadingMarks() const { return m_loading; }
-    int requestId() const { return m_requestId; }
+    int requestId() const { return m_requests.current(); }
 
     // Where the table is asked for; no request at all when `host` is empty or the login is incomplete.
     void setSource(QString host, bool loginComplete);
@@ -69,7 +70,7 @@ private:
     Guide m_shown;
     Guide m_cache;
     QSet<QString> m_loading;
-    int m_requestId = 0;
+    RequestCounter m_requests;
     bool m_ended = false;
     std::shared_ptr<CancelToken> m_request;
 };

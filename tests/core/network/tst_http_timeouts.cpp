@@ -3,7 +3,11 @@
 #include "HttpTestSupport.h"
 #include "LoopbackHttpServer.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <algorithm>
+#include <vector>
 
 using namespace std::chrono_literals;
 using Phase = HttpError::TimeoutPhase;
@@ -38,6 +42,7 @@ private slots:
     void capEndsCallsThatKeepMoving_data();
     void capEndsCallsThatKeepMoving();
     void requestTimeoutsOverrideTheClientDefaults();
+    void capNeverEndsACallBeforeItsTime();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -190,6 +195,41 @@ void HttpTimeoutsTest::requestTimeoutsOverrideTheClientDefaults()
 
     QVERIFY(runCall(client.send(request)).reply);
     QVERIFY(runCall(client.get(request.url)).error);
+}
+
+// A cap is a promise to the user ("12 s, then give up"), so it may be late but never early, whatever
+// the moment it starts at: a coarse timer would round it to a nearby boundary, up to 5 % early.
+void HttpTimeoutsTest::capNeverEndsACallBeforeItsTime()
+{
+    m_server->route("/trickle", [](const HttpRequest&) { return slowChunks(200, 20); });
+    HttpClient client;
+    HttpRequestOptions request;
+    request.url = QString::fromLatin1(m_server->origin() + "/trickle");
+    request.totalTimeout = 1000ms;
+
+    // Started at moments spread over half a second, so some would fall on each side of a boundary.
+    constexpr int kCalls = 8;
+    std::vector<HttpOutcome> outcomes(kCalls);
+    std::vector<QElapsedTimer> clocks(kCalls);
+    std::vector<qint64> elapsed(kCalls, -1);
+    for (int i = 0; i < kCalls; ++i) {
+        QTimer::singleShot(i * 61, Qt::PreciseTimer, &client, [&, i] {
+            clocks[i].start();
+            [](QCoro::Task<HttpReply> call, HttpOutcome& outcome, QElapsedTimer& clock,
+               qint64& took) -> QCoro::Task<void> {
+                co_await collectOutcome(std::move(call), outcome);
+                took = clock.elapsed();
+            }(client.send(request), outcomes[i], clocks[i], elapsed[i]);
+        });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(elapsed.begin(), elapsed.end(), [](qint64 ms) { return ms >= 0; }),
+                             10000);
+    for (int i = 0; i < kCalls; ++i) {
+        QVERIFY(outcomes[i].error);
+        QCOMPARE(outcomes[i].error->timeoutPhase(), std::optional(Phase::Total));
+        QVERIFY2(elapsed[i] >= 1000,
+                 qPrintable(QStringLiteral("call %1 ended after %2 ms").arg(i).arg(elapsed[i])));
+    }
 }
 
 QTEST_GUILESS_MAIN(HttpTimeoutsTest)

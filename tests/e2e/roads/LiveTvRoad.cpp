@@ -1,5 +1,6 @@
 // `live-tv`, after `sign-in`: the live browser, a category, a channel whose preview shows video frames of
-// that channel, and a second press on it that opens the full-screen player, which shows frames too.
+// that channel and whose row draws its guide, and a second press on it that opens the full-screen player,
+// which shows frames too.
 #include "Road.h"
 #include "core/navigation/Pages.h"
 #include "core/player/MediaPlayer.h"
@@ -69,6 +70,20 @@ QString pressedChannelId(RoadContext& road)
     return row ? row->property("streamId").toString() : QString();
 }
 
+// The first programme title drawn on the row's strip; empty while it shows "No EPG".
+QString drawnProgrammeTitle(QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return {};
+    if (item->objectName() == QLatin1String("liveProgrammeTitle"))
+        return item->property("text").toString();
+    for (QQuickItem* child : item->childItems()) {
+        if (const QString title = drawnProgrammeTitle(child); !title.isEmpty())
+            return title;
+    }
+    return {};
+}
+
 RoadScript liveTv()
 {
     return {
@@ -105,6 +120,15 @@ RoadScript liveTv()
          [](RoadContext& road) {
              std::printf("preview frames drawn: %d\n",
                          renderedFrames(road.item(QStringLiteral("livePreviewVideo"))));
+             std::fflush(stdout);
+         }},
+        {QStringLiteral("the selected row's guide drawn on its strip"),
+         [](RoadContext& road) {
+             return !drawnProgrammeTitle(road.item(QStringLiteral("liveChannelRow_1"))).isEmpty();
+         },
+         [](RoadContext& road) {
+             std::printf("guide title in the selected row: %s\n",
+                         qPrintable(drawnProgrammeTitle(road.item(QStringLiteral("liveChannelRow_1")))));
              std::fflush(stdout);
              road.click(road.item(QStringLiteral("liveChannelRow_1")));
          }},

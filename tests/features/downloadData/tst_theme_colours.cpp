@@ -81,6 +81,12 @@ void ThemeColoursTest::colourRule_data()
         << "0x123456" << hashOrHex << std::optional<QRgb>(0xFF123456);
     QTest::newRow("0X in capitals too") << " 0X80AABBCC " << hashOrHex << std::optional<QRgb>(0x80AABBCC);
     QTest::newRow("only one prefix is removed") << "##112233" << hashOrHex << none;
+    const auto every = ThemeColours::ColourPrefix::EveryHashOrHex;
+    QTest::newRow("every # and 0x removed where the screen removes them all")
+        << " ##0x112233 " << every << std::optional<QRgb>(0xFF112233);
+    QTest::newRow("0X in capitals, eight digits")
+        << "0X0X80AABBCC" << every << std::optional<QRgb>(0x80AABBCC);
+    QTest::newRow("still six or eight digits") << "#0x1234567" << every << none;
 }
 
 void ThemeColoursTest::colourRule()

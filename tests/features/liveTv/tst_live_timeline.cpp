@@ -1,3 +1,4 @@
+#include "ChannelListModel.h"
 #include "LiveGeometry.h"
 #include "LiveTimeline.h"
 
@@ -140,8 +141,8 @@ void LiveTimelineTest::rightToLeftRunsTimeFromTheRight()
     const LiveGeometry geometry;
     // The earliest programme stands next to the channel information, on the right.
     const QVariantList blocks =
-        geometry.blocks(QVariant::fromValue(QList<EpgProgram>{programme(at(14, 0), at(15, 0), "First"),
-                                                              programme(at(15, 0), at(16, 0), "Second")}),
+        geometry.blocks(ChannelListModel::programmeMaps({programme(at(14, 0), at(15, 0), "First"),
+                                                         programme(at(15, 0), at(16, 0), "Second")}),
                         at(14, 20), kStrip, true);
     QCOMPARE(blocks.size(), 2);
     QCOMPARE(blocks.at(0).toMap().value("x").toDouble(), kStrip - 180);

@@ -37,6 +37,12 @@ public:
             throw std::runtime_error("account records unreadable");
         co_return co_await LocalStorageService::getCurrentUser();
     }
+    QCoro::Task<std::optional<SaveUserItem>> getCurrentUserWithoutPassword() const override
+    {
+        if (failing)
+            throw std::runtime_error("account records unreadable");
+        co_return co_await LocalStorageService::getCurrentUserWithoutPassword();
+    }
 };
 
 } // namespace
@@ -66,6 +72,7 @@ private slots:
     void serverColoursTakeHashOrHexPrefix();
     void timeFractionFollowsTheClock_data();
     void timeFractionFollowsTheClock();
+    void listAndLookNeverWaitForTheCredentialStore();
 
 private:
     std::unique_ptr<ReplayController> startController(std::function<QDateTime()> now = {});
@@ -347,6 +354,9 @@ void ReplayControllerTest::serverColoursTakeHashOrHexPrefix_data()
     QTest::newRow("0x and eight digits keep their alpha") << "0x80112233" << QColor::fromRgba(0x80112233);
     QTest::newRow("0x and six digits are opaque") << "0xCDAE50" << QColor::fromRgba(0xFFCDAE50);
     QTest::newRow("not hexadecimal keeps the default") << "zz" << accent;
+    QTest::newRow("every leading # is removed") << "##CDAE50" << QColor::fromRgba(0xFFCDAE50);
+    QTest::newRow("# then 0x are both removed") << " #0x80112233" << QColor::fromRgba(0x80112233);
+    QTest::newRow("0X twice in capitals") << "0X0XCDAE50" << QColor::fromRgba(0xFFCDAE50);
 }
 
 void ReplayControllerTest::serverColoursTakeHashOrHexPrefix()
@@ -381,6 +391,22 @@ void ReplayControllerTest::timeFractionFollowsTheClock()
     const auto controller = startController([now] { return now; });
     QCOMPARE(controller->now(), now);
     QCOMPARE(controller->currentTimeFraction(), fraction);
+}
+
+void ReplayControllerTest::listAndLookNeverWaitForTheCredentialStore()
+{
+    signIn(nlohmann::ordered_json::parse(R"({"Colors": {"Dark": "#101010", "Theme": "#20C0A0"}})"));
+    m_platform->credentials.silent = true; // a keyring that never answers (locked, waiting for its user)
+    const auto controller = startController();
+    QTRY_VERIFY(!controller->loading());
+    QVERIFY(!controller->loadFailed());
+    QCOMPARE(controller->channels()->rowCount(), 3);
+    QCOMPARE(controller->selectedStreamId(), QStringLiteral("101"));
+    QCOMPARE(controller->host(), m_provider->playerHost());
+    QCOMPARE(controller->backgroundColor(), QColor(0xFF101010));
+    QCOMPARE(controller->accentColor(), QColor(0xFF20C0A0));
+    // Nothing that needs the password has gone out: no guide request without a complete login.
+    QCOMPARE(tableRequests(), 0);
 }
 
 QTEST_GUILESS_MAIN(ReplayControllerTest)

@@ -12,6 +12,8 @@ HttpCall::HttpCall(const std::shared_ptr<CancelToken>& cancelToken,
                 [this](const QString& reason) { abort(HttpError::cancelled(reason)); });
     }
     if (cap) {
+        // A coarse timer may end a 12 s cap half a second early; a limit the user is promised must not.
+        m_cap.setTimerType(Qt::PreciseTimer);
         m_cap.setSingleShot(true);
         connect(&m_cap, &QTimer::timeout, this,
                 [this] { abort(HttpError::timeout(HttpError::TimeoutPhase::Total)); });

@@ -1,0 +1,239 @@
+// The live channel list through the QML engine under the offscreen platform: the guide the model holds
+// reaches the drawn programme blocks of the selected row, and the now-marker leaves the hour labels
+// readable at the smallest window.
+#include "ChannelListModel.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+struct AppHostContext;
+// Referencing the entry keeps the app library, and with it every QML module, loaded.
+extern "C" void corvane_app_main(AppHostContext* context);
+
+namespace {
+
+// Delegates are items of the view's tree, not QObject children of the scene.
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QList<QQuickItem*> findItems(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (!root)
+        return found;
+    if (root->objectName() == name && root->isVisible())
+        found.append(root);
+    for (QQuickItem* child : root->childItems())
+        found.append(findItems(child, name));
+    return found;
+}
+
+// Where a label's text is painted, in scene coordinates.
+QRectF paintedText(QQuickItem* label)
+{
+    const double width = label->property("contentWidth").toDouble();
+    const double height = label->property("contentHeight").toDouble();
+    const double left = label->property("leftPadding").toDouble();
+    const double top = label->property("topPadding").toDouble();
+    const double areaWidth = label->width() - left - label->property("rightPadding").toDouble();
+    const double areaHeight = label->height() - top - label->property("bottomPadding").toDouble();
+    const QRectF text(left + (areaWidth - width) / 2, top + (areaHeight - height) / 2, width, height);
+    return label->mapRectToScene(text);
+}
+
+Channel channel(const QString& streamId, const QString& name)
+{
+    Channel result;
+    result.streamId = streamId;
+    result.name = name;
+    return result;
+}
+
+const QByteArray kListScene = R"(
+import QtQuick
+import Corvane.Features.LiveTv
+
+Item {
+    id: scene
+    property var channels: null
+    property var now: new Date()
+    property bool mirrored: false
+    width: 758
+    height: 316
+    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.childrenInherit: true
+
+    ChannelEpgList {
+        anchors.fill: parent
+        channels: scene.channels
+        now: scene.now
+        accentColor: "#CDAE50"
+        infoWidth: 280
+        rowHeight: 64
+    }
+}
+)";
+
+} // namespace
+
+class LiveGuideViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void selectedRowDrawsItsGuideTitles_data();
+    void selectedRowDrawsItsGuideTitles();
+    void nowMarkerLeavesTheFirstHourReadable_data();
+    void nowMarkerLeavesTheFirstHourReadable();
+
+private:
+    // The list at the size it has in a 1024 x 640 window.
+    QQuickItem* show(const QDateTime& now, bool mirrored = false);
+    QQuickItem* row(int index) const;
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_scene;
+    std::unique_ptr<ChannelListModel> m_model;
+};
+
+void LiveGuideViewTest::initTestCase()
+{
+    void (*volatile entryPoint)(AppHostContext*) = &corvane_app_main;
+    QVERIFY(entryPoint);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void LiveGuideViewTest::init()
+{
+    m_scene.reset();
+    m_window = std::make_unique<QQuickWindow>();
+    m_model = std::make_unique<ChannelListModel>();
+    m_model->setChannels({channel("101", "Corvane News HD"), channel("102", "Atlas Sport 1")});
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+}
+
+QQuickItem* LiveGuideViewTest::show(const QDateTime& now, bool mirrored)
+{
+    QQmlComponent component(&m_engine);
+    component.setData(kListScene, QUrl(QStringLiteral("qrc:/tests/LiveGuideScene.qml")));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{"channels", QVariant::fromValue(m_model.get())}, {"now", now}, {"mirrored", mirrored}}));
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    m_scene.reset(qobject_cast<QQuickItem*>(object.release()));
+    m_scene->setParentItem(m_window->contentItem());
+    m_window->resize(int(m_scene->width()), int(m_scene->height()));
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    return m_scene.get();
+}
+
+QQuickItem* LiveGuideViewTest::row(int index) const
+{
+    QQuickItem* found = nullptr;
+    QTest::qWaitFor([&] {
+        found = findItem(m_scene.get(), QStringLiteral("liveChannelRow_%1").arg(index));
+        return found != nullptr;
+    });
+    return found;
+}
+
+void LiveGuideViewTest::selectedRowDrawsItsGuideTitles_data()
+{
+    QTest::addColumn<bool>("mirrored");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+// From the guide the model holds, through the rows' role, to the blocks the strip draws.
+void LiveGuideViewTest::selectedRowDrawsItsGuideTitles()
+{
+    QFETCH(bool, mirrored);
+    const QDateTime now(QDate(2026, 3, 14), QTime(14, 20));
+    m_model->setSelectedStreamId(QStringLiteral("101"));
+    QVERIFY(show(now, mirrored));
+    QQuickItem* selected = row(0);
+    QVERIFY(selected);
+    QVERIFY(findItem(selected, QStringLiteral("liveNoGuide"))->isVisible());
+
+    // The guide arrives after the rows were made: the row follows the model's change.
+    m_model->setGuide({{QStringLiteral("101"),
+                        {EpgProgram(QStringLiteral("Morning Desk"), now.addSecs(-1200), now.addSecs(2400)),
+                         EpgProgram(QStringLiteral("Harbour Talk"), now.addSecs(2400), now.addSecs(6000))}}});
+
+    QTRY_COMPARE(findItems(selected, QStringLiteral("liveProgrammeTitle")).size(), 2);
+    const QList<QQuickItem*> titles = findItems(selected, QStringLiteral("liveProgrammeTitle"));
+    QCOMPARE(titles.at(0)->property("text").toString(), QStringLiteral("Morning Desk"));
+    QCOMPARE(titles.at(1)->property("text").toString(), QStringLiteral("Harbour Talk"));
+    QVERIFY(!findItem(selected, QStringLiteral("liveNoGuide"))->isVisible());
+    // The earliest programme stands next to the channel information.
+    const QRectF first = titles.at(0)->mapRectToScene(QRectF(0, 0, titles.at(0)->width(), 1));
+    const QRectF second = titles.at(1)->mapRectToScene(QRectF(0, 0, titles.at(1)->width(), 1));
+    QCOMPARE(first.left() < second.left(), !mirrored);
+    // The hours run the same way: the first one stands next to the channel information too.
+    const QRectF firstHour = paintedText(findItem(m_scene.get(), QStringLiteral("liveHourLabel_0")));
+    const QRectF lastHour = paintedText(findItem(m_scene.get(), QStringLiteral("liveHourLabel_4")));
+    QCOMPARE(firstHour.left() < lastHour.left(), !mirrored);
+    // Another row shows no programme.
+    QVERIFY(findItems(row(1), QStringLiteral("liveProgrammeTitle")).isEmpty());
+}
+
+void LiveGuideViewTest::nowMarkerLeavesTheFirstHourReadable_data()
+{
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<bool>("mirrored");
+    QTest::newRow("on the hour") << 0 << false;
+    QTest::newRow("ten past") << 10 << false;
+    QTest::newRow("on the hour, right to left") << 0 << true;
+}
+
+void LiveGuideViewTest::nowMarkerLeavesTheFirstHourReadable()
+{
+    QFETCH(int, minute);
+    QFETCH(bool, mirrored);
+    QVERIFY(show(QDateTime(QDate(2026, 3, 14), QTime(12, minute)), mirrored));
+    QQuickItem* hour = findItem(m_scene.get(), QStringLiteral("liveHourLabel_0"));
+    QQuickItem* marker = findItem(m_scene.get(), QStringLiteral("liveNowLabel"));
+    QVERIFY(hour && marker);
+    QCOMPARE(hour->property("text").toString(), QStringLiteral("12:00 PM"));
+    const QRectF hourText = paintedText(hour);
+    const QRectF markerBox = marker->mapRectToScene(QRectF(0, 0, marker->width(), marker->height()));
+    QVERIFY2(!hourText.intersects(markerBox),
+             qPrintable(QStringLiteral("hour text %1,%2 %3x%4 under the marker %5,%6 %7x%8")
+                            .arg(hourText.x())
+                            .arg(hourText.y())
+                            .arg(hourText.width())
+                            .arg(hourText.height())
+                            .arg(markerBox.x())
+                            .arg(markerBox.y())
+                            .arg(markerBox.width())
+                            .arg(markerBox.height())));
+    // The label still lies inside the header.
+    QVERIFY(hourText.bottom() <= hour->mapRectToScene(QRectF(0, 0, hour->width(), hour->height())).bottom());
+}
+
+QTEST_MAIN(LiveGuideViewTest)
+#include "tst_live_guide_view.moc"

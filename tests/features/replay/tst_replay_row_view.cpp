@@ -1,0 +1,111 @@
+// A replay channel row through the QML engine under the offscreen platform, drawn and read back.
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+struct AppHostContext;
+// Referencing the entry keeps the app library, and with it every QML module, loaded.
+extern "C" void corvane_app_main(AppHostContext* context);
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool near(QRgb pixel, QColor colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) < 24 && std::abs(qGreen(pixel) - colour.green()) < 24 &&
+           std::abs(qBlue(pixel) - colour.blue()) < 24;
+}
+
+const QByteArray kRowScene = R"(
+import QtQuick
+import Corvane.Features.Replay
+
+Item {
+    width: 900
+    height: 80
+
+    ReplayEpgRow {
+        anchors.fill: parent
+        channelName: "Corvane News HD"
+        streamId: "101"
+        isLoading: true
+        accentColor: "#20C0A0"
+        channelColumnWidth: 270
+    }
+}
+)";
+
+} // namespace
+
+class ReplayRowViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void loadingSpinnerTakesTheAccentColour();
+
+private:
+    QQmlEngine m_engine;
+};
+
+void ReplayRowViewTest::initTestCase()
+{
+    void (*volatile entryPoint)(AppHostContext*) = &corvane_app_main;
+    QVERIFY(entryPoint);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+}
+
+void ReplayRowViewTest::loadingSpinnerTakesTheAccentColour()
+{
+    QQuickWindow window;
+    QQmlComponent component(&m_engine);
+    component.setData(kRowScene, QUrl(QStringLiteral("qrc:/tests/ReplayRowScene.qml")));
+    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem*>(component.create()));
+    QVERIFY2(scene, qPrintable(component.errorString()));
+    scene->setParentItem(window.contentItem());
+    window.resize(900, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QQuickItem* spinner = findItem(scene.get(), QStringLiteral("replayRowLoading"));
+    QVERIFY(spinner && spinner->isVisible());
+
+    // The spinner's arc, wherever it turns, is drawn in the provider's accent colour.
+    const QColor accent(0x20, 0xC0, 0xA0);
+    const QRect box =
+        spinner->mapRectToScene(QRectF(0, 0, spinner->width(), spinner->height())).toAlignedRect();
+    int accentPixels = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QImage image = window.grabWindow().copy(box);
+            accentPixels = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    accentPixels += near(image.pixel(x, y), accent) ? 1 : 0;
+            }
+            return accentPixels > 10;
+        }(),
+        3000);
+}
+
+QTEST_MAIN(ReplayRowViewTest)
+#include "tst_replay_row_view.moc"
