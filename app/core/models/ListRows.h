@@ -44,10 +44,9 @@ inline std::vector<bool> risingRun(const std::vector<qsizetype>& values)
     std::vector<qsizetype> ends; // ends[l]: where the rising run of length l + 1 with the lowest end ends
     std::vector<qsizetype> before(values.size(), -1);
     for (qsizetype at = 0; at < qsizetype(values.size()); ++at) {
-        const auto place = std::lower_bound(ends.begin(), ends.end(), values[std::size_t(at)],
-                                            [&](qsizetype end, qsizetype value) {
-                                                return values[std::size_t(end)] < value;
-                                            });
+        const auto place = std::lower_bound(
+            ends.begin(), ends.end(), values[std::size_t(at)],
+            [&](qsizetype end, qsizetype value) { return values[std::size_t(end)] < value; });
         const qsizetype length = place - ends.begin();
         before[std::size_t(at)] = length > 0 ? ends[std::size_t(length - 1)] : -1;
         if (place == ends.end())

@@ -33,7 +33,10 @@ class ItemModel : public QAbstractListModel {
 public:
     QList<Item> items;
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(items.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(items.size());
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -65,15 +68,17 @@ public:
     {
         for (int row = 0; row < model.rowCount(); ++row)
             rows.append(read(row));
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
-            log.append(QLatin1Char('-') + range(first, last));
-            rows.remove(first, last - first + 1);
-        });
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
-            log.append(QLatin1Char('+') + range(first, last));
-            for (int row = first; row <= last; ++row)
-                rows.insert(row, read(row));
-        });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                         [this](const QModelIndex&, int first, int last) {
+                             log.append(QLatin1Char('-') + range(first, last));
+                             rows.remove(first, last - first + 1);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                         [this](const QModelIndex&, int first, int last) {
+                             log.append(QLatin1Char('+') + range(first, last));
+                             for (int row = first; row <= last; ++row)
+                                 rows.insert(row, read(row));
+                         });
         QObject::connect(&model, &QAbstractItemModel::rowsMoved,
                          [this](const QModelIndex&, int first, int last, const QModelIndex&, int before) {
                              log.append(QStringLiteral("move %1>%2").arg(range(first, last)).arg(before));
@@ -86,7 +91,8 @@ public:
                              for (int row = from.row(); row <= to.row(); ++row)
                                  rows[row] = read(row);
                          });
-        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { log.append(QStringLiteral("reset")); });
+        QObject::connect(&model, &QAbstractItemModel::modelReset,
+                         [this] { log.append(QStringLiteral("reset")); });
     }
 
 private:
@@ -153,25 +159,43 @@ void ListRowsTest::appliesTheFewestNotifications_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QStringList>("notifications");
 
-    QTest::newRow("the same list: nothing") << "a b c" << "a b c" << QStringList{};
-    QTest::newRow("one value changed") << "a b=1 c" << "a b=2 c" << QStringList{"~1"};
-    QTest::newRow("neighbouring changes: one range") << "a b c d" << "a b=1 c=1 d" << QStringList{"~1..2"};
-    QTest::newRow("changes apart: two ranges") << "a b c d" << "a=1 b c d=1" << QStringList{"~0", "~3"};
-    QTest::newRow("a row added at the end") << "a b" << "a b c" << QStringList{"+2"};
-    QTest::newRow("a row added at the start") << "b c" << "a b c" << QStringList{"+0"};
-    QTest::newRow("rows removed in the middle") << "a b c d" << "a d" << QStringList{"-1..2"};
-    QTest::newRow("removed and added apart") << "a b c d e" << "a c d e f" << QStringList{"-1", "+4"};
-    QTest::newRow("one replaced by another") << "a b c" << "a x c" << QStringList{"-1", "+1"};
-    QTest::newRow("the last moved to the front") << "a b c d" << "d a b c" << QStringList{"move 3>0"};
-    QTest::newRow("the first moved to the end") << "a b c d" << "b c d a" << QStringList{"move 0>4"};
-    QTest::newRow("moved and changed") << "a b=1" << "b=2 a" << QStringList{"move 1>0", "~0"};
-    QTest::newRow("repeated keys matched in order") << "a a b" << "a b a" << QStringList{"move 2>1"};
-    QTest::newRow("a repeat added") << "a b" << "a b a" << QStringList{"+2"};
-    QTest::newRow("emptied") << "a b" << "" << QStringList{"-0..1"};
-    QTest::newRow("filled") << "" << "a b" << QStringList{"+0..1"};
-    QTest::newRow("nothing in common") << "a b" << "c d" << QStringList{"-0..1", "+0..1"};
+    QTest::newRow("the same list: nothing") << "a b c"
+                                            << "a b c" << QStringList{};
+    QTest::newRow("one value changed") << "a b=1 c"
+                                       << "a b=2 c" << QStringList{"~1"};
+    QTest::newRow("neighbouring changes: one range") << "a b c d"
+                                                     << "a b=1 c=1 d" << QStringList{"~1..2"};
+    QTest::newRow("changes apart: two ranges") << "a b c d"
+                                               << "a=1 b c d=1" << QStringList{"~0", "~3"};
+    QTest::newRow("a row added at the end") << "a b"
+                                            << "a b c" << QStringList{"+2"};
+    QTest::newRow("a row added at the start") << "b c"
+                                              << "a b c" << QStringList{"+0"};
+    QTest::newRow("rows removed in the middle") << "a b c d"
+                                                << "a d" << QStringList{"-1..2"};
+    QTest::newRow("removed and added apart") << "a b c d e"
+                                             << "a c d e f" << QStringList{"-1", "+4"};
+    QTest::newRow("one replaced by another") << "a b c"
+                                             << "a x c" << QStringList{"-1", "+1"};
+    QTest::newRow("the last moved to the front") << "a b c d"
+                                                 << "d a b c" << QStringList{"move 3>0"};
+    QTest::newRow("the first moved to the end") << "a b c d"
+                                                << "b c d a" << QStringList{"move 0>4"};
+    QTest::newRow("moved and changed") << "a b=1"
+                                       << "b=2 a" << QStringList{"move 1>0", "~0"};
+    QTest::newRow("repeated keys matched in order") << "a a b"
+                                                    << "a b a" << QStringList{"move 2>1"};
+    QTest::newRow("a repeat added") << "a b"
+                                    << "a b a" << QStringList{"+2"};
+    QTest::newRow("emptied") << "a b"
+                             << "" << QStringList{"-0..1"};
+    QTest::newRow("filled") << ""
+                            << "a b" << QStringList{"+0..1"};
+    QTest::newRow("nothing in common") << "a b"
+                                       << "c d" << QStringList{"-0..1", "+0..1"};
     QTest::newRow("removed, moved, added and changed")
-        << "a b c d e" << "e=1 a c x d" << QStringList{"-1", "move 3>0", "+3", "~0"};
+        << "a b c d e"
+        << "e=1 a c x d" << QStringList{"-1", "move 3>0", "+3", "~0"};
 }
 
 void ListRowsTest::appliesTheFewestNotifications()
@@ -228,9 +252,8 @@ void ListRowsTest::randomEditsEndWithTheNewList()
     const QStringList log = apply(before, after);
     QVERIFY(!log.contains(QStringLiteral("wrong rows")));
     QVERIFY(!log.contains(QStringLiteral("reset")));
-    const qsizetype moves = std::count_if(log.cbegin(), log.cend(), [](const QString& step) {
-        return step.startsWith(QLatin1String("move"));
-    });
+    const qsizetype moves = std::count_if(
+        log.cbegin(), log.cend(), [](const QString& step) { return step.startsWith(QLatin1String("move")); });
     QVERIFY(moves <= ListRows::kMoveLimit);
 }
 
