@@ -27,6 +27,8 @@ BrowseController::BrowseController(QObject* parent)
     , m_titles(new BrowseTitlesModel(this))
 {
     connect(m_titles, &QAbstractItemModel::modelReset, this, &BrowseController::countChanged);
+    connect(m_titles, &QAbstractItemModel::rowsInserted, this, &BrowseController::countChanged);
+    connect(m_titles, &QAbstractItemModel::rowsRemoved, this, &BrowseController::countChanged);
 }
 
 // The database object closes its connection as it goes.
@@ -175,16 +177,19 @@ QCoro::Task<void> BrowseController::reloadList(bool showLoading)
     }
     if (!guard)
         co_return;
-    // A failed read keeps the list shown and ends the indicator.
+    // A failed read keeps the list shown and ends the indicator. A refresh keeps the grid's place.
     if (read)
-        showTitles(std::move(titles));
+        showTitles(std::move(titles), !showLoading);
     setLoading(false);
 }
 
-void BrowseController::showTitles(BrowseList titles)
+void BrowseController::showTitles(BrowseList titles, bool keepPlace)
 {
     m_list = std::move(titles);
-    m_titles->setTitles(m_list.titles(), m_list.order(m_selection.sort));
+    if (keepPlace)
+        m_titles->updateTitles(m_list.titles(), m_list.order(m_selection.sort));
+    else
+        m_titles->setTitles(m_list.titles(), m_list.order(m_selection.sort));
 }
 
 void BrowseController::toggleFavourite(int row)

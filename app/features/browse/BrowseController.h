@@ -94,7 +94,8 @@ signals:
 private:
     void setLoading(bool loading);
     void select(SystemCategory category, std::optional<QString> heldId, QString heldName);
-    void showTitles(BrowseList titles);
+    // A refresh keeps the grid's place; a new category starts it again.
+    void showTitles(BrowseList titles, bool keepPlace = false);
 
     const AppServices m_services;
     std::shared_ptr<AppDatabase> m_database;

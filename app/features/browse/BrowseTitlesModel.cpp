@@ -1,5 +1,7 @@
 #include "BrowseTitlesModel.h"
 
+#include "core/models/ListRows.h"
+
 namespace {
 
 // The rating text a card shows.
@@ -19,19 +21,26 @@ int BrowseTitlesModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(m_shown ? m_shown->size() : qsizetype(m_order.size()));
+    return int(m_rows.size());
 }
 
-qsizetype BrowseTitlesModel::placeOf(int row) const
+const BrowseTitle& BrowseTitlesModel::titleOf(qsizetype place) const
 {
-    return m_shown ? m_shown->at(row) : m_order[std::size_t(row)];
+    return place >= 0 ? m_titles.at(place) : m_replaced.at(-1 - place);
+}
+
+QList<qsizetype> BrowseTitlesModel::shownPlaces() const
+{
+    if (std::optional<QList<qsizetype>> matching = m_filter.matches(m_searchText, m_order))
+        return std::move(*matching);
+    return QList<qsizetype>(m_order.cbegin(), m_order.cend());
 }
 
 QVariant BrowseTitlesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const BrowseTitle& title = m_titles.at(placeOf(index.row()));
+    const BrowseTitle& title = titleOf(m_rows.at(index.row()));
     switch (role) {
     case TitleIdRole:
         return title.id;
@@ -63,30 +72,53 @@ void BrowseTitlesModel::setTitles(QList<BrowseTitle> titles, std::vector<qsizety
     m_titles = std::move(titles);
     m_filter.setTitles(m_titles);
     m_order = std::move(order);
-    m_shown = m_filter.matches(m_searchText, m_order);
+    m_rows = shownPlaces();
     endResetModel();
+}
+
+void BrowseTitlesModel::updateTitles(QList<BrowseTitle> titles, std::vector<qsizetype> order)
+{
+    m_filter.setTitles(titles);
+    m_order = std::move(order);
+    replaceRows(std::move(titles), shownPlaces());
+}
+
+void BrowseTitlesModel::replaceRows(QList<BrowseTitle> titles, QList<qsizetype> places)
+{
+    // The rows shown keep reading the titles they came from until each is removed or takes its new place.
+    m_replaced = std::exchange(m_titles, std::move(titles));
+    for (qsizetype& place : m_rows)
+        place = -1 - place;
+    ListRows::apply(
+        *this, m_rows, std::move(places), [this](qsizetype place) { return titleOf(place).rowId; },
+        [this](qsizetype held, qsizetype next) {
+            const BrowseTitle& was = titleOf(held);
+            const BrowseTitle& now = titleOf(next);
+            return was.id == now.id && was.name == now.name && was.poster == now.poster &&
+                   was.rating == now.rating && was.favourite == now.favourite && was.watched == now.watched;
+        });
+    m_replaced.clear();
 }
 
 void BrowseTitlesModel::setOrder(std::vector<qsizetype> order)
 {
     beginResetModel();
     m_order = std::move(order);
-    m_shown = m_filter.matches(m_searchText, m_order);
+    m_rows = shownPlaces();
     endResetModel();
 }
 
 void BrowseTitlesModel::setMarks(QList<BrowseTitle> titles)
 {
-    beginResetModel();
-    m_titles = std::move(titles);
-    endResetModel();
+    QList<qsizetype> places = m_rows;
+    replaceRows(std::move(titles), std::move(places));
 }
 
 void BrowseTitlesModel::setSearchText(const QString& text)
 {
     beginResetModel();
     m_searchText = text;
-    m_shown = m_filter.matches(m_searchText, m_order);
+    m_rows = shownPlaces();
     endResetModel();
 }
 
@@ -94,5 +126,5 @@ std::optional<BrowseTitle> BrowseTitlesModel::titleAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return std::nullopt;
-    return m_titles.at(placeOf(row));
+    return titleOf(m_rows.at(row));
 }

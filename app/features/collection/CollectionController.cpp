@@ -293,13 +293,16 @@ void CollectionController::failUnder(const RequestGuard& guard)
         setLoadState(false, true);
 }
 
-void CollectionController::refreshVisible()
+void CollectionController::refreshVisible(bool keepPlace)
 {
     QList<CollectionTitle> visible;
     for (const CollectionTitle& title : std::as_const(m_shown))
         if (isVisible(title))
             visible.append(title);
-    m_visible.setTitles(std::move(visible));
+    if (keepPlace)
+        m_visible.updateTitles(std::move(visible));
+    else
+        m_visible.setTitles(std::move(visible));
 }
 
 void CollectionController::append(const QList<CollectionTitle>& titles)
@@ -311,7 +314,7 @@ void CollectionController::append(const QList<CollectionTitle>& titles)
         if (!shown)
             m_shown.append(title);
     }
-    refreshVisible();
+    refreshVisible(true);
 }
 
 QCoro::Task<void> CollectionController::load()
@@ -468,7 +471,7 @@ QCoro::Task<void> CollectionController::open(CollectionTitle title)
     if (!page) {
         // The title left the catalogue since it was matched.
         m_shown.removeIf([&](const CollectionTitle& shown) { return isSameTitle(shown, title); });
-        refreshVisible();
+        refreshVisible(true);
         emit stateChanged();
         co_return;
     }

@@ -150,7 +150,8 @@ private:
     CollectionMatcher& matcher();
     QCoro::Task<KindPages> fetchPages(MetadataType type, PageWindow window, RequestGuard guard);
     void append(const QList<CollectionTitle>& titles);
-    void refreshVisible();
+    // Titles added or dropped keep the grid's place; a new load or filter starts it again.
+    void refreshVisible(bool keepPlace = false);
     void setLoadState(bool loading, bool error);
     void failUnder(const RequestGuard& guard);
 

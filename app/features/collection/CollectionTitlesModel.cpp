@@ -1,5 +1,7 @@
 #include "CollectionTitlesModel.h"
 
+#include "core/models/ListRows.h"
+
 int CollectionTitlesModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_titles.size());
@@ -34,4 +36,16 @@ void CollectionTitlesModel::setTitles(QList<CollectionTitle> titles)
     beginResetModel();
     m_titles = std::move(titles);
     endResetModel();
+}
+
+void CollectionTitlesModel::updateTitles(QList<CollectionTitle> titles)
+{
+    ListRows::apply(
+        *this, m_titles, std::move(titles),
+        [](const CollectionTitle& title) {
+            return MetadataTypes::name(title.item.type) + QLatin1Char(':') + title.localId;
+        },
+        [](const CollectionTitle& held, const CollectionTitle& next) {
+            return held.item.title == next.item.title && held.item.poster == next.item.poster;
+        });
 }

@@ -4,7 +4,8 @@
 
 #include <QAbstractListModel>
 
-// The grid's titles, in the order they were added.
+// The grid's titles, in the order they were added. A new load or kind filter starts the grid again;
+// titles added or dropped meanwhile change only their rows, so the grid keeps its place.
 class CollectionTitlesModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -18,6 +19,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setTitles(QList<CollectionTitle> titles);
+    void updateTitles(QList<CollectionTitle> titles);
     const QList<CollectionTitle>& titles() const { return m_titles; }
 
 private:

@@ -141,9 +141,13 @@ void SeriesDetailsController::applyAnswer(const Json& answer)
     emit fieldsChanged();
 }
 
-void SeriesDetailsController::showSelectedSeason()
+void SeriesDetailsController::showSelectedSeason(bool keepPlace)
 {
-    m_episodeList.setEpisodes(SeriesSeasons::episodesOf(m_episodesBySeason, m_selectedSeason));
+    QList<SeriesEpisode> episodes = SeriesSeasons::episodesOf(m_episodesBySeason, m_selectedSeason);
+    if (keepPlace)
+        m_episodeList.updateEpisodes(std::move(episodes));
+    else
+        m_episodeList.setEpisodes(std::move(episodes));
 }
 
 QCoro::Task<void> SeriesDetailsController::loadMetadata(QString languageTag)
@@ -196,7 +200,7 @@ QCoro::Task<void> SeriesDetailsController::loadSelectedSeasonMetadata()
         if (key == season)
             episodes = SeriesSeasons::mergeSeasonMetadata(episodes, answer);
     }
-    showSelectedSeason();
+    showSelectedSeason(true);
 }
 
 void SeriesDetailsController::selectSeason(const QString& number)

@@ -107,7 +107,8 @@ private:
     QCoro::Task<void> writeFavourite(AppDatabase& database, bool favourite) override;
     void applyAnswer(const nlohmann::ordered_json& answer);
     void takeMetadata(MetadataDetails metadata);
-    void showSelectedSeason();
+    // The metadata merge keeps the list's place; an answer or another season starts it again.
+    void showSelectedSeason(bool keepPlace = false);
 
     RequestCounter m_seasonRequests;
 

@@ -1,5 +1,7 @@
 #include "SeriesEpisodeModels.h"
 
+#include "core/models/ListRows.h"
+
 int SeriesSeasonListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_seasons.size());
@@ -76,4 +78,11 @@ void SeriesEpisodeListModel::setEpisodes(QList<SeriesEpisode> episodes)
     beginResetModel();
     m_episodes = std::move(episodes);
     endResetModel();
+}
+
+void SeriesEpisodeListModel::updateEpisodes(QList<SeriesEpisode> episodes)
+{
+    ListRows::apply(
+        *this, m_episodes, std::move(episodes), [](const SeriesEpisode& episode) { return episode.id; },
+        [](const SeriesEpisode& held, const SeriesEpisode& next) { return held == next; });
 }

@@ -28,7 +28,8 @@ private:
     QList<SeriesSeason> m_seasons;
 };
 
-// The episodes of the selected season, in the provider's order.
+// The episodes of the selected season, in the provider's order. Another season starts the list again;
+// the same season improved by its metadata changes only the rows that differ, so the list keeps its place.
 class SeriesEpisodeListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -53,6 +54,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setEpisodes(QList<SeriesEpisode> episodes);
+    void updateEpisodes(QList<SeriesEpisode> episodes);
     const QList<SeriesEpisode>& episodes() const { return m_episodes; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "TrendingRailRules.h"
 
+#include "core/models/ListRows.h"
+
 namespace {
 
 template<class... Ts> struct Overloaded : Ts... {
@@ -39,6 +41,26 @@ QString HomeCard::ratingText() const
 {
     const auto* entry = std::get_if<HomeTrendingEntry>(&item);
     return entry ? TrendingRailRules::ratingText(entry->rating) : QString();
+}
+
+QString HomeCard::key() const
+{
+    return std::visit(
+        Overloaded{[](const Channel& channel) { return QLatin1String("c:") + channel.streamId; },
+                   [](const Movy& movie) { return QLatin1String("m:") + movie.streamId; },
+                   [](const Sery& series) { return QLatin1String("s:") + series.seriesId; },
+                   [](const HomeTrendingEntry& entry) {
+                       return (entry.kind == HomeTrendingEntry::Kind::Series ? QLatin1String("ts:")
+                                                                             : QLatin1String("tm:")) +
+                              entry.id;
+                   }},
+        item);
+}
+
+bool HomeCard::showsTheSameAs(const HomeCard& other) const
+{
+    return title() == other.title() && imageUrl() == other.imageUrl() && live() == other.live() &&
+           mediaType() == other.mediaType() && ratingText() == other.ratingText();
 }
 
 HomeRailModel::HomeRailModel(QObject* parent)
@@ -89,9 +111,9 @@ const HomeCard* HomeRailModel::card(int row) const
 void HomeRailModel::setCards(QList<HomeCard> cards)
 {
     const int before = count();
-    beginResetModel();
-    m_cards = std::move(cards);
-    endResetModel();
+    ListRows::apply(
+        *this, m_cards, std::move(cards), [](const HomeCard& card) { return card.key(); },
+        [](const HomeCard& held, const HomeCard& next) { return held.showsTheSameAs(next); });
     if (before != count())
         emit countChanged();
 }

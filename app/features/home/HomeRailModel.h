@@ -22,9 +22,13 @@ struct HomeCard {
     QString mediaType() const;
     // A trending card's rating line; empty for other cards.
     QString ratingText() const;
+    // What the card is across reloads: its kind and its provider or service id.
+    QString key() const;
+    // Whether two cards draw the same.
+    bool showsTheSameAs(const HomeCard& other) const;
 };
 
-// The cards of one rail, replaced as a whole when the home lists load.
+// The cards of one rail. A reload changes only the cards that differ, so the rail keeps its place.
 class HomeRailModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

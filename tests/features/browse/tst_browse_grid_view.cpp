@@ -1,0 +1,179 @@
+// The movies browser in a real window under the offscreen platform: the poster grid the user scrolled
+// stays where it was, on the same current card, when a heart is tapped and when the details page closes.
+#include "BrowseController.h"
+#include "CatalogueTestSupport.h"
+
+#include "core/database/CatalogueDatabases.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+
+#include <AwaitTask.h>
+#include <FakePlatform.h>
+#include <QuickItems.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+struct AppHostContext;
+// Referencing the entry keeps the app library, and with it every QML module, loaded.
+extern "C" void corvane_app_main(AppHostContext* context);
+
+namespace {
+
+constexpr int kMovies = 240;
+
+} // namespace
+
+class BrowseGridViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void gridKeepsItsPlace_data();
+    void gridKeepsItsPlace();
+
+private:
+    QQuickItem* show();
+
+    QQmlEngine m_engine;
+    std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<CatalogueFile> m_catalogue;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_page;
+};
+
+void BrowseGridViewTest::initTestCase()
+{
+    void (*volatile entry)(AppHostContext*) = &corvane_app_main;
+    QVERIFY(entry);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void BrowseGridViewTest::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    Navigator::instance().pushAndRemoveAll(Pages::home());
+    m_catalogue = std::make_unique<CatalogueFile>();
+    const auto database = m_catalogue->open();
+    QList<MovieResponseModel> movies;
+    for (int n = 1; n <= kMovies; ++n) {
+        movies.append(movieModel(QString::number(1000 + n), QStringLiteral("Movie %1").arg(n), "1",
+                                 QString::number(5000 - n)));
+        movies.last().streamIcon.clear(); // the card's fallback: no image to load
+    }
+    awaitTask(database->insertMovies(movies));
+    for (int n = 1; n <= kMovies; ++n)
+        awaitTask(database->setMovieFavourite(StreamId(QString::number(1000 + n)), true));
+    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+}
+
+void BrowseGridViewTest::cleanup()
+{
+    m_page.reset();
+    m_window.reset();
+    Navigator::instance().pushAndRemoveAll(Pages::home());
+    // The page's database closes on its worker; its file goes before the folder does.
+    QTest::qWait(50);
+    m_catalogue.reset();
+    m_platform.reset();
+}
+
+QQuickItem* BrowseGridViewTest::show()
+{
+    QQmlComponent component(
+        &m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Browse/MoviesBrowserScreen.qml")));
+    std::unique_ptr<QObject> page(component.createWithInitialProperties({{QStringLiteral("pageId"), 1}}));
+    if (!page) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(1280, 720);
+    m_page.reset(qobject_cast<QQuickItem*>(page.release()));
+    m_page->setParentItem(m_window->contentItem());
+    m_page->setSize(QSizeF(1280, 720));
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get()) ? m_page.get() : nullptr;
+}
+
+void BrowseGridViewTest::gridKeepsItsPlace_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("countAfter");
+
+    QTest::newRow("all movies: a heart tapped") << int(BrowseController::All) << "heart" << kMovies;
+    QTest::newRow("all movies: back from details, a title watched meanwhile")
+        << int(BrowseController::All) << "details" << kMovies;
+    QTest::newRow("favourites: back from details, a title below no longer a favourite")
+        << int(BrowseController::Favourite) << "details" << kMovies - 1;
+}
+
+void BrowseGridViewTest::gridKeepsItsPlace()
+{
+    QFETCH(int, category);
+    QFETCH(QString, action);
+    QFETCH(int, countAfter);
+    QQuickItem* page = show();
+    QVERIFY(page);
+    auto* controller = page->findChild<BrowseController*>();
+    QVERIFY(controller);
+    QTRY_VERIFY(!controller->loading());
+    if (category != BrowseController::All) {
+        controller->selectSystemCategory(category);
+        QTRY_VERIFY(!controller->loading());
+    }
+    QQuickItem* grid = findQuickItem(page, QStringLiteral("browserGrid"));
+    QVERIFY(grid);
+    QTRY_COMPARE(grid->property("count").toInt(), kMovies);
+
+    // The user scrolls half-way down and moves to a card there.
+    grid->setProperty("contentY", 2000.0);
+    const int current = middleIndex(grid);
+    QVERIFY(current > 0);
+    grid->setProperty("currentIndex", current);
+    const ViewPlace before = ViewPlace::of(grid);
+    QCOMPARE(before.contentY, 2000.0);
+    const int row = current + 1;
+    BrowseTitlesModel* titles = controller->titles();
+    const QString shownId = titles->titleAt(row)->id;
+
+    if (action == QLatin1String("heart")) {
+        const bool favourite = titles->titleAt(row)->favourite;
+        controller->toggleFavourite(row);
+        QTRY_COMPARE(titles->titleAt(row)->favourite, !favourite);
+    } else {
+        controller->openDetails(row);
+        QTRY_COMPARE(Navigator::instance().depth(), 2);
+        const auto database = m_catalogue->open();
+        if (category == BrowseController::All) {
+            awaitTask(database->setMovieWatched(StreamId(shownId), true));
+        } else {
+            // A title far below the one shown leaves the favourites while the details page is open.
+            const QString below = titles->titleAt(kMovies - 2)->id;
+            awaitTask(database->setMovieFavourite(StreamId(below), false));
+        }
+        Navigator::instance().pop();
+        if (category == BrowseController::All)
+            QTRY_VERIFY(titles->titleAt(row)->watched);
+        else
+            QTRY_COMPARE(grid->property("count").toInt(), countAfter);
+    }
+
+    QCOMPARE(ViewPlace::of(grid), before);
+    QCOMPARE(grid->property("count").toInt(), countAfter);
+    QCOMPARE(titles->titleAt(row)->id, shownId);
+}
+
+QTEST_MAIN(BrowseGridViewTest)
+#include "tst_browse_grid_view.moc"

@@ -1,0 +1,196 @@
+// The home page in a real window under the offscreen platform: a rail the user scrolled, and the page
+// itself, stay where they were when the rails reload after a page the home opened closes, and the trending
+// rails stay through their two loads (the saved catalogue, then the prepared one).
+#include "AccountsTestSupport.h"
+#include "CatalogueTestSupport.h"
+#include "HomeController.h"
+
+#include "core/database/CatalogueDatabases.h"
+#include "core/localization/AppLanguageNotifier.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
+#include "core/notices/NoticeHost.h"
+#include "core/session/AccountAccess.h"
+#include "core/session/LocalStorageService.h"
+
+#include <AwaitTask.h>
+#include <FakePlatform.h>
+#include <QuickItems.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+struct AppHostContext;
+// Referencing the entry keeps the app library, and with it every QML module, loaded.
+extern "C" void corvane_app_main(AppHostContext* context);
+
+namespace {
+
+// The same trending titles from the saved catalogue and from the preparation.
+class SteadyTrendingSource : public TrendingCatalogSource {
+public:
+    HomeTrendingCatalog catalog;
+
+    QString accountKey(const QString& origin, const QString& userName) const override
+    {
+        return origin + QLatin1Char('|') + userName;
+    }
+    // Copies: GCC 12 moves a member named in co_return.
+    QCoro::Task<HomeTrendingCatalog> cached(QString, QString) override
+    {
+        co_return HomeTrendingCatalog(catalog);
+    }
+    QCoro::Task<HomeTrendingCatalog> prepare(QString, std::shared_ptr<AppDatabase>, bool, QString) override
+    {
+        co_return HomeTrendingCatalog(catalog);
+    }
+};
+
+} // namespace
+
+class HomeRailsViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void railsKeepTheirPlaceWhenAPageCloses_data();
+    void railsKeepTheirPlaceWhenAPageCloses();
+
+private:
+    QQuickItem* show();
+
+    QQmlEngine m_engine;
+    std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<CatalogueFile> m_catalogue;
+    std::shared_ptr<SteadyTrendingSource> m_trending;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_page;
+};
+
+void HomeRailsViewTest::initTestCase()
+{
+    void (*volatile entry)(AppHostContext*) = &corvane_app_main;
+    QVERIFY(entry);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void HomeRailsViewTest::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    // The trending rails load once the page has a language.
+    appLanguageNotifier().setCode(QStringLiteral("en"));
+    AccountAccess::instance().endSession();
+    NoticeHost::instance().hideCurrent();
+    Navigator::instance().pushAndRemoveAll(Pages::home());
+    using namespace AccountsTestSupport;
+    awaitTask(LocalStorageService().saveLoginResult(
+        success(providerItem(QStringLiteral("star"), QStringLiteral("user"), QStringLiteral("pw")))));
+
+    m_catalogue = std::make_unique<CatalogueFile>();
+    const auto database = m_catalogue->open();
+    QList<ChannelResponseModel> channels;
+    QList<MovieResponseModel> movies;
+    for (int n = 1; n <= 20; ++n) {
+        channels.append(channelModel(QString::number(n), QStringLiteral("Channel %1").arg(n)));
+        movies.append(movieModel(QString::number(100 + n), QStringLiteral("Movie %1").arg(n)));
+        movies.last().streamIcon.clear(); // the card's fallback: no image to load
+    }
+    awaitTask(database->insertChannels(channels));
+    awaitTask(database->insertMovies(movies));
+    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
+
+    m_trending = std::make_shared<SteadyTrendingSource>();
+    for (int n = 1; n <= 12; ++n)
+        m_trending->catalog.movies.append(
+            {.id = QString::number(n), .title = QStringLiteral("Trending %1").arg(n), .rating = 7.0});
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+}
+
+void HomeRailsViewTest::cleanup()
+{
+    m_page.reset();
+    m_window.reset();
+    Navigator::instance().pushAndRemoveAll(Pages::home());
+    // The page's database closes on its worker; its file goes before the folder does.
+    QTest::qWait(50);
+    m_catalogue.reset();
+    m_platform.reset();
+}
+
+QQuickItem* HomeRailsViewTest::show()
+{
+    QQmlComponent component(&m_engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Home/HomeScreen.qml")));
+    std::unique_ptr<QObject> page(component.createWithInitialProperties({{QStringLiteral("pageId"), 1}}));
+    if (!page) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    // The lists are read on the database's worker: the trending seam is in place before they arrive.
+    page->findChild<HomeController*>()->setTrendingSource(m_trending);
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(1280, 720);
+    m_page.reset(qobject_cast<QQuickItem*>(page.release()));
+    m_page->setParentItem(m_window->contentItem());
+    m_page->setSize(QSizeF(1280, 720));
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get()) ? m_page.get() : nullptr;
+}
+
+void HomeRailsViewTest::railsKeepTheirPlaceWhenAPageCloses_data()
+{
+    QTest::addColumn<QString>("rail");
+    QTest::addColumn<int>("cards");
+    QTest::newRow("new movies") << "newMoviesRail" << 20;
+    QTest::newRow("live channels") << "liveRail" << 20;
+    QTest::newRow("trending movies, loaded twice") << "trendingMoviesRail" << 12;
+}
+
+void HomeRailsViewTest::railsKeepTheirPlaceWhenAPageCloses()
+{
+    QFETCH(QString, rail);
+    QFETCH(int, cards);
+    QQuickItem* page = show();
+    QVERIFY(page);
+    auto* controller = page->findChild<HomeController*>();
+    QQuickItem* list = waitForQuickItem(page, rail + QStringLiteral("List"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->property("count").toInt(), cards);
+    QTRY_VERIFY(!controller->trendingLoading() && controller->trendingMoviesRail()->count() > 0);
+    QQuickItem* home = findQuickItem(page, QStringLiteral("homeList"));
+    QVERIFY(home);
+
+    // The user scrolls the page down, the rail sideways, and moves to a card with the keys.
+    home->setProperty("contentY", 120.0);
+    list->setProperty("contentX", 700.0);
+    list->setProperty("currentIndex", middleIndex(list));
+    const ViewPlace railBefore = ViewPlace::of(list);
+    const ViewPlace pageBefore = ViewPlace::of(home);
+    QCOMPARE(railBefore.contentX, 700.0);
+
+    QSignalSpy trending(controller, &HomeController::trendingChanged);
+    QSignalSpy lists(controller, &HomeController::listsChanged);
+    controller->open(QStringLiteral("settings"));
+    QTRY_COMPARE(Navigator::instance().depth(), 2);
+    Navigator::instance().popPage(Navigator::instance().pages().constLast().id);
+    // The lists load again, then the trending rails twice.
+    QTRY_COMPARE(lists.size(), 1);
+    QTRY_COMPARE(trending.size(), 2);
+    QTRY_VERIFY(!controller->trendingLoading());
+
+    QCOMPARE(ViewPlace::of(list), railBefore);
+    QCOMPARE(ViewPlace::of(home), pageBefore);
+    QCOMPARE(list->property("count").toInt(), cards);
+}
+
+QTEST_MAIN(HomeRailsViewTest)
+#include "tst_home_rails_view.moc"
