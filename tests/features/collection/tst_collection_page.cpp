@@ -2,6 +2,8 @@
 // page properties reach the controller, the grid's columns follow the width, and the footer shows the
 // error and Retry.
 #include "core/database/CatalogueDatabases.h"
+#include "core/navigation/Navigator.h"
+#include "core/navigation/Pages.h"
 
 #include <FakePlatform.h>
 
@@ -45,6 +47,9 @@ private slots:
     void personWithoutIdShowsTheErrorAndRetry();
     void gridColumnsFollowTheWidth_data();
     void gridColumnsFollowTheWidth();
+    void missingPictureShowsThePersonAndFailedOneThePicture();
+    void escapeAndAltLeftLeaveThePage_data();
+    void escapeAndAltLeftLeaveThePage();
 
 private:
     QQuickItem* show(const QVariantMap& properties, int width);
@@ -139,6 +144,74 @@ void CollectionPageTest::gridColumnsFollowTheWidth()
     const qreal cell = grid->property("cellWidth").toReal() - 16;
     QVERIFY(qAbs(columns * cell + (columns - 1) * 16 - (width - 48)) < 0.01);
     QVERIFY(qAbs(grid->property("cellHeight").toReal() - (cell / 0.59 + 16)) < 0.01);
+}
+
+void CollectionPageTest::missingPictureShowsThePersonAndFailedOneThePicture()
+{
+    QQmlComponent component(&m_engine);
+    component.setData(R"(
+import QtQuick
+import Corvane.Features.Collection
+Item {
+    width: 600; height: 400
+    CollectionCell { objectName: "cell"; width: 150; height: 260; titleText: "No Poster"; posterUrl: "" }
+    CollectionPersonHeader {
+        objectName: "header"; x: 200; width: 380; name: "Someone"
+        portraitUrl: "file:///nowhere/portrait.jpg"
+    }
+})",
+                      QUrl(QStringLiteral("qrc:/tests/CollectionPictures.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(600, 400);
+    m_page.reset(qobject_cast<QQuickItem*>(object.release()));
+    m_page->setParentItem(m_window->contentItem());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QQuickItem* cell = findItem(m_page.get(), "cell");
+    QQuickItem* header = findItem(m_page.get(), "header");
+    QTRY_VERIFY(findItem(cell, "collectionNoImage") && findItem(cell, "collectionNoImage")->isVisible());
+    QVERIFY(!findItem(cell, "collectionImageFailed") || !findItem(cell, "collectionImageFailed")->isVisible());
+    QTRY_VERIFY(findItem(header, "collectionImageFailed") &&
+                findItem(header, "collectionImageFailed")->isVisible());
+    QVERIFY(!findItem(header, "collectionNoImage")->isVisible());
+}
+
+void CollectionPageTest::escapeAndAltLeftLeaveThePage_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Left") << int(Qt::Key_Left) << int(Qt::AltModifier);
+}
+
+void CollectionPageTest::escapeAndAltLeftLeaveThePage()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Navigator::instance().pushAndRemoveAll(Pages::home());
+    Navigator::instance().push(Pages::collection(), {});
+    QCOMPARE(Navigator::instance().depth(), 2);
+    const int pageId = Navigator::instance().pages().constLast().id;
+    QQmlComponent component(
+        &m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Collection/CollectionScreen.qml")));
+    // Not started: the keys alone are under test.
+    std::unique_ptr<QObject> page(component.createWithInitialProperties({{"pageId", 0}}));
+    QVERIFY2(page, qPrintable(component.errorString()));
+    page->setProperty("pageId", pageId);
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(800, 600);
+    m_page.reset(qobject_cast<QQuickItem*>(page.release()));
+    m_page->setParentItem(m_window->contentItem());
+    m_page->setSize(QSizeF(800, 600));
+    m_window->show();
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    QTest::keyClick(m_window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(Navigator::instance().depth(), 1);
 }
 
 QTEST_MAIN(CollectionPageTest)
