@@ -7,6 +7,7 @@
 
 #include <FakePlatform.h>
 
+#include <QStandardItemModel>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -48,6 +49,8 @@ private slots:
     void gridColumnsFollowTheWidth_data();
     void gridColumnsFollowTheWidth();
     void missingPictureShowsThePersonAndFailedOneThePicture();
+    void gridFillsItsWidthWithTheColumnsItCounts_data();
+    void gridFillsItsWidthWithTheColumnsItCounts();
     void escapeAndAltLeftLeaveThePage_data();
     void escapeAndAltLeftLeaveThePage();
 
@@ -177,6 +180,47 @@ Item {
     QTRY_VERIFY(findItem(header, "collectionImageFailed") &&
                 findItem(header, "collectionImageFailed")->isVisible());
     QVERIFY(!findItem(header, "collectionNoImage")->isVisible());
+}
+
+void CollectionPageTest::gridFillsItsWidthWithTheColumnsItCounts_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1000 wide") << 1000;
+    QTest::newRow("1024 wide") << 1024;
+    QTest::newRow("1920 wide") << 1920;
+}
+
+void CollectionPageTest::gridFillsItsWidthWithTheColumnsItCounts()
+{
+    QFETCH(int, width);
+    QQuickItem* page = show({{"person", QVariantMap{{"name", "x"}}}}, width);
+    QVERIFY(page);
+    const int columns = page->property("columns").toInt();
+    QStandardItemModel titles;
+    titles.setItemRoleNames({{Qt::UserRole + 1, "title"}, {Qt::UserRole + 2, "poster"}});
+    for (int row = 0; row < 2 * columns; ++row) {
+        auto* item = new QStandardItem;
+        item->setData(QStringLiteral("Title %1").arg(row), Qt::UserRole + 1);
+        item->setData(QString(), Qt::UserRole + 2);
+        titles.appendRow(item);
+    }
+    QQuickItem* grid = findItem(page, "collectionGrid");
+    grid->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&titles)));
+
+    // The first row holds `columns` cells, 24 from the left edge to 24 from the right one.
+    QTRY_VERIFY(findItem(page, QStringLiteral("collectionCell%1").arg(columns)));
+    QQuickItem* first = findItem(page, "collectionCell0");
+    QQuickItem* last = findItem(page, QStringLiteral("collectionCell%1").arg(columns - 1));
+    QQuickItem* next = findItem(page, QStringLiteral("collectionCell%1").arg(columns));
+    QVERIFY(first && last && next);
+    const QRectF firstBox = first->mapRectToItem(page, QRectF(0, 0, first->width(), first->height()));
+    const QRectF lastBox = last->mapRectToItem(page, QRectF(0, 0, last->width(), last->height()));
+    const QRectF nextBox = next->mapRectToItem(page, QRectF(0, 0, next->width(), next->height()));
+    QCOMPARE(lastBox.top(), firstBox.top());
+    QVERIFY(nextBox.top() > firstBox.top());
+    QVERIFY2(qAbs(firstBox.left() - 24) < 0.5, qPrintable(QString::number(firstBox.left())));
+    QVERIFY2(qAbs(lastBox.right() - (width - 24)) < 0.5, qPrintable(QString::number(lastBox.right())));
+    grid->setProperty("model", QVariant());
 }
 
 void CollectionPageTest::escapeAndAltLeftLeaveThePage_data()
