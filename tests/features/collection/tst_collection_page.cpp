@@ -185,16 +185,32 @@ Item {
 void CollectionPageTest::gridFillsItsWidthWithTheColumnsItCounts_data()
 {
     QTest::addColumn<int>("width");
-    QTest::newRow("1000 wide") << 1000;
-    QTest::newRow("1024 wide") << 1024;
-    QTest::newRow("1920 wide") << 1920;
+    QTest::addColumn<bool>("mirrored");
+    QTest::newRow("1000 wide") << 1000 << false;
+    QTest::newRow("1024 wide") << 1024 << false;
+    QTest::newRow("1920 wide") << 1920 << false;
+    QTest::newRow("1024 wide, right to left") << 1024 << true;
 }
 
 void CollectionPageTest::gridFillsItsWidthWithTheColumnsItCounts()
 {
     QFETCH(int, width);
+    QFETCH(bool, mirrored);
     QQuickItem* page = show({{"person", QVariantMap{{"name", "x"}}}}, width);
     QVERIFY(page);
+    std::unique_ptr<QObject> mirroring;
+    if (mirrored) {
+        // Right to left as the root view sets it: inherited from an item above the page.
+        QQmlComponent wrapper(&m_engine);
+        wrapper.setData("import QtQuick\nItem { LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true }",
+                        QUrl(QStringLiteral("qrc:/tests/Mirrored.qml")));
+        mirroring.reset(wrapper.create());
+        QVERIFY2(mirroring, qPrintable(wrapper.errorString()));
+        auto* above = qobject_cast<QQuickItem*>(mirroring.get());
+        above->setParentItem(m_window->contentItem());
+        above->setSize(page->size());
+        page->setParentItem(above);
+    }
     const int columns = page->property("columns").toInt();
     QStandardItemModel titles;
     titles.setItemRoleNames({{Qt::UserRole + 1, "title"}, {Qt::UserRole + 2, "poster"}});
@@ -218,9 +234,18 @@ void CollectionPageTest::gridFillsItsWidthWithTheColumnsItCounts()
     const QRectF nextBox = next->mapRectToItem(page, QRectF(0, 0, next->width(), next->height()));
     QCOMPARE(lastBox.top(), firstBox.top());
     QVERIFY(nextBox.top() > firstBox.top());
-    QVERIFY2(qAbs(firstBox.left() - 24) < 0.5, qPrintable(QString::number(firstBox.left())));
-    QVERIFY2(qAbs(lastBox.right() - (width - 24)) < 0.5, qPrintable(QString::number(lastBox.right())));
+    const QRectF& start = mirrored ? lastBox : firstBox;
+    const QRectF& end = mirrored ? firstBox : lastBox;
+    QVERIFY2(qAbs(start.left() - 24) < 0.5, qPrintable(QString::number(start.left())));
+    QVERIFY2(qAbs(end.right() - (width - 24)) < 0.5, qPrintable(QString::number(end.right())));
+    // The heading above the grid keeps the same edges.
+    QQuickItem* heading = findItem(page, "collectionHeading");
+    const QRectF column = heading->parentItem()->mapRectToItem(
+        page, QRectF(0, 0, heading->parentItem()->width(), heading->parentItem()->height()));
+    QVERIFY2(qAbs(column.left() - 24) < 0.5 && qAbs(column.right() - (width - 24)) < 0.5,
+             qPrintable(QStringLiteral("%1 .. %2").arg(column.left()).arg(column.right())));
     grid->setProperty("model", QVariant());
+    page->setParentItem(m_window->contentItem());
 }
 
 void CollectionPageTest::escapeAndAltLeftLeaveThePage_data()
