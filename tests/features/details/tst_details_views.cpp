@@ -1,6 +1,7 @@
 // Pieces of the details pages drawn in a real window under the offscreen platform.
 #include <FakePlatform.h>
 
+#include <QColor>
 #include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -42,6 +43,7 @@ private slots:
     void episodeRowsOfOneSeriesCanBeToldApart();
     void genreChipsShareTheLineWithTheOtherChips();
     void playLabelStaysInsideThePillOnTwoLines();
+    void seriesPageShadesItsBackgroundWithOneBlackGradient();
 
 private:
     QQuickItem* show(const QByteArray& qml, QSize size);
@@ -186,6 +188,30 @@ Item {
     QVERIFY2(drawn.left() >= 0.52 * 50 - 0.5 && drawn.right() <= 200 - 0.52 * 50 + 0.5,
              qPrintable(QStringLiteral("%1 .. %2").arg(drawn.left()).arg(drawn.right())));
     QVERIFY(drawn.top() >= 0 && drawn.bottom() <= 50);
+}
+
+void DetailsViewsTest::seriesPageShadesItsBackgroundWithOneBlackGradient()
+{
+    QQmlComponent component(
+        &m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Details/SeriesDetailsScreen.qml")));
+    std::unique_ptr<QObject> object(component.create()); // not started: the frame alone is under test
+    QVERIFY2(object, qPrintable(component.errorString()));
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(800, 600);
+    m_scene.reset(qobject_cast<QQuickItem*>(object.release()));
+    m_scene->setParentItem(m_window->contentItem());
+    m_scene->setSize(QSizeF(800, 600));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QQuickItem* frame = findItem(m_scene.get(), "detailsFrame");
+    QVERIFY(frame);
+    frame->setProperty("background", QColor(0, 0, 255));
+
+    // No picture: at the top only black at 22 % over the background (the movie page's 18 % would leave 209).
+    QTRY_VERIFY(qAbs(QColor(m_window->grabWindow().pixel(400, 0)).blue() - 199) <= 2);
+    const QColor top(m_window->grabWindow().pixel(400, 0));
+    QCOMPARE(top.red(), 0);
+    QCOMPARE(top.green(), 0);
 }
 
 QTEST_MAIN(DetailsViewsTest)
