@@ -54,4 +54,9 @@ QByteArray bundledKeyMask()
     return mask;
 }
 
+QString environmentKey()
+{
+    return qEnvironmentVariable("CORVANE_METADATA_KEY").trimmed();
+}
+
 } // namespace MetadataBuildSettings

@@ -16,6 +16,10 @@ QString BundledMetadataKey::decode(const QByteArray& payload, const QByteArray& 
 
 QString BundledMetadataKey::read()
 {
+    // A key the user gives at start stands in for the build's, as the service's addresses do.
+    const QString given = MetadataBuildSettings::environmentKey();
+    if (!given.isEmpty())
+        return given;
     return decode(MetadataBuildSettings::bundledKeyPayload(), MetadataBuildSettings::bundledKeyMask());
 }
 

@@ -13,6 +13,7 @@
 // by default), whose exclusive or is the key. No key is ever written into the sources.
 class BundledMetadataKey {
 public:
+    // The key the user gives in CORVANE_METADATA_KEY when set, else the build's.
     static QString read();
     // The tables' exclusive or, position by position, read as UTF-8.
     static QString decode(const QByteArray& payload, const QByteArray& mask);

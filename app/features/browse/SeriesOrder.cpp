@@ -1,6 +1,7 @@
 #include "SeriesOrder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -57,7 +58,8 @@ double SeriesOrder::toDouble(const QString& text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
+    // "nan" and "inf" read as numbers, but a NaN key breaks the sort's ordering.
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 std::vector<qsizetype> SeriesOrder::order(const QList<Sery>& series, SeriesSortType sort)

@@ -12,7 +12,7 @@ GlassSurface {
 
     cornerRadius: 16
 
-    NetworkImage {
+    CollectionImage {
         id: posterImage
         anchors.left: parent.left
         anchors.right: parent.right
@@ -20,16 +20,6 @@ GlassSurface {
         anchors.bottom: name.top
         anchors.bottomMargin: 6
         url: root.posterUrl
-        fillMode: Image.PreserveAspectCrop
-        fallback: Component {
-            Item {
-                ImageIcon {
-                    anchors.centerIn: parent
-                    size: 40
-                    color: Qt.rgba(1, 1, 1, 0.3)
-                }
-            }
-        }
     }
 
     Label {

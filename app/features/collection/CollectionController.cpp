@@ -1,6 +1,7 @@
 #include "CollectionController.h"
 
 #include "core/accounts/AccountType.h"
+#include "core/accounts/PlaylistBranding.h"
 #include "core/database/AppDatabase.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/errors/ErrorTypeName.h"
@@ -16,6 +17,7 @@
 #include "core/session/AccountStore.h"
 #include "core/theme/ProviderBranding.h"
 #include "core/theme/ProviderLook.h"
+#include "core/theme/ThemeColours.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -77,6 +79,7 @@ void CollectionController::setPerson(const QVariantMap& person)
     if (person == m_person)
         return;
     m_person = person;
+    m_personDocument.reset();
     emit modeChanged();
     emit personChanged();
 }
@@ -322,7 +325,7 @@ QCoro::Task<void> CollectionController::load()
     const RequestGuard guard = RequestGuard::next(this, m_generation);
     const int generation = guard.number();
     m_shown.clear();
-    m_personDocument.reset();
+    // The person's document stays until a new one arrives: a failed reload keeps the birthday and text.
     refreshVisible();
     for (const MetadataType type : kKinds)
         m_pages.at(slot(type)) = {1, genreIds(type).isEmpty() ? 0 : 1};
@@ -485,11 +488,20 @@ QCoro::Task<void> CollectionController::loadBranding()
     const std::optional<SaveUserItem> user = co_await accounts->getCurrentUser();
     if (!alive || !user)
         co_return;
-    const ProviderBranding branding = ProviderBranding::fromServerDetails(user->serverDetails);
-    if (branding.darkColor)
-        m_background = QColor::fromRgba(*branding.darkColor);
-    if (branding.themeColor)
-        m_accent = QColor::fromRgba(*branding.themeColor);
-    m_providerIcon = user->resolvedAccountType() == AccountType::directUrl ? QString() : branding.iconUrl;
+    // The saved-playlist reading: the colour maps and the other keys providers use, "#" or "0x" before
+    // the digits, and a direct address's own colours.
+    const QString code = user->providerCode.value_or(QString());
+    const Json branding =
+        PlaylistBranding::forAccount(user->serverDetails.value_or(Json::object()), code);
+    using ThemeColours::ColourPrefix;
+    if (const auto dark =
+            ThemeColours::parseColourText(PlaylistBranding::darkHex(branding), ColourPrefix::HashOrHexPrefix))
+        m_background = QColor::fromRgba(*dark);
+    if (const auto theme =
+            ThemeColours::parseColourText(PlaylistBranding::themeHex(branding), ColourPrefix::HashOrHexPrefix))
+        m_accent = QColor::fromRgba(*theme);
+    m_providerIcon = PlaylistBranding::isDirect(code)
+                         ? QString()
+                         : ProviderBranding::fromServerDetails(user->serverDetails).iconUrl;
     emit lookChanged();
 }

@@ -20,33 +20,9 @@ Item {
         height: 140
         cornerRadius: 16
 
-        NetworkImage {
+        CollectionImage {
             anchors.fill: parent
             url: root.portraitUrl
-            fillMode: Image.PreserveAspectCrop
-            fallback: Component {
-                // A person symbol: a head over shoulders.
-                Item {
-                    Rectangle {
-                        id: head
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        y: parent.height / 2 - 22
-                        width: 20
-                        height: 20
-                        radius: 10
-                        color: Qt.rgba(1, 1, 1, 0.38)
-                    }
-                    Rectangle {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        anchors.top: head.bottom
-                        anchors.topMargin: 3
-                        width: 40
-                        height: 19
-                        radius: 10
-                        color: Qt.rgba(1, 1, 1, 0.38)
-                    }
-                }
-            }
         }
     }
 

@@ -19,8 +19,15 @@ ScreenPage {
     readonly property int columns: controller.columnsFor(width)
     readonly property real cellWidth: (width - 48 - 16 * (columns - 1)) / columns
 
-    Keys.onEscapePressed: Navigator.popPage(root.pageId)
     Component.onCompleted: if (pageId > 0) controller.start()
+
+    // Escape and the platform's Back (Alt+Left) leave the page whichever of its items holds the focus;
+    // only the shown page reacts.
+    Shortcut {
+        sequences: [StandardKey.Back, "Escape"]
+        enabled: root.visible && (root.StackView.view === null || root.StackView.status === StackView.Active)
+        onActivated: Navigator.popPage(root.pageId)
+    }
 
     CollectionController {
         id: controller
@@ -42,8 +49,11 @@ ScreenPage {
 
             objectName: "collectionGrid"
             anchors.fill: parent
-            leftMargin: 24
-            rightMargin: 24
+            // Each cell carries its 16 gap at its right side, and the view fits its columns into the
+            // width inside these margins: 24 on both sides would leave room for one column less, an empty
+            // band at the right. Cells then lie 24 from both edges in either direction.
+            leftMargin: LayoutMirroring.enabled ? 0 : 24
+            rightMargin: LayoutMirroring.enabled ? 8 : 0
             topMargin: 16
             bottomMargin: 24
             clip: true
@@ -54,8 +64,14 @@ ScreenPage {
             flickableDirection: Flickable.VerticalFlick
             model: controller.titles
 
-            header: Column {
-                width: grid.width - grid.leftMargin - grid.rightMargin
+            // The view sets the header against its end margin; the column keeps 24 from both edges.
+            header: Item {
+                width: grid.width - grid.leftMargin - grid.rightMargin - 24
+                height: headerColumn.implicitHeight
+
+            Column {
+                id: headerColumn
+                width: grid.width - 48
                 spacing: 16
                 bottomPadding: 16
 
@@ -135,6 +151,7 @@ ScreenPage {
                     }
                 }
             }
+            }
 
             delegate: CollectionCell {
                 required property int index
@@ -149,13 +166,19 @@ ScreenPage {
                 onActivated: controller.openTitle(index)
             }
 
-            footer: CollectionFooter {
-                width: grid.width - grid.leftMargin - grid.rightMargin
+            footer: Item {
+                width: grid.width - grid.leftMargin - grid.rightMargin - 24
+                height: footerView.implicitHeight
+
+            CollectionFooter {
+                id: footerView
+                width: grid.width - 48
                 loading: controller.loading
                 accent: controller.accentColor
                 message: controller.footerText
                 buttonText: controller.footerButtonText
                 onPressed: controller.pressFooterButton()
+            }
             }
         }
     }

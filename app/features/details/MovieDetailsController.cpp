@@ -171,6 +171,9 @@ QCoro::Task<void> MovieDetailsController::rereadRow(const char* when)
     const RequestGuard alive(this);
     const std::shared_ptr<AppDatabase> database = m_database;
     const QString streamId = m_movie.streamId;
+    // Several rows may share an empty id, and the look-up would answer any of them: keep the tapped row.
+    if (streamId.isEmpty())
+        co_return;
     try {
         const std::optional<Movy> row = co_await database->getMovieByStreamId(streamId);
         if (alive && row) {

@@ -1,6 +1,7 @@
 #include "MovieDetailsFields.h"
 
 #include "core/json/JsonText.h"
+#include "core/metadata/MetadataRating.h"
 
 namespace {
 
@@ -72,6 +73,6 @@ QString ratingChipText(const std::optional<TitleMetadata>& metadata, const QStri
                        const QString& noRatingText)
 {
     if (metadata && metadata->rating > 0)
-        return QString::number(metadata->rating, 'f', 1);
+        return MetadataRating::oneDecimal(metadata->rating);
     return rowRating.isEmpty() ? noRatingText : rowRating;
 }

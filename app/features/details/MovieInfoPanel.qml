@@ -84,7 +84,7 @@ Rectangle {
             MetadataGenreChips {
                 objectName: "metadataGenreChips"
                 visible: root.hasMetadata && root.metadataGenres.length > 0
-                width: parent.width
+                width: Math.min(parent.width, oneLineWidth)
                 details: root.metadata
                 mediaType: "movie"
                 accent: root.accent

@@ -115,8 +115,11 @@ ScreenPage {
     }
 
     DetailsPageFrame {
+        objectName: "detailsFrame"
         anchors.fill: parent
         background: controller.backgroundColor
+        tinted: false
+        shadeOpacities: [0.22, 0.78, 0.98]
         imageUrl: controller.backdropUrl !== "" ? controller.backdropUrl : controller.coverUrl
         iconUrl: controller.providerIcon
 

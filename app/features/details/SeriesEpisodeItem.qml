@@ -43,11 +43,14 @@ Rectangle {
             spacing: 4
             Label {
                 Layout.fillWidth: true
+                objectName: "episodeTitle"
                 text: root.title
                 textFormat: Text.PlainText
                 color: "white"
                 font.weight: Font.Bold
-                elide: Text.ElideRight
+                // Providers start every title with the series name; the season and episode at its end
+                // are what tells the rows apart.
+                elide: Text.ElideMiddle
                 maximumLineCount: 1
             }
             Label {

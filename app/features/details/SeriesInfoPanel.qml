@@ -76,7 +76,7 @@ Rectangle {
             MetadataGenreChips {
                 objectName: "metadataGenreChips"
                 visible: root.hasMetadata && root.metadataGenres.length > 0
-                width: parent.width
+                width: Math.min(parent.width, oneLineWidth)
                 details: root.metadata
                 mediaType: "series"
                 accent: root.accent

@@ -31,9 +31,7 @@ Item {
         width: parent.width
         height: card.posterHeight
         radius: 12
-        color: mouse.containsMouse || card.current
-               ? Qt.rgba(card.accentColor.r, card.accentColor.g, card.accentColor.b, card.current ? 0.35 : 0.22)
-               : Qt.rgba(1, 1, 1, 0.08)
+        color: Qt.rgba(1, 1, 1, 0.08)
         border.width: 1
         border.color: card.current ? card.accentColor : Qt.rgba(1, 1, 1, 0.10)
         clip: true
@@ -46,6 +44,15 @@ Item {
             fallbackImageUrl: card.imageUrl
             mediaType: card.mediaType
             isLive: card.live
+        }
+
+        // Over the picture: under it the poster would hide the tint.
+        Rectangle {
+            objectName: card.objectName + "Tint"
+            anchors.fill: parent
+            radius: parent.radius
+            visible: mouse.containsMouse || card.current
+            color: Qt.rgba(card.accentColor.r, card.accentColor.g, card.accentColor.b, card.current ? 0.35 : 0.22)
         }
     }
 

@@ -60,6 +60,8 @@ void HomeController::start()
     connect(m_services.access, &AccountAccess::stateChanged, this, [this] { loadServerTheme(); });
     loadServerTheme();
     loadHomeContent();
+    // The view gives the locale before it starts the page; that first load must not wait for the lists.
+    loadTrending();
 }
 
 void HomeController::retry()

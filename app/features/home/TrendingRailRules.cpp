@@ -1,5 +1,7 @@
 #include "TrendingRailRules.h"
 
+#include "core/metadata/MetadataRating.h"
+
 #include <algorithm>
 
 namespace TrendingRailRules {
@@ -18,7 +20,7 @@ QString ratingText(std::optional<double> rating)
 {
     if (!rating || !(*rating > 0))
         return {};
-    return QStringLiteral("★ ") + QString::number(*rating, 'f', 1);
+    return QStringLiteral("★ ") + MetadataRating::oneDecimal(*rating);
 }
 
 } // namespace TrendingRailRules

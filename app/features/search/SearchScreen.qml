@@ -17,11 +17,12 @@ ScreenPage {
     readonly property real pageSidePadding: Math.min(Math.max(width * 0.018, 14), 28)
     readonly property real pageTopPadding: Math.min(Math.max(height * 0.018, 12), 20)
     readonly property real pageBottomPadding: Math.min(Math.max(height * 0.022, 14), 24)
-    readonly property real innerWidth: width - 2 * pageSidePadding
+    // Sizes come from the whole width the page has (the window's, which has no insets on a desktop),
+    // not from the width left inside the page spacing.
     readonly property real searchHeight: Math.min(Math.max(height * 0.064, 44), 54)
-    readonly property real sectionTitleSize: Math.min(Math.max(innerWidth * 0.017, 18), 24)
-    readonly property real sectionSidePadding: Math.min(Math.max(innerWidth * 0.01, 12), 20)
-    readonly property real sectionBottomPadding: Math.min(Math.max(innerWidth * 0.012, 14), 22)
+    readonly property real sectionTitleSize: Math.min(Math.max(width * 0.017, 18), 24)
+    readonly property real sectionSidePadding: Math.min(Math.max(width * 0.01, 12), 20)
+    readonly property real sectionBottomPadding: Math.min(Math.max(width * 0.012, 14), 22)
 
     Component.onCompleted: {
         if (pageId > 0)
@@ -56,7 +57,7 @@ ScreenPage {
             filter: controller.filter
             accentColor: controller.accentColor
             fieldHeight: page.searchHeight
-            titleSize: Math.min(Math.max(page.innerWidth * 0.026, 24), 34)
+            titleSize: Math.min(Math.max(page.width * 0.026, 24), 34)
             onBack: Navigator.popPage(page.pageId)
             onTextEdited: text => controller.searchText = text
             onFilterChosen: value => controller.filter = value
@@ -151,7 +152,7 @@ ScreenPage {
         titleSize: page.sectionTitleSize
         sidePadding: page.sectionSidePadding
         bottomPadding: page.sectionBottomPadding
-        largestTileWidth: SearchLayout.largestTileWidth(page.innerWidth)
-        tileRatio: SearchLayout.tileRatio(page.innerWidth, page.height)
+        largestTileWidth: SearchLayout.largestTileWidth(page.width)
+        tileRatio: SearchLayout.tileRatio(page.width, page.height)
     }
 }

@@ -13,7 +13,8 @@ Dialog {
     signal answered(bool confirmed)
 
     modal: true
-    width: Math.min(parent ? parent.width - 48 : 460, 460)
+    // Never below zero: a page not yet sized would give its wrapped texts a negative width.
+    width: Math.max(0, Math.min(parent ? parent.width - 48 : 460, 460))
     onAboutToShow: confirmed = false
     onClosed: answered(confirmed)
 

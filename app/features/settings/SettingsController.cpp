@@ -233,12 +233,14 @@ void SettingsController::answerDeleteConfirmation(bool confirmed)
 QCoro::Task<void> SettingsController::deleteWatchHistory()
 {
     const RequestGuard guard(this);
-    // Both steps run to their end even when the screen closes meanwhile.
+    // Both steps run to their end even when the screen closes meanwhile, so what they need is taken
+    // from the page before the first wait.
     const std::shared_ptr<AppDatabase> database = m_database ? m_database : m_services.catalogue->open();
+    PreferencesStore* const preferences = m_services.preferences;
     bool deleted = false;
     try {
         co_await database->clearWatchHistory();
-        co_await clearSeriesEpisodeProgress();
+        co_await clearSeriesEpisodeProgress(preferences);
         deleted = true;
     } catch (...) {
         // The database step is one transaction and runs first: its failure leaves every key in place.
@@ -253,7 +255,11 @@ QCoro::Task<void> SettingsController::deleteWatchHistory()
 
 QCoro::Task<void> SettingsController::clearSeriesEpisodeProgress()
 {
-    PreferencesStore* preferences = m_services.preferences;
+    return clearSeriesEpisodeProgress(m_services.preferences);
+}
+
+QCoro::Task<void> SettingsController::clearSeriesEpisodeProgress(PreferencesStore* preferences)
+{
     const QStringList keys = preferences->keys();
     for (const QString& key : keys) {
         if (AccountContentState::isEpisodeKey(key))
@@ -264,11 +270,6 @@ QCoro::Task<void> SettingsController::clearSeriesEpisodeProgress()
 void SettingsController::openChangePlaylist()
 {
     Navigator::instance().push(Pages::usersList());
-}
-
-void SettingsController::openAccount()
-{
-    Navigator::instance().push(Pages::account());
 }
 
 void SettingsController::showNotice(const QString& text)

@@ -14,10 +14,11 @@
 #include <memory>
 
 class AppDatabase;
+class PreferencesStore;
 
 // The settings screen: the interface language, the refresh reminder, the player type and the live
 // stream format, each stored at once and marked once stored; the deletion of the watch history; the
-// ways to the saved playlists and the account.
+// way to the saved playlists.
 class SettingsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -73,7 +74,6 @@ public:
     Q_INVOKABLE void answerDeleteConfirmation(bool confirmed);
     // Not awaited; nothing happens on return.
     Q_INVOKABLE void openChangePlaylist();
-    Q_INVOKABLE void openAccount();
 
     QCoro::Task<void> loadSettings();
     QCoro::Task<void> storeLanguage(QString code);
@@ -84,6 +84,8 @@ public:
     QCoro::Task<void> deleteWatchHistory();
     // Removes every series episode progress key, one after the other.
     QCoro::Task<void> clearSeriesEpisodeProgress();
+    // The same on the given store, for a step that must not need the page.
+    static QCoro::Task<void> clearSeriesEpisodeProgress(PreferencesStore* preferences);
 
 signals:
     void loadingChanged();

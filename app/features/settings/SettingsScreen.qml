@@ -157,25 +157,13 @@ ScreenPage {
                     title: Strings.current.playlist
                     subtitle: Strings.current.changePlaylistSubtitle
                     symbol: "\u2630"
-                    Column {
-                        width: parent.width
-                        spacing: 10
-                        ActionSettingButton {
-                            objectName: "changePlaylist"
-                            label: Strings.current.changePlaylist
-                            symbol: "\u21C4"
-                            colour: controller.accentColor
-                            buttonHeight: page.actionHeight
-                            onTriggered: controller.openChangePlaylist()
-                        }
-                        ActionSettingButton {
-                            objectName: "openAccount"
-                            label: Strings.current.account
-                            symbol: "\u263A"
-                            colour: controller.accentColor
-                            buttonHeight: page.actionHeight
-                            onTriggered: controller.openAccount()
-                        }
+                    ActionSettingButton {
+                        objectName: "changePlaylist"
+                        label: Strings.current.changePlaylist
+                        symbol: "\u21C4"
+                        colour: controller.accentColor
+                        buttonHeight: page.actionHeight
+                        onTriggered: controller.openChangePlaylist()
                     }
                 }
             }

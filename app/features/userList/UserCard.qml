@@ -76,39 +76,38 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 6
 
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 8
+                // On a line of its own: beside the name it left the name a few letters on narrow cards.
+                Rectangle {
+                    objectName: "userCardCurrentBadge"
+                    visible: root.selected
+                    implicitWidth: badge.implicitWidth + 16
+                    implicitHeight: badge.implicitHeight + 6
+                    radius: height / 2
+                    color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.25)
+                    border.width: 1
+                    border.color: root.accentColor
 
                     Label {
-                        Layout.fillWidth: true
-                        text: root.title
+                        id: badge
+
+                        anchors.centerIn: parent
+                        text: Strings.current.current
                         color: "white"
-                        font.pixelSize: 18
+                        font.pixelSize: 11
                         font.bold: true
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
                     }
+                }
 
-                    Rectangle {
-                        visible: root.selected
-                        implicitWidth: badge.implicitWidth + 16
-                        implicitHeight: badge.implicitHeight + 6
-                        radius: height / 2
-                        color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.25)
-                        border.width: 1
-                        border.color: root.accentColor
-
-                        Label {
-                            id: badge
-
-                            anchors.centerIn: parent
-                            text: Strings.current.current
-                            color: "white"
-                            font.pixelSize: 11
-                            font.bold: true
-                        }
-                    }
+                Label {
+                    objectName: "userCardTitle"
+                    Layout.fillWidth: true
+                    text: root.title
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 18
+                    font.bold: true
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                 }
 
                 Label {

@@ -13,6 +13,18 @@ Flow {
     property color accent: "#CDAE50"
     property bool compact: false
 
+    // The chips side by side on one line; a caller sizes the block to it (up to its own width) so the
+    // genres share a line with the chips around them instead of taking a line of their own.
+    readonly property real oneLineWidth: {
+        let total = 0
+        for (let i = 0; i < chips.count; ++i) {
+            const chip = chips.itemAt(i)
+            if (chip)
+                total += chip.implicitWidth + (i > 0 ? spacing : 0)
+        }
+        return total
+    }
+
     signal genreActivated(int genreId, string name)
 
     spacing: 10
@@ -28,6 +40,8 @@ Flow {
     }
 
     Repeater {
+        id: chips
+
         model: view.genreChips
 
         DetailInfoChip {

@@ -22,6 +22,8 @@ Popup {
     dim: true
     padding: 0
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    // Escape reaches a popup only while it holds the focus.
+    focus: true
     background: null
 
     MetadataDetailsView {

@@ -2,6 +2,7 @@
 #include "FakePlatform.h"
 #include "ProviderTestSupport.h"
 #include "RouteFaults.h"
+#include "core/metadata/MetadataBuildSettings.h"
 #include "core/metadata/MetadataCredentials.h"
 
 #include <AwaitTask.h>
@@ -23,6 +24,8 @@ class MetadataCredentialsTest : public QObject {
 
 private slots:
     void noKeyIsBuiltIn();
+    void defaultBuildAsksThePublicServiceUnlessTheEnvironmentSaysOtherwise();
+    void keyGivenInTheEnvironmentIsUsedBeforeThePortal();
     void bundledKeyIsTheTablesExclusiveOr();
     void wellFormedBundledKeyWinsWithoutAskingThePortal();
     void malformedBundledKeyFallsToThePortal_data();
@@ -35,6 +38,41 @@ void MetadataCredentialsTest::noKeyIsBuiltIn()
 {
     // A default build carries no metadata key: operators supply one at build time.
     QCOMPARE(BundledMetadataKey::read(), QString());
+}
+
+void MetadataCredentialsTest::defaultBuildAsksThePublicServiceUnlessTheEnvironmentSaysOtherwise()
+{
+    qunsetenv("CORVANE_METADATA_API_BASE_URL");
+    qunsetenv("CORVANE_METADATA_IMAGE_ORIGIN");
+    QCOMPARE(MetadataBuildSettings::apiBaseUrl(), QStringLiteral("https://api.themoviedb.org/3/"));
+    QCOMPARE(MetadataBuildSettings::imageOrigin(), QStringLiteral("https://image.tmdb.org"));
+
+    qputenv("CORVANE_METADATA_API_BASE_URL", " http://127.0.0.1:9/3/ ");
+    qputenv("CORVANE_METADATA_IMAGE_ORIGIN", "http://127.0.0.1:9");
+    QCOMPARE(MetadataBuildSettings::apiBaseUrl(), QStringLiteral("http://127.0.0.1:9/3/"));
+    QCOMPARE(MetadataBuildSettings::imageOrigin(), QStringLiteral("http://127.0.0.1:9"));
+    qunsetenv("CORVANE_METADATA_API_BASE_URL");
+    qunsetenv("CORVANE_METADATA_IMAGE_ORIGIN");
+}
+
+void MetadataCredentialsTest::keyGivenInTheEnvironmentIsUsedBeforeThePortal()
+{
+    int remoteCalls = 0;
+    MetadataKeySources sources;
+    sources.remote = [&remoteCalls]() -> QCoro::Task<std::optional<QString>> {
+        ++remoteCalls;
+        co_return QString::fromLatin1(kPortalKey);
+    };
+    qputenv("CORVANE_METADATA_KEY", " 00112233445566778899aabbccddeeff\n");
+    const std::optional<QString> given = awaitTask(MetadataCredentials::load(sources));
+    // A malformed one is passed over like a malformed built-in key.
+    qputenv("CORVANE_METADATA_KEY", "not-a-key");
+    const std::optional<QString> malformed = awaitTask(MetadataCredentials::load(sources));
+    qunsetenv("CORVANE_METADATA_KEY");
+
+    QCOMPARE(given, std::optional(QStringLiteral("00112233445566778899aabbccddeeff")));
+    QCOMPARE(malformed, std::optional(QString::fromLatin1(kPortalKey)));
+    QCOMPARE(remoteCalls, 1);
 }
 
 void MetadataCredentialsTest::bundledKeyIsTheTablesExclusiveOr()

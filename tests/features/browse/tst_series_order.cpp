@@ -64,6 +64,10 @@ void SeriesOrderTest::sortsByTheRulesOfEachOrder_data()
     QTest::newRow("rating low: the empty and abc ratings as 0 first")
         << QList<Sery>{series("ten", {}, "10"), series("empty", {}, ""), series("eight", {}, "8.5")}
         << int(SeriesSortType::ratingLowToHigh) << QStringList{"empty", "eight", "ten"};
+    QTest::newRow("rating high: nan and inf rank as 0, in list order")
+        << QList<Sery>{series("nan", {}, "nan"), series("ten", {}, "10"), series("inf", {}, "inf"),
+                       series("eight", {}, "8.5"), series("zero", {}, "0")}
+        << int(SeriesSortType::ratingHighToLow) << QStringList{"ten", "eight", "nan", "inf", "zero"};
 }
 
 void SeriesOrderTest::sortsByTheRulesOfEachOrder()
@@ -106,6 +110,9 @@ void SeriesOrderTest::numberReadingCountsOtherTextsAsZero_data()
     QTest::newRow("real text is no whole number") << "8.5" << qint64(0) << 8.5;
     QTest::newRow("empty") << "" << qint64(0) << 0.0;
     QTest::newRow("letters") << "abc" << qint64(0) << 0.0;
+    QTest::newRow("not a number") << "nan" << qint64(0) << 0.0;
+    QTest::newRow("infinity") << "inf" << qint64(0) << 0.0;
+    QTest::newRow("negative infinity, other case") << " -Inf " << qint64(0) << 0.0;
 }
 
 void SeriesOrderTest::numberReadingCountsOtherTextsAsZero()

@@ -119,6 +119,7 @@ private slots:
     void personWithoutNumericIdFailsWithRetry();
     void personRetryRunsTheWholeLoadAgain();
     void personModeShowsEachCreditOnce();
+    void failedPersonReloadKeepsTheDocument();
     void footerTextsInBothLanguages_data();
     void footerTextsInBothLanguages();
     void openingATitleWhoseRowIsGoneRemovesIt();
@@ -454,6 +455,25 @@ void CollectionControllerTest::personModeShowsEachCreditOnce()
     QCOMPARE(controller->titles()->rowCount(), series);
 }
 
+void CollectionControllerTest::failedPersonReloadKeepsTheDocument()
+{
+    const auto controller =
+        personController({{"id", qlonglong(MetadataService::kProlificPersonId)}, {"name", "P"}});
+    controller->start();
+    QTRY_VERIFY(!controller->loading());
+    QCOMPARE(controller->biography(), QStringLiteral("Appears in everything."));
+
+    m_provider->metadata().setFault("/3/person/", faults::status(500));
+    controller->setLanguageTag(QStringLiteral("ar"));
+    // While the new document is on its way and after it failed, the page keeps what it showed.
+    QVERIFY(controller->loading());
+    QCOMPARE(controller->biography(), QStringLiteral("Appears in everything."));
+    QTRY_VERIFY(!controller->loading());
+    QVERIFY(controller->error());
+    QCOMPARE(controller->biography(), QStringLiteral("Appears in everything."));
+    QCOMPARE(controller->title(), QStringLiteral("Prolific Player"));
+}
+
 void CollectionControllerTest::footerTextsInBothLanguages_data()
 {
     QTest::addColumn<QString>("language");
@@ -550,8 +570,14 @@ void CollectionControllerTest::brandingTakesTheProviderLook_data()
                                          {"Icon", "http://img.example/icon.png"}};
     QTest::newRow("provider colours and icon")
         << true << "star" << branded << QRgb(0xFF102030) << QRgb(0xFFA0B0C0) << "http://img.example/icon.png";
-    QTest::newRow("direct address shows no icon")
-        << true << "http://host:8080" << branded << QRgb(0xFF102030) << QRgb(0xFFA0B0C0) << "";
+    QTest::newRow("direct address shows no icon and wears the direct colours")
+        << true << "http://host:8080" << branded << QRgb(0xFF2A0402) << QRgb(0xFFFF3008) << "";
+    QTest::newRow("0x before the digits")
+        << true << "star" << nlohmann::ordered_json{{"colors", {{"dark", "0x112233"}, {"theme", "0X80445566"}}}}
+        << QRgb(0xFF112233) << QRgb(0x80445566) << "";
+    QTest::newRow("the other keys providers use")
+        << true << "star" << nlohmann::ordered_json{{"themeColor", "#445566"}, {"background_color", "778899"}}
+        << QRgb(0xFF778899) << QRgb(0xFF445566) << "";
     QTest::newRow("unreadable colours keep the defaults")
         << true << "star" << nlohmann::ordered_json{{"colors", {{"dark", "12345"}}}} << QRgb(0xFF0C0C0C)
         << QRgb(0xFF336699) << "";

@@ -67,6 +67,7 @@ private slots:
     void resumeAnswerDecidesTheResumeFlag();
     void dismissedResumeQuestionCancelsPlayback();
     void missingHostShowsTheNoticeAndMarksNothing();
+    void movieWithoutStreamIdPlaysTheTappedRow();
     void favouriteToggleChangesEveryRow();
 
 private:
@@ -341,6 +342,31 @@ void MovieDetailsControllerTest::missingHostShowsTheNoticeAndMarksNothing()
     QCOMPARE(
         queryOnFile(m_catalogue->path(), "SELECT DISTINCT is_watched FROM movies WHERE stream_id = '201'"),
         QStringList{"0"});
+}
+
+void MovieDetailsControllerTest::movieWithoutStreamIdPlaysTheTappedRow()
+{
+    signIn();
+    awaitTask(m_catalogue->open()->insertMovies(
+        listOf(movieModel("", "Empty Id One (2001)", "1", "1"), movieModel("", "Empty Id Two (2002)", "1", "2"))));
+    std::optional<Movy> tapped;
+    for (const Movy& row : awaitTask(m_catalogue->open()->getAllMovies())) {
+        if (row.name == QLatin1String("Empty Id Two (2002)"))
+            tapped = row;
+    }
+    QVERIFY(tapped);
+    MovieDetailsController controller;
+    controller.setMovieRow(*tapped);
+    controller.start();
+    QTRY_VERIFY(!controller.loading());
+
+    controller.playMovie();
+    QTRY_COMPARE(Navigator::instance().depth(), 2);
+    const MoviePlayerRequestPtr request =
+        playerRequestFrom<MoviePlayerRequest>(Navigator::instance().pages().constLast().properties.value("request"));
+    QVERIFY(request);
+    QCOMPARE(request->movie.name, QStringLiteral("Empty Id Two (2002)"));
+    QCOMPARE(controller.movieName(), QStringLiteral("Empty Id Two (2002)"));
 }
 
 void MovieDetailsControllerTest::favouriteToggleChangesEveryRow()

@@ -105,6 +105,8 @@ void MovieDetailsFieldsTest::ratingChipTakesMetadataThenRowThenNoRating_data()
 
     QTest::newRow("metadata rating with one decimal") << 7.25 << "6"
                                                       << "7.3";
+    QTest::newRow("a half rounds up as written, as on the badges") << 7.35 << "6"
+                                                                    << "7.4";
     QTest::newRow("metadata rating 0: the row's text") << 0.0 << "6.5"
                                                        << "6.5";
     QTest::newRow("metadata rating 0 and an empty row rating") << 0.0 << ""

@@ -104,6 +104,7 @@ private slots:
     void trendingAnswerForAnEarlierLanguageIsIgnored();
     void trendingShowsTheSavedCatalogueThenThePreparedOne();
     void trendingWithoutAnOriginShowsNothing();
+    void trendingComesWithTheLocaleSetBeforeStartEvenWhenTheListsFail();
     void trendingTitleOpensDetailsOrSearch_data();
     void trendingTitleOpensDetailsOrSearch();
     void trendingComesFromTheAppsTrendingStore();
@@ -540,6 +541,24 @@ void HomeControllerTest::trendingWithoutAnOriginShowsNothing()
     QVERIFY(source->prepared.isEmpty());
     QCOMPARE(controller->trendingMoviesRail()->count(), 0);
     QVERIFY(!controller->sections().contains(QStringLiteral("trendingPlaceholder")));
+}
+
+void HomeControllerTest::trendingComesWithTheLocaleSetBeforeStartEvenWhenTheListsFail()
+{
+    execOnFile(m_catalogue->path(), QStringLiteral("ALTER TABLE movies RENAME TO movies_away"));
+    auto source = std::make_shared<FakeTrendingSource>();
+    source->preparedByLocale[QStringLiteral("en")] =
+        catalogOf({trending(HomeTrendingEntry::Kind::Movie, "Early")});
+    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(m_catalogue->path());
+    // As the view does: its locale binding is set when the page is made, start() follows.
+    HomeController controller;
+    controller.setTrendingSource(source);
+    controller.setLocaleTag(QStringLiteral("en"));
+    controller.start();
+
+    QTRY_VERIFY(controller.error());
+    QTRY_COMPARE(titlesOf(*controller.trendingMoviesRail()), QStringList{"Early"});
+    QVERIFY(source->prepared.constFirst().startsWith(QStringLiteral("http://host:8080|user en")));
 }
 
 void HomeControllerTest::trendingTitleOpensDetailsOrSearch_data()

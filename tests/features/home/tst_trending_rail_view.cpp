@@ -1,9 +1,12 @@
 // The trending rail through the QML engine under the offscreen platform: card sizes by window width,
-// rank and rating texts, artwork fall-backs, activation and the right-to-left layout.
+// rank and rating texts, artwork fall-backs, activation and the right-to-left layout; and the hover tint of
+// a catalogue rail's card as drawn.
 #include "HomeRailModel.h"
 #include "StoreTrendingSource.h"
 #include "TrendingRailRules.h"
 #include "core/metadata/TrendingTypes.h"
+
+#include <FakePlatform.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -85,6 +88,8 @@ private slots:
     void missingOrFailingArtworkShowsTheMovieIcon();
     void clickingACardActivatesItsRow();
     void rightToLeftPutsTheTitleAtTheRightAndTheRankAtTheLeft();
+    void hoverTintsAPosterThatCoversItsCard_data();
+    void hoverTintsAPosterThatCoversItsCard();
 
 private:
     QQuickItem* show(const QList<HomeTrendingEntry>& entries, double windowWidth = 1000,
@@ -202,6 +207,8 @@ void TrendingRailViewTest::ratingTexts_data()
     QTest::newRow("negative") << std::optional<double>(-1.0) << QString();
     QTest::newRow("a whole number keeps one decimal") << std::optional<double>(8.0) << QString("★ 8.0");
     QTest::newRow("rounded to one decimal") << std::optional<double>(7.46) << QString("★ 7.5");
+    QTest::newRow("a half rounds up as written, as on the badges") << std::optional<double>(7.35)
+                                                                    << QString("★ 7.4");
 }
 
 void TrendingRailViewTest::ratingTexts()
@@ -296,6 +303,68 @@ void TrendingRailViewTest::rightToLeftPutsTheTitleAtTheRightAndTheRankAtTheLeft(
             QCOMPARE(rank->x(), 16.0);
         }
     }
+}
+
+void TrendingRailViewTest::hoverTintsAPosterThatCoversItsCard_data()
+{
+    QTest::addColumn<QString>("mediaType");
+    QTest::newRow("movie") << "movie";
+    QTest::newRow("series") << "series";
+}
+
+void TrendingRailViewTest::hoverTintsAPosterThatCoversItsCard()
+{
+    QFETCH(QString, mediaType);
+    // The card's poster looks its title up through the app's services.
+    const FakePlatform platform;
+    QQmlComponent component(&m_engine);
+    component.setData(R"(
+import QtQuick
+import Corvane.Features.Home
+Rectangle {
+    width: 240; height: 340
+    color: "black"
+    property alias card: card
+    property alias cover: cover
+    HomeCard { id: card; objectName: "card"; x: 20; y: 20; title: "Film"; accentColor: "#FFCDAE50" }
+    // Stands for a loaded picture: the test lays it over the whole poster.
+    Rectangle { id: cover; color: "#204060" }
+})",
+                      QUrl(QStringLiteral("qrc:/tests/HomeCardScene.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    m_scene.reset(qobject_cast<QQuickItem*>(object.release()));
+    QQuickItem* card = m_scene->property("card").value<QQuickItem*>();
+    card->setProperty("mediaType", mediaType);
+    QQuickItem* poster = findItem(card, QStringLiteral("cardPoster"));
+    QVERIFY(poster);
+    QQuickItem* cover = m_scene->property("cover").value<QQuickItem*>();
+    cover->setParentItem(poster);
+    cover->setPosition(QPointF(0, 0));
+    cover->setSize(poster->size());
+    m_scene->setParentItem(m_window->contentItem());
+    m_window->resize(240, 340);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    const QRect area = poster->mapRectToScene(QRectF(0, 0, poster->width(), poster->height())).toRect();
+    const QImage before = m_window->grabWindow();
+    const auto changedPixels = [&] {
+        const QImage now = m_window->grabWindow();
+        int changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                changed += before.pixel(x, y) != now.pixel(x, y);
+        return changed;
+    };
+    QTest::mouseMove(m_window.get(), area.center());
+    // Every pixel of the poster but its rounded corners takes the tint.
+    const int total = area.width() * area.height();
+    QTRY_VERIFY2(changedPixels() > total * 9 / 10, qPrintable(QStringLiteral("%1 of %2 changed")
+                                                                   .arg(changedPixels())
+                                                                   .arg(total)));
+    QTest::mouseMove(m_window.get(), QPoint(2, 2));
+    m_scene.reset();
 }
 
 QTEST_MAIN(TrendingRailViewTest)

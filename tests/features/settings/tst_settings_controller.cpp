@@ -17,9 +17,13 @@
 #include <FakePlatform.h>
 
 #include <QDateTime>
+#include <QSignalSpy>
 #include <QtTest>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <new>
 
 using namespace AccountsTestSupport;
 
@@ -43,7 +47,8 @@ private slots:
     void deletionClearsMarksAndEpisodeKeysOnly();
     void cancelledOrDismissedDeletionChangesNothing();
     void failedDeletionRemovesNoKeyAndShowsTheFailureNotice();
-    void playlistsAndAccountOpenWithoutWaiting();
+    void deletionGoesOnAfterThePageIsGone();
+    void playlistsOpenWithoutWaiting();
 
 private:
     std::unique_ptr<SettingsController> startController();
@@ -268,13 +273,38 @@ void SettingsControllerTest::failedDeletionRemovesNoKeyAndShowsTheFailureNotice(
     QCOMPARE(NoticeHost::instance().text(), AppStrings::of().deleteWatchHistoryFailed());
 }
 
-void SettingsControllerTest::playlistsAndAccountOpenWithoutWaiting()
+void SettingsControllerTest::deletionGoesOnAfterThePageIsGone()
+{
+    fillCatalogue();
+    // The page lives in memory the test owns, so once it is gone its bytes can be spoiled on purpose: a
+    // step that still reads the page then fails at once instead of by chance.
+    alignas(SettingsController) std::byte storage[sizeof(SettingsController)];
+    auto* controller = new (storage) SettingsController;
+    controller->start();
+    QTRY_VERIFY(!controller->loading());
+    controller->confirmDeleteWatchHistory();
+    controller->answerDeleteConfirmation(true);
+    controller->~SettingsController();
+    std::memset(storage, 0xA5, sizeof storage);
+
+    PreferencesStore& preferences = *m_platform->preferences;
+    const auto seriesKeysLeft = [&preferences] {
+        QStringList left;
+        for (const QString& key : preferences.keys())
+            if (key.startsWith(QLatin1String("series_")))
+                left.append(key);
+        return left;
+    };
+    QTRY_COMPARE(seriesKeysLeft(), QStringList{QStringLiteral("series_auto_play_next")});
+    QVERIFY(!awaitTask(m_catalogue->open()->getMovieByStreamId(QStringLiteral("10")))->isWatched);
+    QVERIFY(!NoticeHost::instance().isVisible());
+}
+
+void SettingsControllerTest::playlistsOpenWithoutWaiting()
 {
     const auto controller = startController();
     controller->openChangePlaylist();
     QCOMPARE(Navigator::instance().pages().constLast().url, Pages::usersList());
-    controller->openAccount();
-    QCOMPARE(Navigator::instance().pages().constLast().url, Pages::account());
 }
 
 QTEST_GUILESS_MAIN(SettingsControllerTest)

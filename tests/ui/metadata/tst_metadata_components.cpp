@@ -10,6 +10,7 @@
 #include "core/metadata/MetadataRepository.h"
 
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QtTest>
 
 using namespace fakeprovider;
@@ -67,6 +68,7 @@ private slots:
     void dataSectionsWithNothingTakeNoHeight();
     void dataSectionsShowTheCastRailNotTheProviderCast();
     void infoButtonLabelFollowsTheLanguage();
+    void infoSheetClosesOnEscape();
     void galleryArrowsFollowTheTextDirection_data();
     void galleryArrowsFollowTheTextDirection();
 
@@ -213,6 +215,24 @@ void MetadataComponentsTest::infoButtonLabelFollowsTheLanguage()
     QCOMPARE(root->property("label").toString(), QStringLiteral("More information"));
     appLanguageNotifier().setCode(QStringLiteral("ar"));
     QTRY_COMPARE(root->property("label").toString(), QStringLiteral("معلومات إضافية"));
+}
+
+void MetadataComponentsTest::infoSheetClosesOnEscape()
+{
+    QmlTestScene scene;
+    QQuickItem* root = load(scene, R"(
+        MetadataInfoButton { details: ({ id: 1, title: "A" }) })");
+    QVERIFY(root);
+    scene.window().requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&scene.window()));
+    QVariant opened;
+    QVERIFY(QMetaObject::invokeMethod(root, "openSheet", Q_RETURN_ARG(QVariant, opened)));
+    QPointer<QObject> sheet = opened.value<QObject*>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+
+    QTest::keyClick(&scene.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!sheet || !sheet->property("visible").toBool());
 }
 
 void MetadataComponentsTest::galleryArrowsFollowTheTextDirection_data()

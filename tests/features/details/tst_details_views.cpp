@@ -1,0 +1,218 @@
+// Pieces of the details pages drawn in a real window under the offscreen platform.
+#include <FakePlatform.h>
+
+#include <QColor>
+#include <QFont>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+struct AppHostContext;
+// Referencing the entry keeps the app library, and with it every QML module, loaded.
+extern "C" void corvane_app_main(AppHostContext* context);
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& objectName)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, objectName))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class DetailsViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void episodeRowsOfOneSeriesCanBeToldApart_data();
+    void episodeRowsOfOneSeriesCanBeToldApart();
+    void genreChipsShareTheLineWithTheOtherChips();
+    void playLabelStaysInsideThePillOnTwoLines();
+    void seriesPageShadesItsBackgroundWithOneBlackGradient();
+
+private:
+    QQuickItem* show(const QByteArray& qml, QSize size);
+
+    QQmlEngine m_engine;
+    std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_scene;
+};
+
+void DetailsViewsTest::initTestCase()
+{
+    void (*volatile entry)(AppHostContext*) = &corvane_app_main;
+    QVERIFY(entry);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void DetailsViewsTest::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+}
+
+void DetailsViewsTest::cleanup()
+{
+    m_scene.reset();
+    m_window.reset();
+    m_platform.reset();
+}
+
+QQuickItem* DetailsViewsTest::show(const QByteArray& qml, QSize size)
+{
+    QQmlComponent component(&m_engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/tests/DetailsScene.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(size);
+    m_scene.reset(qobject_cast<QQuickItem*>(object.release()));
+    m_scene->setParentItem(m_window->contentItem());
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get()) ? m_scene.get() : nullptr;
+}
+
+void DetailsViewsTest::episodeRowsOfOneSeriesCanBeToldApart_data()
+{
+    QTest::addColumn<int>("rowWidth");
+    QTest::newRow("narrow panel") << 380;
+    QTest::newRow("common panel") << 520;
+}
+
+void DetailsViewsTest::episodeRowsOfOneSeriesCanBeToldApart()
+{
+    QFETCH(int, rowWidth);
+    const QByteArray qml = R"(
+import QtQuick
+import Corvane.Features.Details
+Rectangle {
+    property real rowWidth: 400
+    color: "black"
+    width: rowWidth + 20; height: 400
+    Column {
+        x: 10; y: 10; spacing: 10
+        SeriesEpisodeItem {
+            objectName: "seventh"; rowIndex: 0; width: rowWidth
+            title: "The Remarkably Long Name Of This Series (2014) - S01E07 - Harbor"
+        }
+        SeriesEpisodeItem {
+            objectName: "eighth"; rowIndex: 1; width: rowWidth
+            title: "The Remarkably Long Name Of This Series (2014) - S01E08 - Harbor"
+        }
+    }
+})";
+    QQuickItem* scene = show(qml, QSize(rowWidth + 20, 400));
+    QVERIFY(scene);
+    scene->setProperty("rowWidth", rowWidth);
+    QQuickItem* seventh = findItem(findItem(scene, "seventh"), "episodeTitle");
+    QQuickItem* eighth = findItem(findItem(scene, "eighth"), "episodeTitle");
+    QVERIFY(seventh && eighth);
+    QTRY_VERIFY(seventh->property("truncated").toBool()); // the title does not fit: it is cut somewhere
+
+    const QImage shown = m_window->grabWindow();
+    const auto drawn = [&shown](QQuickItem* label) {
+        const QRect area = label->mapRectToScene(QRectF(0, 0, label->width(), label->height())).toRect();
+        return shown.copy(area);
+    };
+    QVERIFY2(drawn(seventh) != drawn(eighth), "both rows draw the same title");
+}
+
+void DetailsViewsTest::genreChipsShareTheLineWithTheOtherChips()
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Corvane.Features.Details
+MovieInfoPanel {
+    width: 1000; height: 700
+    title: "Silent Harbor"
+    ratingText: "7.4"
+    releaseDate: "2014-03-01"
+    duration: "118 min"
+    hasMetadata: true
+    metadataGenres: ["Drama", "Crime"]
+    metadata: ({ id: 7, title: "Silent Harbor", genres: [{ id: 18, name: "Drama" }, { id: 80, name: "Crime" }] })
+})";
+    QQuickItem* panel = show(qml, QSize(1000, 700));
+    QVERIFY(panel);
+    QQuickItem* rating = findItem(panel, "ratingChip");
+    QQuickItem* genres = findItem(panel, "metadataGenreChips");
+    QVERIFY(rating && genres);
+    QTRY_VERIFY(findItem(genres, "genreChip1"));
+    // Room enough on one line: the genres follow the other chips on it.
+    QTRY_COMPARE(genres->y(), rating->y());
+    QVERIFY(genres->x() > rating->x());
+    QCOMPARE(findItem(genres, "genreChip1")->y(), findItem(genres, "genreChip0")->y());
+}
+
+void DetailsViewsTest::playLabelStaysInsideThePillOnTwoLines()
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Corvane.Features.Details
+Item {
+    width: 300; height: 120
+    DetailsPlayButton {
+        objectName: "play"; x: 20; y: 20; width: 200; height: 50; accent: "#CDAE50"
+        label: "Continue Season 12 Episode 140 of a remarkably long programme"
+    }
+})";
+    QQuickItem* scene = show(qml, QSize(300, 120));
+    QVERIFY(scene);
+    QQuickItem* play = findItem(scene, "play");
+    QQuickItem* label = findItem(play, "playLabel");
+    QQuickItem* icon = findItem(play, "playIcon");
+    QVERIFY(play && label && icon);
+    QCOMPARE(icon->property("font").value<QFont>().pixelSize(), 28); // 0.56 of the height
+    QVERIFY(label->property("lineCount").toInt() <= 2);
+    const QRectF drawn = label->mapRectToItem(play, QRectF(0, 0, label->width(), label->height()));
+    QVERIFY2(drawn.left() >= 0.52 * 50 - 0.5 && drawn.right() <= 200 - 0.52 * 50 + 0.5,
+             qPrintable(QStringLiteral("%1 .. %2").arg(drawn.left()).arg(drawn.right())));
+    QVERIFY(drawn.top() >= 0 && drawn.bottom() <= 50);
+}
+
+void DetailsViewsTest::seriesPageShadesItsBackgroundWithOneBlackGradient()
+{
+    QQmlComponent component(
+        &m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Details/SeriesDetailsScreen.qml")));
+    std::unique_ptr<QObject> object(component.create()); // not started: the frame alone is under test
+    QVERIFY2(object, qPrintable(component.errorString()));
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(800, 600);
+    m_scene.reset(qobject_cast<QQuickItem*>(object.release()));
+    m_scene->setParentItem(m_window->contentItem());
+    m_scene->setSize(QSizeF(800, 600));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QQuickItem* frame = findItem(m_scene.get(), "detailsFrame");
+    QVERIFY(frame);
+    frame->setProperty("background", QColor(0, 0, 255));
+
+    // No picture: at the top only black at 22 % over the background (the movie page's 18 % would leave 209).
+    QTRY_VERIFY(qAbs(QColor(m_window->grabWindow().pixel(400, 0)).blue() - 199) <= 2);
+    const QColor top(m_window->grabWindow().pixel(400, 0));
+    QCOMPARE(top.red(), 0);
+    QCOMPARE(top.green(), 0);
+}
+
+QTEST_MAIN(DetailsViewsTest)
+#include "tst_details_views.moc"
