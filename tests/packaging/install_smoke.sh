@@ -8,7 +8,10 @@ work=$(mktemp -d)
 app_pid=
 cleanup() {
     # The program, its X server and xvfb-run share one process group.
-    [[ -n $app_pid ]] && kill -- "-$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    if [[ -n $app_pid ]]; then
+        kill -- "-$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
