@@ -1,4 +1,5 @@
 #include "HomeController.h"
+#include "core/logging/StartupMarks.h"
 
 #include "HomeDestinations.h"
 #include "RefreshReminder.h"
@@ -56,6 +57,7 @@ void HomeController::start()
 {
     if (m_database)
         return;
+    markStartup("database-open");
     m_database = m_services.catalogue->open();
     connect(m_services.access, &AccountAccess::stateChanged, this, [this] { loadServerTheme(); });
     loadServerTheme();
@@ -92,6 +94,7 @@ QCoro::Task<void> HomeController::loadHomeContent()
     lists.favouriteMovies = co_await std::move(favouriteMovies);
     lists.favouriteSeries = co_await std::move(favouriteSeries);
     lists.favouriteChannels = co_await std::move(favouriteChannels);
+    markStartup("first-list-read");
     if (!guard)
         co_return;
     if (failed) {
