@@ -413,10 +413,7 @@ int main(int argc, char* argv[])
     std::printf("catalogue written in %.1f s\n", msSince(generating) / 1000);
 
     MainWindow window;
-    if (scrollAt > 0)
-        window.resize(1920, 1080);
-    else
-        window.resize(1440, 900);
+    window.resize(1440, 900);
     StallMeter meter(window);
     FrameIntervals intervals(window);
     Figures figures;
@@ -445,6 +442,9 @@ int main(int argc, char* argv[])
     const auto firstPage = [&](int, const QUrl& url, const QVariantMap&) {
         if (!started && url == Pages::login()) {
             started = true;
+            // The start-up placement chose its own size by now.
+            if (scrollAt > 0)
+                window.resize(1920, 1080);
             QTimer::singleShot(500, next);
         }
     };
