@@ -18,6 +18,7 @@
 #include "core/session/AccountAccess.h"
 #include "core/session/AccountStore.h"
 #include "core/settings/PreferenceTable.h"
+#include "core/startup/FirstScreenContent.h"
 
 #include <QDateTime>
 
@@ -126,6 +127,7 @@ void HomeController::applyLists(HomeLists lists)
     m_error = false;
     emit listsChanged();
     updateSections();
+    FirstScreenContent::instance().markShown();
 }
 
 void HomeController::updateSections()
