@@ -1,8 +1,10 @@
 #include "MediaEngineStart.h"
 
+#include "core/logging/StartupMarks.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/player/MediaEngine.h"
+#include "core/startup/FirstScreenContent.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -20,7 +22,9 @@ constexpr auto kUndrawnWindow = std::chrono::seconds(10);
 QCoro::Task<void> startEngine(QPointer<QQuickWindow> window, std::function<void(const QString&)> fail)
 {
     try {
+        markStartup("media-engine-start");
         co_await MediaEngine::instance().start();
+        markStartup("media-engine-ready");
     } catch (const MediaEngineError& error) {
         if (window)
             fail(QString::fromUtf8(error.what()));
@@ -47,7 +51,17 @@ void startMediaEngineAfterFirstScreen(QQuickWindow& window, std::function<void(c
         if (url == Pages::splash())
             return;
         // Sent from the render thread.
-        QObject::connect(&window, &QQuickWindow::frameSwapped, waiting, begin, Qt::QueuedConnection);
+        const auto afterFrame = [waiting, &window, begin] {
+            QObject::connect(&window, &QQuickWindow::frameSwapped, waiting, begin, Qt::QueuedConnection);
+        };
+        // The engine's start holds the UI thread a few hundred milliseconds: a home page first shows its
+        // rails, whose reads would otherwise wait behind it (the timer still bounds the wait).
+        const bool readsContent = url == Pages::savedHome() || url == Pages::home();
+        if (readsContent && !FirstScreenContent::instance().isShown())
+            QObject::connect(&FirstScreenContent::instance(), &FirstScreenContent::shown, waiting,
+                             afterFrame);
+        else
+            afterFrame();
     };
     Navigator& navigator = Navigator::instance();
     // A page that shows video waits for the engine: its view needs the engine's module, its controller a

@@ -6,6 +6,7 @@
 #include "core/accounts/StoredPasswordMigration.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/logging/Logging.h"
+#include "core/logging/StartupMarks.h"
 #include "core/platform/AppHostContext.h"
 #include "core/platform/Platform.h"
 #include "core/platform/WindowManager.h"
@@ -18,6 +19,7 @@ namespace {
 QCoro::Task<void> runStartup(AppHostContext context)
 {
     try {
+        markStartup("app-entry");
         // 1. The scene graph must draw with the API the video output renders with.
         const QSGRendererInterface::GraphicsApi api = context.window->rendererInterface()->graphicsApi();
         if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Software)
@@ -37,9 +39,11 @@ QCoro::Task<void> runStartup(AppHostContext context)
         co_await StoredPasswordMigration::migrateAll();
         // Every screen's services, before the first screen.
         composeAppServices();
+        markStartup("services-composed");
         // 6.
         CorvaneAppRoot::install(*context.engine, *context.window);
         HeapReleaseAfterNavigation::install(*context.engine, *context.window);
+        markStartup("root-view-loaded");
     } catch (const std::exception& error) {
         context.fail(QString::fromUtf8(error.what()));
     }

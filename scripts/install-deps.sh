@@ -9,7 +9,7 @@ packages=(
     qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtquick-shapes
     qml6-module-qt5compat-graphicaleffects qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest
     qt6-qpa-plugins qt6-translations-l10n
-    qcoro-qt6-dev qtkeychain-qt6-dev libmpv-dev libsqlite3-dev libssl-dev openssl nlohmann-json3-dev
+    qcoro-qt6-dev qtkeychain-qt6-dev libmpv-dev libsqlite3-dev libssl-dev openssl nlohmann-json3-dev libsimdjson-dev
     ffmpeg xvfb xauth libgl1-mesa-dri gnome-keyring dbus dbus-x11 fonts-noto-core fonts-dejavu-core
 )
 

@@ -6,6 +6,13 @@
 //
 //   xvfb-run -a build/bin/bench_home [pushes]
 //
+// Scroll mode: the movies grid (all 100,000 movie rows), the live channel list (all 25,000 channels with
+// their guide rows) or the replay channel list at 1920x1080, each pushed several times and scrolled down
+// at a steady 2,400 px/s for three seconds; prints the longest frame interval and its 99th percentile
+// while scrolling, and the longest UI stall. Without a GPU the app draws with the software scene graph.
+//
+//   xvfb-run -a -s '-screen 0 1920x1080x24' build/bin/bench_home --scroll movies|live|replay [pushes]
+//
 // The profile lives in a temporary folder; nothing of the user's is read or written.
 #include "AppLibrary.h"
 #include "CatalogueGenerator.h"
@@ -22,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -143,6 +152,143 @@ void print(const char* name, std::vector<double> values)
                 values[values.size() / 2], values.back());
 }
 
+// Every frame interval from start() on, for the longest one and the 99th percentile.
+class FrameIntervals {
+public:
+    explicit FrameIntervals(QQuickWindow& window)
+    {
+        QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
+            if (!m_running)
+                return;
+            const qint64 now = monotonicNanoseconds();
+            m_intervals.push_back(double(now - m_last) / 1e6);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_intervals.clear();
+        m_last = monotonicNanoseconds();
+        m_running = true;
+    }
+    void stop() { m_running = false; }
+    double longest() const
+    {
+        return m_intervals.empty() ? 0 : *std::max_element(m_intervals.begin(), m_intervals.end());
+    }
+    double percentile99() const
+    {
+        if (m_intervals.empty())
+            return 0;
+        std::vector<double> sorted = m_intervals;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))];
+    }
+    std::size_t frames() const { return m_intervals.size(); }
+
+private:
+    std::vector<double> m_intervals;
+    qint64 m_last = 0;
+    bool m_running = false;
+};
+
+// A scrolled screen: its page, the list view scrolled and the controller that says it has loaded.
+struct ScrollTarget {
+    QUrl page;
+    const char* list;
+    const char* controller;
+};
+
+struct ScrollFigures {
+    std::vector<double> listOnScreen;
+    std::vector<double> longestFrame;
+    std::vector<double> frame99;
+    std::vector<double> longestStall;
+    std::vector<double> frames;
+};
+
+// One push of a browsing screen: waits for its list, lets it settle for a second, scrolls it down for
+// three seconds, then goes back to the page below and calls `done`.
+class ScrollRun : public QObject {
+public:
+    ScrollRun(QQuickWindow& window, const ScrollTarget& target, StallMeter& meter, FrameIntervals& intervals,
+              ScrollFigures& figures, std::function<void()> done)
+        : m_window(window)
+        , m_target(target)
+        , m_meter(meter)
+        , m_intervals(intervals)
+        , m_figures(figures)
+        , m_done(std::move(done))
+    {
+        m_poll.setInterval(1);
+        connect(&m_poll, &QTimer::timeout, this, &ScrollRun::pollList);
+    }
+
+    void start()
+    {
+        m_pushedAt = monotonicNanoseconds();
+        Navigator::instance().push(m_target.page);
+        m_poll.start();
+    }
+
+private:
+    void pollList()
+    {
+        QObject* controller = findByClass(m_window, m_target.controller);
+        QQuickItem* list = findVisible(m_window, m_target.list);
+        if (!controller || controller->property("loading").toBool() || !list ||
+            list->property("count").toInt() == 0)
+            return;
+        m_poll.stop();
+        m_list = list;
+        m_figures.listOnScreen.push_back(msSince(m_pushedAt));
+        QTimer::singleShot(1000, this, &ScrollRun::startScrolling);
+    }
+
+    void startScrolling()
+    {
+        m_meter.start();
+        m_intervals.start();
+        m_scrollStartedAt = monotonicNanoseconds();
+        m_step.setInterval(16);
+        m_step.setTimerType(Qt::PreciseTimer);
+        connect(&m_step, &QTimer::timeout, this, &ScrollRun::scrollStep);
+        m_step.start();
+    }
+
+    void scrollStep()
+    {
+        const double elapsed = msSince(m_scrollStartedAt);
+        if (elapsed > 3000 || !m_list) {
+            m_step.stop();
+            m_meter.stop();
+            m_intervals.stop();
+            m_figures.longestFrame.push_back(m_intervals.longest());
+            m_figures.frame99.push_back(m_intervals.percentile99());
+            m_figures.longestStall.push_back(m_meter.longestStallMs());
+            m_figures.frames.push_back(double(m_intervals.frames()));
+            Navigator::instance().pop();
+            QTimer::singleShot(500, this, [this] { m_done(); });
+            return;
+        }
+        const double extent = std::max(0.0, m_list->property("contentHeight").toDouble() - m_list->height());
+        const double origin = m_list->property("originY").toDouble();
+        m_list->setProperty("contentY", origin + std::min(extent, 2.4 * elapsed));
+    }
+
+    QQuickWindow& m_window;
+    ScrollTarget m_target;
+    StallMeter& m_meter;
+    FrameIntervals& m_intervals;
+    ScrollFigures& m_figures;
+    std::function<void()> m_done;
+    QPointer<QQuickItem> m_list;
+    QTimer m_poll;
+    QTimer m_step;
+    qint64 m_pushedAt = 0;
+    qint64 m_scrollStartedAt = 0;
+};
+
 // One push of the home page: waits for its lists, lets the rails load for a second, then scrolls the
 // page and two rails for two seconds; then `done`.
 class HomePushRun : public QObject {
@@ -245,7 +391,22 @@ int main(int argc, char* argv[])
     installRedactingLogHandler();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));
-    const int pushes = std::max(1, QGuiApplication::arguments().value(1, QStringLiteral("5")).toInt());
+    QStringList arguments = QGuiApplication::arguments();
+    const qsizetype scrollAt = arguments.indexOf(QStringLiteral("--scroll"));
+    QString scrolled;
+    if (scrollAt > 0) {
+        scrolled = arguments.value(scrollAt + 1);
+        arguments.remove(scrollAt, 2);
+    }
+    const std::map<QString, ScrollTarget> targets{
+        {QStringLiteral("movies"), {Pages::moviesBrowser(), "browserGrid", "BrowseController"}},
+        {QStringLiteral("live"), {Pages::liveBrowser(), "liveChannelList", "LiveBrowserController"}},
+        {QStringLiteral("replay"), {Pages::replayBrowser(), "replayChannelList", "ReplayController"}}};
+    if (scrollAt > 0 && !targets.count(scrolled)) {
+        std::fprintf(stderr, "--scroll takes movies, live or replay\n");
+        return 2;
+    }
+    const int pushes = std::max(1, arguments.value(1, QStringLiteral("5")).toInt());
 
     const qint64 generating = monotonicNanoseconds();
     fillCatalogue(AppDatabase::defaultFilePath());
@@ -254,15 +415,24 @@ int main(int argc, char* argv[])
     MainWindow window;
     window.resize(1440, 900);
     StallMeter meter(window);
+    FrameIntervals intervals(window);
     Figures figures;
+    ScrollFigures scrollFigures;
     int runs = 0;
     std::unique_ptr<HomePushRun> run;
+    std::unique_ptr<ScrollRun> scrollRun;
     std::function<void()> next = [&] {
         if (runs++ == pushes) {
             QTimer::singleShot(0, [] { QGuiApplication::quit(); });
             return;
         }
         QTimer::singleShot(0, [&] {
+            if (scrollAt > 0) {
+                scrollRun = std::make_unique<ScrollRun>(window, targets.at(scrolled), meter, intervals,
+                                                        scrollFigures, next);
+                scrollRun->start();
+                return;
+            }
             run = std::make_unique<HomePushRun>(window, meter, figures, next);
             run->start();
         });
@@ -272,6 +442,9 @@ int main(int argc, char* argv[])
     const auto firstPage = [&](int, const QUrl& url, const QVariantMap&) {
         if (!started && url == Pages::login()) {
             started = true;
+            // The start-up placement chose its own size by now.
+            if (scrollAt > 0)
+                window.resize(1920, 1080);
             QTimer::singleShot(500, next);
         }
     };
@@ -284,6 +457,21 @@ int main(int argc, char* argv[])
     if (!app.start(window))
         return 2;
     const int code = QGuiApplication::exec();
+    if (scrollAt > 0) {
+        std::printf("%s pushes: %d at %dx%d, %s scene graph, load average %s\n", qPrintable(scrolled),
+                    int(scrollFigures.longestFrame.size()), window.width(), window.height(),
+                    window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                                : "hardware",
+                    qPrintable(loadAverage()));
+        print("pushed to list on screen", scrollFigures.listOnScreen);
+        print("longest frame, scrolling", scrollFigures.longestFrame);
+        print("99th percentile frame, scrolling", scrollFigures.frame99);
+        print("longest UI stall, scrolling", scrollFigures.longestStall);
+        std::printf("frames per 3 s scroll: median %.0f\n",
+                    scrollFigures.frames.empty() ? 0.0
+                                                 : scrollFigures.frames[scrollFigures.frames.size() / 2]);
+        return code;
+    }
     std::printf("home pushes: %d, load average %s\n", int(figures.listsOnScreen.size()),
                 qPrintable(loadAverage()));
     print("pushed to lists on screen", figures.listsOnScreen);

@@ -2,6 +2,9 @@
 // shown, it prints the monotonic clock and the resident memory, then quits. On the way it prints the
 // clock at a few milestones (`milestone <name> <ns>`). The clock is the system's monotonic one, so the
 // process that started this one can subtract its own start time.
+//
+// With --saved-home the profile holds a saved account with its catalogue: the report is the first frame
+// of the saved home with its rails drawn (`saved-home-first-frame`).
 #include "AppLibrary.h"
 #include "MainWindow.h"
 #include "MonotonicClock.h"
@@ -9,6 +12,8 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/platform/HeapRelease.h"
+
+#include <QQuickItem>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -35,6 +40,34 @@ void milestone(const char* name)
     std::printf("milestone %s %lld\n", name, static_cast<long long>(monotonicNanoseconds()));
 }
 
+// The home's rails hold their cards: the home controller has applied its lists.
+bool homeRailsApplied(QQuickWindow& window)
+{
+    for (QObject* child : window.findChildren<QObject*>()) {
+        if (qstrcmp(child->metaObject()->className(), "HomeController") != 0)
+            continue;
+        if (child->property("loading").toBool())
+            return false;
+        const auto* movies = child->property("newMoviesRail").value<QObject*>();
+        return movies && movies->property("count").toInt() > 0;
+    }
+    return false;
+}
+
+// The first frame swapped from now on reports `what` with the resident memory, then the app quits.
+void reportNextFrame(QQuickWindow& window, const char* what)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [connection, what] {
+        QObject::disconnect(*connection);
+        std::printf("%s %lld\n", what, static_cast<long long>(monotonicNanoseconds()));
+        std::printf("resident-kb %lld\n", static_cast<long long>(residentKilobytes()));
+        std::fflush(stdout);
+        QTimer::singleShot(0, [] { QGuiApplication::quit(); });
+    });
+    window.update();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,26 +90,32 @@ int main(int argc, char* argv[])
                 milestone("first-frame");
         },
         Qt::DirectConnection);
-    bool loginShown = false;
+    const bool savedHome = QGuiApplication::arguments().contains(QStringLiteral("--saved-home"));
+    bool reporting = false;
+    QTimer railsPoll;
+    railsPoll.setInterval(1);
+    QObject::connect(&railsPoll, &QTimer::timeout, &window, [&] {
+        if (!homeRailsApplied(window))
+            return;
+        railsPoll.stop();
+        milestone("rails-applied");
+        reportNextFrame(window, "saved-home-first-frame");
+    });
     auto watch = [&](int, const QUrl& url, const QVariantMap&) {
         if (url == Pages::splash())
             milestone("splash-page");
-        if (url != Pages::login() || loginShown)
+        if (reporting)
             return;
-        loginShown = true;
-        milestone("login-page");
-        // The page is on the stack now; the next frame is the first one that shows it.
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-            static bool reported = false;
-            if (reported)
-                return;
-            reported = true;
-            std::printf("login-first-frame %lld\n", static_cast<long long>(monotonicNanoseconds()));
-            std::printf("resident-kb %lld\n", static_cast<long long>(residentKilobytes()));
-            std::fflush(stdout);
-            QTimer::singleShot(0, [] { QGuiApplication::quit(); });
-        });
-        window.update();
+        if (!savedHome && url == Pages::login()) {
+            reporting = true;
+            milestone("login-page");
+            // The page is on the stack now; the next frame is the first one that shows it.
+            reportNextFrame(window, "login-first-frame");
+        } else if (savedHome && url == Pages::savedHome()) {
+            reporting = true;
+            milestone("saved-home-page");
+            railsPoll.start();
+        }
     };
     QObject::connect(&Navigator::instance(), &Navigator::pushed, watch);
     QObject::connect(&Navigator::instance(), &Navigator::replaced, watch);

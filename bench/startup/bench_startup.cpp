@@ -4,6 +4,13 @@
 //
 //   xvfb-run -a build/bin/bench_startup [runs]
 //
+// Saved-account mode: a returning user's start to the saved home's first frame with its rails drawn.
+// corvane-fakeprovider serves the L catalogue in a process of its own; one sign-in (the road driver)
+// makes the profile, then every start reuses it, with the app's own milestones on the way. The saved
+// password lives in the Secret Service, so this mode needs the keyring session:
+//
+//   dbus-run-session -- scripts/with-keyring.sh xvfb-run -a build/bin/bench_startup --saved-account [runs]
+//
 // Needs an X display (Xvfb is what the figures in the notes were taken on); the probe draws with the
 // platform's OpenGL, Mesa's software renderer on a machine without a GPU.
 
@@ -13,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -28,16 +36,26 @@ struct Run {
     QList<QPair<QString, double>> milestonesMs; // on the way to the login frame, in order
 };
 
+constexpr auto kUser = "bench";
+constexpr auto kPassword = "bench-pass";
+
+// Where a saved-account start finds its profile; none for a fresh profile per start.
+const QTemporaryDir* savedProfile = nullptr;
+
 std::optional<Run> startOnce(const QString& probe)
 {
-    QTemporaryDir home;
-    if (!home.isValid())
+    QTemporaryDir fresh;
+    if (!fresh.isValid())
         return std::nullopt;
     QProcess app;
-    app.setProcessEnvironment(freshProfileOnX(home));
+    QProcessEnvironment environment = freshProfileOnX(savedProfile ? *savedProfile : fresh);
+    if (savedProfile)
+        environment.insert(QStringLiteral("CORVANE_STARTUP_MARKS"), QStringLiteral("1"));
+    app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::SeparateChannels);
+    const char* report = savedProfile ? "saved-home-first-frame " : "login-first-frame ";
     const qint64 started = monotonicNanoseconds();
-    app.start(probe, {});
+    app.start(probe, savedProfile ? QStringList{QStringLiteral("--saved-home")} : QStringList{});
     if (!app.waitForFinished(60000)) {
         app.kill();
         app.waitForFinished();
@@ -47,7 +65,7 @@ std::optional<Run> startOnce(const QString& probe)
     bool framed = false;
     const auto lines = QString::fromUtf8(app.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        if (line.startsWith(QLatin1String("login-first-frame "))) {
+        if (line.startsWith(QLatin1String(report))) {
             run.firstFrameMs = double(line.section(QLatin1Char(' '), 1).toLongLong() - started) / 1e6;
             framed = true;
         } else if (line.startsWith(QLatin1String("milestone "))) {
@@ -58,11 +76,47 @@ std::optional<Run> startOnce(const QString& probe)
         }
     }
     if (!framed) {
-        std::fprintf(stderr, "the probe showed no login frame (exit %d):\n%s\n", app.exitCode(),
+        std::fprintf(stderr, "the probe showed no %s(exit %d):\n%s\n", report, app.exitCode(),
                      app.readAllStandardError().constData());
         return std::nullopt;
     }
     return run;
+}
+
+QString startProvider(QProcess& provider)
+{
+    provider.setProcessChannelMode(QProcess::SeparateChannels);
+    provider.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-fakeprovider"),
+                   {QStringLiteral("--catalogue"), QStringLiteral("L"), QStringLiteral("--account"),
+                    QStringLiteral("%1:%2").arg(QLatin1String(kUser), QLatin1String(kPassword))});
+    static const QRegularExpression hostLine(QStringLiteral("^player host:\\s+(\\S+)\\s*$"),
+                                             QRegularExpression::MultilineOption);
+    QString printed;
+    while (provider.waitForReadyRead(60000)) {
+        printed += QString::fromUtf8(provider.readAllStandardOutput());
+        const auto match = hostLine.match(printed);
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return {};
+}
+
+// Signs in once in `profile` (the download of the L catalogue included) and leaves on the home page.
+bool signIn(const QTemporaryDir& profile, const QString& playerHost)
+{
+    QProcess app;
+    app.setProcessEnvironment(freshProfileOnX(profile));
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvane_road_driver"),
+              {QStringLiteral("sign-in"), playerHost, QLatin1String(kUser), QLatin1String(kPassword)});
+    if (!app.waitForFinished(300000)) {
+        app.kill();
+        app.waitForFinished();
+    }
+    if (app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0)
+        return true;
+    std::fprintf(stderr, "the sign-in failed (exit %d):\n%s\n", app.exitCode(), app.readAll().constData());
+    return false;
 }
 
 } // namespace
@@ -74,8 +128,23 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_startup needs an X display: run it under xvfb-run -a\n");
         return 2;
     }
-    const int runs = std::max(3, QCoreApplication::arguments().value(1, QStringLiteral("5")).toInt());
+    QStringList arguments = QCoreApplication::arguments();
+    const bool savedAccount = arguments.removeAll(QStringLiteral("--saved-account")) > 0;
+    const int runs = std::max(3, arguments.value(1, QStringLiteral("5")).toInt());
     const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/corvane_startup_probe");
+    QProcess provider;
+    QTemporaryDir profile;
+    if (savedAccount) {
+        const QString playerHost = startProvider(provider);
+        if (playerHost.isEmpty()) {
+            std::fprintf(stderr, "fake provider: %s\n", provider.readAllStandardError().constData());
+            return 1;
+        }
+        if (!profile.isValid() || !signIn(profile, playerHost))
+            return 1;
+        savedProfile = &profile;
+    }
+    const char* frameName = savedAccount ? "saved home first frame" : "login first frame";
     std::printf("load before: %s\n", qPrintable(loadAverage()));
     // One start that is not counted, so every counted start finds the libraries in the page cache.
     startOnce(probe);
@@ -86,20 +155,31 @@ int main(int argc, char* argv[])
         const auto run = startOnce(probe);
         if (!run)
             return 1;
-        std::printf("run %d: login first frame %.1f ms, resident %.1f MB\n", i + 1, run->firstFrameMs,
+        std::printf("run %d: %s %.1f ms, resident %.1f MB\n", i + 1, frameName, run->firstFrameMs,
                     run->residentMb);
+        std::fflush(stdout);
         frames.push_back(run->firstFrameMs);
         memory.push_back(run->residentMb);
-        for (qsizetype m = 0; m < run->milestonesMs.size(); ++m) {
-            if (milestones.size() <= m)
-                milestones.append({run->milestonesMs[m].first, {}});
-            milestones[m].second.push_back(run->milestonesMs[m].second);
+        // By name, in the order first seen: the app's own milestones may come in another order.
+        for (const auto& [name, ms] : std::as_const(run->milestonesMs)) {
+            auto found = std::find_if(milestones.begin(), milestones.end(),
+                                      [&name = name](const auto& entry) { return entry.first == name; });
+            if (found == milestones.end()) {
+                milestones.append({name, {}});
+                found = milestones.end() - 1;
+            }
+            found->second.push_back(ms);
         }
     }
     for (const auto& [name, values] : std::as_const(milestones))
         printFigures(qPrintable(QStringLiteral("  %1").arg(name)), values, "ms");
-    printFigures("login first frame", frames, "ms");
+    printFigures(frameName, frames, "ms");
     printFigures("resident at that frame", memory, "MB");
     std::printf("load after: %s\n", qPrintable(loadAverage()));
+    if (savedAccount) {
+        provider.terminate();
+        if (!provider.waitForFinished(5000))
+            provider.kill();
+    }
     return 0;
 }

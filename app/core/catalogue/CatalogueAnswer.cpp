@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -91,6 +93,38 @@ std::optional<nlohmann::ordered_json> decodeElement(const QByteArray& text, Elem
     if (element.is_discarded())
         return std::nullopt;
     return element;
+}
+
+bool DecodedElement::isObject() const
+{
+    return fast ? fast->is_object() : complete && complete->is_object();
+}
+
+struct ElementDecoder::State {
+    simdjson::dom::parser parser;
+    simdjson::dom::element fast;
+    nlohmann::ordered_json complete;
+};
+
+ElementDecoder::ElementDecoder()
+    : m_state(std::make_unique<State>())
+{
+}
+
+ElementDecoder::~ElementDecoder() = default;
+
+std::optional<DecodedElement> ElementDecoder::decode(const QByteArray& text, ElementSpan span)
+{
+    // The parser copies the element into its own padded buffer: the answer has no padding of its own.
+    const char* data = text.constData() + span.begin;
+    const std::size_t size = std::size_t(span.end - span.begin);
+    if (m_state->parser.parse(data, size, true).get(m_state->fast) == simdjson::SUCCESS)
+        return DecodedElement{&m_state->fast, nullptr};
+    std::optional<nlohmann::ordered_json> complete = decodeElement(text, span);
+    if (!complete)
+        return std::nullopt;
+    m_state->complete = std::move(*complete);
+    return DecodedElement{nullptr, &m_state->complete};
 }
 
 QList<ElementRange> decodingParts(qsizetype elements)

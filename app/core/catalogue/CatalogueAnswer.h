@@ -9,12 +9,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
+namespace simdjson::dom {
+class element;
+}
+
 // Reading a catalogue answer, which must be a JSON array. The array's elements are located first without
 // decoding them, then decoded one by one, large answers in parallel parts, so no answer is ever held
-// decoded as a whole. Only the array's objects become rows.
+// decoded as a whole. Only the array's objects become rows. Elements are read by the fast reader; the few
+// it refuses that are still JSON (integers beyond 64 bits, deep nesting) by the complete one.
 
 struct ElementSpan {
     qsizetype begin = 0;
@@ -27,6 +33,29 @@ std::optional<QList<ElementSpan>> arrayElementSpans(const QByteArray& text);
 
 // The element decoded; none when it is not valid JSON.
 std::optional<nlohmann::ordered_json> decodeElement(const QByteArray& text, ElementSpan span);
+
+// One decoded element: exactly one of the two is set.
+struct DecodedElement {
+    const simdjson::dom::element* fast = nullptr;
+    const nlohmann::ordered_json* complete = nullptr;
+    bool isObject() const;
+};
+
+// Decodes the elements of one part, one after the other, reusing its buffers.
+class ElementDecoder {
+public:
+    ElementDecoder();
+    ~ElementDecoder();
+    ElementDecoder(const ElementDecoder&) = delete;
+    ElementDecoder& operator=(const ElementDecoder&) = delete;
+
+    // The element decoded, valid until the next call; none when it is not valid JSON.
+    std::optional<DecodedElement> decode(const QByteArray& text, ElementSpan span);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // The parts a list of elements is decoded in: a single part for small answers.
 struct ElementRange {
@@ -61,13 +90,14 @@ CatalogueList<typename Collector::Row> formCatalogueList(QByteArray body, const 
     // answer's order.
     const auto decodePart = [&body, &spans, &collector](const ElementRange& range) {
         Part part;
+        ElementDecoder decoder;
         for (qsizetype i = range.first; i < range.last; ++i) {
-            const std::optional<nlohmann::ordered_json> element = decodeElement(body, spans->at(i));
+            const std::optional<DecodedElement> element = decoder.decode(body, spans->at(i));
             if (!element) {
                 part.invalid = true;
                 break;
             }
-            if (element->is_object())
+            if (element->isObject())
                 collector.decode(*element, part.decoded);
         }
         return part;

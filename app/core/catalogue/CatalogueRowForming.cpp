@@ -31,7 +31,16 @@ template<class Collector> QList<typename Collector::Row> formRows(const Json& an
 
 template<class Model> void MembershipRows<Model>::decode(const Json& object, Part& part) const
 {
-    const Model model = Model::fromJson(object);
+    addRows(Model::fromJson(object), part);
+}
+
+template<class Model> void MembershipRows<Model>::decode(const DecodedElement& object, Part& part) const
+{
+    addRows(object.fast ? Model::fromDocument(*object.fast) : Model::fromJson(*object.complete), part);
+}
+
+template<class Model> void MembershipRows<Model>::addRows(const Model& model, Part& part) const
+{
     if (titleId(model).isEmpty())
         return;
     const QString prefix = titleId(model) + QLatin1String("::");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogueAnswer.h"
 #include "core/xtream/CatalogueModels.h"
 
 #include <QHash>
@@ -20,6 +21,11 @@ public:
     {
         part.append(ChannelResponseModel::fromJson(object));
     }
+    void decode(const DecodedElement& object, Part& part) const
+    {
+        part.append(object.fast ? ChannelResponseModel::fromDocument(*object.fast)
+                                : ChannelResponseModel::fromJson(*object.complete));
+    }
     // Every channel is kept as it comes, duplicates included.
     void add(Part part) { m_rows.append(std::move(part)); }
     QList<Row> take() { return std::move(m_rows); }
@@ -39,6 +45,11 @@ public:
     void decode(const nlohmann::ordered_json& object, Part& part) const
     {
         part.append(CategoryResponseModel::fromJson(object, m_type));
+    }
+    void decode(const DecodedElement& object, Part& part) const
+    {
+        part.append(object.fast ? CategoryResponseModel::fromDocument(*object.fast, m_type)
+                                : CategoryResponseModel::fromJson(*object.complete, m_type));
     }
     void add(Part part) { m_rows.append(std::move(part)); }
     QList<Row> take() { return std::move(m_rows); }
@@ -61,6 +72,7 @@ public:
 
     // The title's rows, one per category, each with its key; none without an id.
     void decode(const nlohmann::ordered_json& object, Part& part) const;
+    void decode(const DecodedElement& object, Part& part) const;
     void add(Part part);
     QList<Row> take()
     {
@@ -69,6 +81,8 @@ public:
     }
 
 private:
+    void addRows(const Model& model, Part& part) const;
+
     QList<Row> m_rows;
     QHash<QString, qsizetype> m_places; // key → index in m_rows
 };

@@ -132,6 +132,10 @@ public:
     QCoro::Task<void> clearAllContent();
     // Clears watched marks and movie progress as one unit; favourites stay.
     QCoro::Task<void> clearWatchHistory();
+    // Writes the journal's pages into the file and empties the journal, so that the next opening reads
+    // the file alone instead of first indexing a journal as large as a whole catalogue. Best effort:
+    // readers still open only leave part of it.
+    QCoro::Task<void> foldJournal();
 
 private:
     // A transaction's handle on the same worker.

@@ -494,6 +494,13 @@ QCoro::Task<void> AppDatabase::clearAllContent()
     });
 }
 
+QCoro::Task<void> AppDatabase::foldJournal()
+{
+    return run([](SqliteConnection& connection) {
+        connection.executeQuietly(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    });
+}
+
 QCoro::Task<void> AppDatabase::clearWatchHistory()
 {
     // One unit: a failure of the second statement must not leave the movie marks cleared alone.

@@ -11,8 +11,11 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+using JsonText::realText;
 
-QString realText(double value)
+} // namespace
+
+QString JsonText::realText(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("NaN");
@@ -57,6 +60,8 @@ QString realText(double value)
     }
     return sign + QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
+
+namespace {
 
 QString scalarText(const Json& value)
 {

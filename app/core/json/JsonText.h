@@ -15,6 +15,9 @@ namespace JsonText {
 // false; a list or object as a bracketed rendering ("[a, 1]", "{key: value}").
 QString text(const nlohmann::ordered_json& value);
 
+// A real's text form, as text() writes it.
+QString realText(double value);
+
 // The member `key` of an object; null when the value is not an object or has no such member.
 const nlohmann::ordered_json* member(const nlohmann::ordered_json& object, const char* key);
 

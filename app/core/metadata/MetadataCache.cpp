@@ -1,4 +1,5 @@
 #include "MetadataCache.h"
+#include "core/logging/StartupMarks.h"
 
 #include "JsonObjectMembers.h"
 #include "core/async/BackgroundWorker.h"
@@ -117,6 +118,7 @@ QCoro::Task<void> MetadataCache::load()
         co_return;
     }
     m_loadState = LoadState::Loading;
+    markStartup("metadata-cache-load");
     std::optional<QString> text;
     try {
         text = m_store ? m_store->getString(MetadataPreferenceKeys::kMetadataCache) : std::nullopt;

@@ -1,4 +1,5 @@
 #include "MetadataImageCache.h"
+#include "core/logging/StartupMarks.h"
 
 #include "core/async/BackgroundWorker.h"
 #include "core/async/RequestGuard.h"
@@ -68,6 +69,7 @@ MetadataImageCache::MetadataImageCache(MetadataImageCacheOptions options, QObjec
     QFile file(m_options.indexFile);
     if (file.open(QIODevice::ReadOnly))
         m_index = ImageCacheIndex::fromJson(file.readAll());
+    markStartup("image-index-read");
 
     m_indexTimer.setSingleShot(true);
     m_indexTimer.setInterval(m_options.indexWriteDelay);
@@ -196,6 +198,7 @@ QStringList MetadataImageCache::takeExpired()
 
 QCoro::Task<void> MetadataImageCache::cleanUpAtStart()
 {
+    markStartup("image-cache-clean-up");
     const RequestGuard guard(this);
     co_await removeInBackground(takeExpired());
     if (!guard)

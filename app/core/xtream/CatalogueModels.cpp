@@ -1,10 +1,11 @@
 #include "CatalogueModels.h"
 
+#include "core/json/JsonDom.h"
 #include "core/json/JsonText.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -17,35 +18,56 @@ using JsonText::member;
 
 // The collector of category ids, without recursion: a deeply nested value cannot exhaust the stack.
 // Work items are handled first in, first out in the order the rule visits them, which a stack gives
-// when each item's parts are pushed in reverse.
+// when each item's parts are pushed in reverse. Values come from either reader.
 class CategoryIdCollector {
 public:
     void collect(const Json* value)
     {
         if (value)
-            m_pending.push_back(Item{value, {}});
-        while (!m_pending.empty()) {
-            Item item = std::move(m_pending.back());
-            m_pending.pop_back();
-            if (item.value)
-                visitValue(*item.value);
-            else
-                visitText(item.text);
-        }
+            m_pending.push_back(Item{Item::Kind::json, value, {}, {}});
+        drain();
+    }
+
+    void collect(const std::optional<JsonDom::Element>& value)
+    {
+        if (value)
+            m_pending.push_back(Item{Item::Kind::document, nullptr, *value, {}});
+        drain();
     }
 
     QStringList ids() const { return m_ids; }
 
 private:
     struct Item {
-        const Json* value; // or, when null, a piece of text
+        enum class Kind { json, document, text } kind;
+        const Json* value;
+        JsonDom::Element element;
         QString text;
     };
+
+    void drain()
+    {
+        while (!m_pending.empty()) {
+            Item item = std::move(m_pending.back());
+            m_pending.pop_back();
+            switch (item.kind) {
+            case Item::Kind::json:
+                visitValue(*item.value);
+                break;
+            case Item::Kind::document:
+                visitElement(item.element);
+                break;
+            case Item::Kind::text:
+                visitText(item.text);
+                break;
+            }
+        }
+    }
 
     void pushChildren(const Json& container)
     {
         for (auto it = container.crbegin(); it != container.crend(); ++it)
-            m_pending.push_back(Item{&*it, {}});
+            m_pending.push_back(Item{Item::Kind::json, &*it, {}, {}});
     }
 
     void visitValue(const Json& value)
@@ -59,9 +81,24 @@ private:
         visitText(JsonText::text(value));
     }
 
+    void visitElement(const JsonDom::Element& value)
+    {
+        using simdjson::dom::element_type;
+        if (value.is_null())
+            return;
+        if (value.type() == element_type::ARRAY || value.type() == element_type::OBJECT) {
+            const std::vector<JsonDom::Member> members = JsonDom::children(value);
+            for (auto it = members.crbegin(); it != members.crend(); ++it)
+                m_pending.push_back(Item{Item::Kind::document, nullptr, it->value, {}});
+            return;
+        }
+        visitText(JsonDom::text(value));
+    }
+
+    static bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('|'); }
+
     void visitText(const QString& raw)
     {
-        static const QRegularExpression separators(QStringLiteral("[,|]"));
         const QString text = raw.trimmed();
         if (text.isEmpty())
             return;
@@ -78,10 +115,15 @@ private:
                 return;
             }
         }
-        if (text.contains(separators)) {
-            const QStringList pieces = text.split(separators);
-            for (auto it = pieces.crbegin(); it != pieces.crend(); ++it)
-                m_pending.push_back(Item{nullptr, *it});
+        if (std::any_of(text.cbegin(), text.cend(), isSeparator)) {
+            // Every piece, empty ones included, pushed last first.
+            qsizetype end = text.size();
+            for (qsizetype i = text.size() - 1; i >= -1; --i) {
+                if (i < 0 || isSeparator(text.at(i))) {
+                    m_pending.push_back(Item{Item::Kind::text, nullptr, {}, text.mid(i + 1, end - i - 1)});
+                    end = i;
+                }
+            }
             return;
         }
         if (!m_seen.contains(text)) {
@@ -108,6 +150,17 @@ qint64 answerValue(const Json& object, const char* key, qint64 fallback)
     return value && !value->is_null() ? asInt(value) : fallback;
 }
 
+QString answerValue(const JsonDom::Element& object, const char* key, const QString& fallback)
+{
+    return JsonDom::asString(JsonDom::member(object, key), fallback);
+}
+
+qint64 answerValue(const JsonDom::Element& object, const char* key, qint64 fallback)
+{
+    const std::optional<JsonDom::Element> value = JsonDom::member(object, key);
+    return value && !value->is_null() ? JsonDom::asInt(value) : fallback;
+}
+
 } // namespace
 
 QStringList parseContentCategoryIds(const Json* categoryIds, const Json* categoryId)
@@ -125,6 +178,15 @@ template<typename Model> void readContentCategories(Model& model, const Json& ob
 {
     model.categoryIds =
         parseContentCategoryIds(member(object, "category_ids"), member(object, "category_id"));
+    model.categoryId = model.categoryIds.isEmpty() ? QString() : model.categoryIds.constFirst();
+}
+
+template<typename Model> void readContentCategories(Model& model, const JsonDom::Element& object)
+{
+    CategoryIdCollector collector;
+    collector.collect(JsonDom::member(object, "category_id"));
+    collector.collect(JsonDom::member(object, "category_ids"));
+    model.categoryIds = collector.ids();
     model.categoryId = model.categoryIds.isEmpty() ? QString() : model.categoryIds.constFirst();
 }
 
@@ -154,6 +216,37 @@ SeriesResponseModel SeriesResponseModel::fromJson(const Json& object)
 }
 
 CategoryResponseModel CategoryResponseModel::fromJson(const Json& object, CategoryType type)
+{
+    CategoryResponseModel model;
+    CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_MODEL_READ)
+    model.type = type;
+    return model;
+}
+
+ChannelResponseModel ChannelResponseModel::fromDocument(const JsonDom::Element& object)
+{
+    ChannelResponseModel model;
+    CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_READ)
+    return model;
+}
+
+MovieResponseModel MovieResponseModel::fromDocument(const JsonDom::Element& object)
+{
+    MovieResponseModel model;
+    readContentCategories(model, object);
+    CATALOGUE_MOVIES_COLUMNS(CATALOGUE_MODEL_READ)
+    return model;
+}
+
+SeriesResponseModel SeriesResponseModel::fromDocument(const JsonDom::Element& object)
+{
+    SeriesResponseModel model;
+    readContentCategories(model, object);
+    CATALOGUE_SERIES_COLUMNS(CATALOGUE_MODEL_READ)
+    return model;
+}
+
+CategoryResponseModel CategoryResponseModel::fromDocument(const JsonDom::Element& object, CategoryType type)
 {
     CategoryResponseModel model;
     CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_MODEL_READ)

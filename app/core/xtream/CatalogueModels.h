@@ -11,9 +11,16 @@
 #include <charconv>
 #include <string_view>
 
+namespace simdjson::dom {
+class element;
+}
+
 // The provider's catalogue records (Xtream get_live_streams, get_vod_streams, get_series and the three
 // category lists), read leniently from one JSON object each into plain fields. No field's type makes
 // reading fail: missing keys and nulls give the defaults, numbers and texts convert both ways.
+
+// Each model reads from either reader's object: fromJson from the complete reader's, fromDocument from the
+// fast reader's (the download's), with the same results.
 
 // A model's fields are the columns a download fills (see CatalogueColumnLists.h), each starting at the
 // column's default; the category kind is held as a CategoryType.
@@ -97,6 +104,7 @@ struct ChannelResponseModel {
     CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_FIELD)
 
     static ChannelResponseModel fromJson(const nlohmann::ordered_json& object);
+    static ChannelResponseModel fromDocument(const simdjson::dom::element& object);
     bool operator==(const ChannelResponseModel&) const = default;
 };
 
@@ -105,6 +113,7 @@ struct MovieResponseModel {
     QStringList categoryIds;
 
     static MovieResponseModel fromJson(const nlohmann::ordered_json& object);
+    static MovieResponseModel fromDocument(const simdjson::dom::element& object);
     CategoryExpansion<MovieResponseModel> expandCategoryMemberships() const
     {
         return CategoryExpansion<MovieResponseModel>(*this);
@@ -117,6 +126,7 @@ struct SeriesResponseModel {
     QStringList categoryIds;
 
     static SeriesResponseModel fromJson(const nlohmann::ordered_json& object);
+    static SeriesResponseModel fromDocument(const simdjson::dom::element& object);
     CategoryExpansion<SeriesResponseModel> expandCategoryMemberships() const
     {
         return CategoryExpansion<SeriesResponseModel>(*this);
@@ -133,5 +143,6 @@ struct CategoryResponseModel {
 
     // The kind comes from the list the caller reads.
     static CategoryResponseModel fromJson(const nlohmann::ordered_json& object, CategoryType type);
+    static CategoryResponseModel fromDocument(const simdjson::dom::element& object, CategoryType type);
     bool operator==(const CategoryResponseModel&) const = default;
 };

@@ -141,6 +141,8 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
             return load->run(transaction, current);
         };
         co_await database->transaction(std::move(body));
+        // The download wrote a journal as large as the catalogue; the next start would index it first.
+        co_await database->foldJournal();
 
         co_await contentState.activate(*account);
         const QString revision = revisionNow();

@@ -1,4 +1,5 @@
 #include "HomeController.h"
+#include "core/logging/StartupMarks.h"
 
 #include "HomeDestinations.h"
 #include "RefreshReminder.h"
@@ -17,6 +18,7 @@
 #include "core/session/AccountAccess.h"
 #include "core/session/AccountStore.h"
 #include "core/settings/PreferenceTable.h"
+#include "core/startup/FirstScreenContent.h"
 
 #include <QDateTime>
 
@@ -56,6 +58,7 @@ void HomeController::start()
 {
     if (m_database)
         return;
+    markStartup("database-open");
     m_database = m_services.catalogue->open();
     connect(m_services.access, &AccountAccess::stateChanged, this, [this] { loadServerTheme(); });
     loadServerTheme();
@@ -94,6 +97,7 @@ QCoro::Task<void> HomeController::loadHomeContent()
     lists.favouriteMovies = co_await std::move(favouriteMovies);
     lists.favouriteSeries = co_await std::move(favouriteSeries);
     lists.favouriteChannels = co_await std::move(favouriteChannels);
+    markStartup("first-list-read");
     if (!guard)
         co_return;
     if (failed) {
@@ -125,6 +129,7 @@ void HomeController::applyLists(HomeLists lists)
     m_error = false;
     emit listsChanged();
     updateSections();
+    FirstScreenContent::instance().markShown();
 }
 
 void HomeController::updateSections()

@@ -1,4 +1,5 @@
 #include "SavedHomeController.h"
+#include "core/logging/StartupMarks.h"
 
 #include "core/session/DenyPlayback.h"
 
@@ -130,6 +131,7 @@ QCoro::Task<void> SavedHomeController::check(bool allowConfigRefresh)
 {
     if (m_checking || !active())
         co_return;
+    markStartup("account-check");
     setChecking(true);
     const QPointer<SavedHomeController> self(this);
     // Answers false once the screen is gone or another sign-in has started.

@@ -1,4 +1,5 @@
 #include "SplashController.h"
+#include "core/logging/StartupMarks.h"
 
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
@@ -104,6 +105,7 @@ QCoro::Task<void> SplashController::startup()
 
 QCoro::Task<void> SplashController::checkUserAndNavigate()
 {
+    markStartup("splash-check");
     const RequestGuard guard = RequestGuard::next(this, m_checks);
     m_loading = true;
     m_lastAccess.reset();
@@ -165,6 +167,7 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
 
 void SplashController::openSavedHome(const SaveUserItem& user, bool allowConfigRefresh, bool checkOnOpen)
 {
+    markStartup("saved-home-opened");
     Navigator::instance().replace(Pages::savedHome(),
                                   {{QStringLiteral("user"), QVariant::fromValue(user)},
                                    {QStringLiteral("validator"), QVariant::fromValue(validator())},

@@ -49,6 +49,8 @@ private slots:
     void oddButValidAnswersAreRead();
     void streamedAnswerGivesTheSameRowsAsTheWholeOne();
     void largeAnswerDecodedInPartsKeepsTheAnswerOrder();
+    void downloadReadsEveryValueAsTheCompleteReader_data();
+    void downloadReadsEveryValueAsTheCompleteReader();
 };
 
 void CatalogueRowFormingTest::titlesBecomeOneRowPerCategory_data()
@@ -206,6 +208,70 @@ void CatalogueRowFormingTest::streamedAnswerGivesTheSameRowsAsTheWholeOne()
     QCOMPARE(streamed.count, 5);
     QCOMPARE(describe(streamed.rows), describe(formMovieRows(Json::parse(body))));
     QCOMPARE(describe(streamed.rows), (QStringList{"1/4/A", "1/8/A2", "1/9/A", "1/10/A", "2/4/B"}));
+}
+
+void CatalogueRowFormingTest::downloadReadsEveryValueAsTheCompleteReader_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    // Every column of every list gets the value; the download's reader must give what the complete
+    // reader gives, down to the text form of numbers, lists and objects.
+    const QList<QByteArray> values{
+        "null", "true", "false", "0", "-0", "-0.0", "42", "-42", "12.0", "7.25", "0.1", "1e20", "1e21",
+        "0.000001", "1.5e-7", "1e-400", "9223372036854775807", "-9223372036854775808", "9223372036854775808",
+        "18446744073709551615", "1e30", "-9223372036854775808.0", "1.9", "-1.9",
+        // beyond 64 bits: read as reals by the complete reader
+        "18446744073709551616", "-9223372036854775809", "123456789012345678901234567890", R"("")",
+        R"(" 17 ")", R"("0x1F")", R"("-0x10")", R"("+5")", R"("1.0")", R"("bbc.one.uk")", R"("3, 7|9")",
+        R"("[4, 8]")", R"("[4, 8")", R"("[1],[2")", R"(" , |")", R"("\u0000a\n\"\\")",
+        R"("\ud83c\udfac caf\u00e9")", "\"\u0645\u0633\u0644\u0633\u0644\"",
+        R"([1, "a", null, [2.5], {"b": 1, "a": {"c": true}}])", R"([null, " ", ""])", R"([" 3 "])",
+        R"({"b": 1, "a": 2, "b": 3})", R"({"x": {"k": 1, "k": [2, {"k": 3, "j": 4, "k": 5}]}, "y": 6})",
+        R"([[["deep"]], {"": 1}])", R"([true, 1.0, -0, 1e21])", R"({})", R"([])"};
+    for (const QByteArray& value : values)
+        QTest::newRow(value.constData()) << value;
+    QTest::newRow("nesting beyond the fast reader's depth")
+        << QByteArray(2000, '[') + "7" + QByteArray(2000, ']');
+}
+
+void CatalogueRowFormingTest::downloadReadsEveryValueAsTheCompleteReader()
+{
+    QFETCH(QByteArray, value);
+    const QList<QByteArray> columns{"id",
+                                    "name",
+                                    "stream_id",
+                                    "series_id",
+                                    "stream_icon",
+                                    "cover",
+                                    "rating",
+                                    "category_id",
+                                    "category_ids",
+                                    "added",
+                                    "last_modified",
+                                    "category_name",
+                                    "direct_source",
+                                    "tv_archive",
+                                    "epg_channel_id",
+                                    "parent_id",
+                                    "type",
+                                    "is_favourite"};
+    QByteArray element = "{";
+    for (const QByteArray& column : columns)
+        element += '"' + column + "\": " + value + ", ";
+    // The same names again, later ones win: ids given as plain texts.
+    element += R"("stream_id": "s1", "series_id": "s1", "name": )" + value + "}";
+    QByteArray lonely = R"({"stream_id": 2, "series_id": 2, "category_ids": )" + value +
+                        R"(, "category_id": )" + value + ", \"name\": " + value + "}";
+    const QByteArray body = "[" + element + ", " + lonely + ", " + value + "]";
+    const Json whole = Json::parse(body);
+    const QString action = QStringLiteral("get_vod_streams");
+
+    QCOMPARE(formCatalogueList(body, action, ChannelRows()).rows, formChannelRows(whole));
+    QCOMPARE(formCatalogueList(body, action, CategoryRows(CategoryType::movie)).rows,
+             formCategoryRows(whole, CategoryType::movie));
+    const QList<MovieResponseModel> movies = formCatalogueList(body, action, MovieRows()).rows;
+    QCOMPARE(movies, formMovieRows(whole));
+    QVERIFY(!movies.isEmpty());
+    QCOMPARE(formCatalogueList(body, action, SeriesRows()).rows, formSeriesRows(whole));
 }
 
 QTEST_MAIN(CatalogueRowFormingTest)

@@ -41,6 +41,7 @@ private slots:
     void recordedOwnerIsCapturedInEveryMode();
     void brandingComesFromTheAccountsServerDetails();
     void requestsAskTheListsInOrderWithTrimmedCredentials();
+    void nextStartFindsNoJournalToIndex();
 
 private:
     std::unique_ptr<FakeProvider> m_provider;
@@ -206,6 +207,19 @@ void DownloadDataModesTest::requestsAskTheListsInOrderWithTrimmedCredentials()
                                    credentials + QStringLiteral("get_vod_streams"),
                                    credentials + QStringLiteral("get_series_categories"),
                                    credentials + QStringLiteral("get_series")}));
+}
+
+void DownloadDataModesTest::nextStartFindsNoJournalToIndex()
+{
+    m_fixture->seedPreviousCatalogue();
+    m_fixture->signIn(m_fixture->account());
+    DownloadDataController& screen =
+        m_fixture->open(Pages::downloadSignInMode(), {Pages::splash(), Pages::login()});
+    awaitTask(screen.startFullLoadIfNeeded());
+
+    QVERIFY(!screen.failed());
+    QCOMPARE(QFileInfo(m_fixture->databasePath() + QStringLiteral("-wal")).size(), 0);
+    QCOMPARE(m_fixture->count(QStringLiteral("movies")), DownloadTestFixture::kMovieRows);
 }
 
 QTEST_MAIN(DownloadDataModesTest)

@@ -14,6 +14,7 @@
 #include "core/session/AccountAccess.h"
 #include "core/session/LocalStorageService.h"
 #include "core/settings/PreferenceTable.h"
+#include "core/startup/FirstScreenContent.h"
 
 #include <AwaitTask.h>
 #include <FakePlatform.h>
@@ -86,6 +87,8 @@ private slots:
     void init();
     void cleanup();
 
+    // First: the mark is once per process.
+    void appliedRailsLetTheStartUpWorkTheyWaitedForBegin();
     void showsTheRailsOfTheCatalogueAndTheProvider();
     void reloadsAfterTheRefreshPageCloses_data();
     void reloadsAfterTheRefreshPageCloses();
@@ -166,6 +169,18 @@ void HomeControllerTest::growCatalogue()
     awaitTask(database->insertChannels(listOf(channelModel(QStringLiteral("4"), QStringLiteral("Four")))));
     awaitTask(database->insertMovies(listOf(movieModel(QStringLiteral("12"), QStringLiteral("Third film")))));
     awaitTask(database->insertSeries(listOf(seriesModel(QStringLiteral("21"), QStringLiteral("Show two")))));
+}
+
+void HomeControllerTest::appliedRailsLetTheStartUpWorkTheyWaitedForBegin()
+{
+    FirstScreenContent& content = FirstScreenContent::instance();
+    QSignalSpy shown(&content, &FirstScreenContent::shown);
+    const auto controller = startController();
+    QVERIFY(!content.isShown());
+
+    QTRY_COMPARE(controller->liveRail()->count(), 3);
+    QVERIFY(content.isShown());
+    QCOMPARE(shown.count(), 1);
 }
 
 void HomeControllerTest::showsTheRailsOfTheCatalogueAndTheProvider()
