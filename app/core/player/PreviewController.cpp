@@ -179,9 +179,10 @@ void PreviewController::onPlayerError()
     if (request == m_lastFailedRequestId)
         return;
     m_lastFailedRequestId = request;
-    qCWarning(lcPlayer).noquote() << "❌ Preview stream"
-                                  << (m_screen.selectedStreamId ? m_screen.selectedStreamId() : QString())
-                                  << "failed (request" << request << ")";
+    qCWarning(lcPlayer).noquote()
+        << QStringLiteral("❌ Preview stream %1 failed (request %2)")
+               .arg(m_screen.selectedStreamId ? m_screen.selectedStreamId() : QString())
+               .arg(request);
     stopFailedPreview(request);
 }
 

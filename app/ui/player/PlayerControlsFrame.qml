@@ -22,6 +22,21 @@ FocusScope {
     }
     Component.onCompleted: forceActiveFocus()
 
+    // Any pointer movement over the screen shows the controls, over the controls and panels too: a
+    // handler on the frame sees the hover its children take. A pointer at rest moves nothing.
+    HoverHandler {
+        id: hover
+        property point last: Qt.point(-1, -1)
+        onPointChanged: {
+            const position = hover.point.position
+            if (!hover.hovered || (position.x === last.x && position.y === last.y))
+                return
+            last = position
+            if (frame.controls !== null)
+                frame.controls.showControlsNow()
+        }
+    }
+
     // The layers are made once the controls are given.
     Loader {
         anchors.fill: parent
@@ -70,12 +85,6 @@ FocusScope {
                     frame.controls.doubleTapDown(eventPoint.position.x)
                     frame.controls.doubleTap(frame.width > 0 ? frame.width : (Window.window ? Window.window.width : 0))
                 }
-            }
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.NoButton
-                hoverEnabled: true
-                onPositionChanged: frame.controls.showControlsNow()
             }
 
             Item {
