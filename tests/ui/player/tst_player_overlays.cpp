@@ -107,7 +107,7 @@ void PlayerOverlaysTest::pointerOverTheControlsKeepsThemAndAClickActs()
     QQuickItem* root = m_scene->load(
         "import QtQuick\nimport QtQuick.Controls\nimport Corvane.Player\n"
         "PlayerControlsFrame {\n id: frame\n width: 800; height: 600\n property int clicks: 0\n"
-        " bottomRow: Component { Button { objectName: \"probe\"; text: \"Probe\"; onClicked: frame.clicks++ } }\n"
+        " bottomRow: Component { Button { objectName: \"probe\"; text: \"Probe\"; hoverEnabled: true; onClicked: frame.clicks++ } }\n"
         "}\n");
     QVERIFY(root);
     root->setProperty("controls", QVariant::fromValue(m_controls.get()));
@@ -115,6 +115,7 @@ void PlayerOverlaysTest::pointerOverTheControlsKeepsThemAndAClickActs()
     QTRY_VERIFY((probe = m_scene->find("probe")) && probe->isVisible() && probe->width() > 0);
     QQuickWindow& window = m_scene->window();
     const QPoint onProbe = sceneCentre(probe);
+    // The probe takes the hover as a desktop's buttons do (the offscreen platform turns hover effects off).
 
     // Moving over a button restarts the five seconds like anywhere else on the screen.
     QTest::mouseMove(&window, QPoint(10, 10));
