@@ -45,6 +45,11 @@ FocusScope {
             PlayerVideoSurface {
                 anchors.fill: parent
                 controls: frame.controls
+                // Subtitles rise above the progress bar and the bottom row while they show.
+                subtitleBottomInset: frame.controls.showControls
+                                     ? Math.max(0, height - controlsColumn.y
+                                                - (progressBar.visible ? progressBar.y : bottomRowLoader.y))
+                                     : 0
             }
 
             BusyIndicator {
@@ -106,6 +111,7 @@ FocusScope {
                 }
 
                 ColumnLayout {
+                    id: controlsColumn
                     anchors.fill: parent
                     anchors.margins: 20
                     spacing: 0
@@ -116,6 +122,7 @@ FocusScope {
                     }
                     Item { Layout.fillHeight: true }
                     PlayerProgressBar {
+                        id: progressBar
                         Layout.fillWidth: true
                         visible: frame.controls.seeking
                         fraction: frame.controls.progressFraction
@@ -125,6 +132,7 @@ FocusScope {
                     }
                     Item { Layout.preferredHeight: 12 }
                     Loader {
+                        id: bottomRowLoader
                         Layout.fillWidth: true
                         sourceComponent: frame.bottomRow
                     }

@@ -133,6 +133,15 @@ void PlayerOverlaysTest::pointerOverTheControlsKeepsThemAndAClickActs()
     QTest::mouseClick(&window, Qt::LeftButton, {}, onProbe + QPoint(-3, 0));
     QTRY_COMPARE(QQmlProperty::read(root, "clicks").toInt(), 1);
     QVERIFY(m_controls->showControls());
+
+    // Subtitles keep clear of the shown bar, and go back down when it hides.
+    auto* video = m_scene->find("playerVideo");
+    QVERIFY(video);
+    const qreal barTop = probe->mapToScene(QPointF(0, 0)).y();
+    QVERIFY2(video->property("subtitleBottomInset").toReal() >= window.height() - barTop,
+             qPrintable(QString::number(video->property("subtitleBottomInset").toReal())));
+    clock->advance(5s);
+    QTRY_COMPARE(video->property("subtitleBottomInset").toReal(), 0.0);
 }
 
 QTEST_MAIN(PlayerOverlaysTest)
