@@ -102,8 +102,7 @@ LiveStreamPlayback::openFirstPlayable(QList<LiveStreamCandidate> candidates, Med
     if (!playing || !guarded || !stillWanted() || isBlocked(options))
         co_return std::nullopt;
     // Once playing, a stream that waits for data as long as it may take to start has stopped.
-    guarded->superviseLiveStream(options.startupTimeout,
-                                options.clock ? options.clock : Clock::system());
+    guarded->superviseLiveStream(options.startupTimeout, options.clock ? options.clock : Clock::system());
     co_return LiveStreamOpenResult{candidate};
 }
 

@@ -200,8 +200,8 @@ void MpvPlayer::handleEndFile(const mpv_event& event)
     m_wantedEnded = true;
     // Without a working audio device the engine plays the picture alone and still calls the end of the
     // file a failure; after frames were shown, that is the end of the file like any other.
-    const bool noAudioDevice = ended.reason == MPV_END_FILE_REASON_ERROR &&
-                               ended.error == MPV_ERROR_AO_INIT_FAILED && m_frameShown;
+    const bool noAudioDevice =
+        ended.reason == MPV_END_FILE_REASON_ERROR && ended.error == MPV_ERROR_AO_INIT_FAILED && m_frameShown;
     m_wantedPlayedToEnd = ended.reason == MPV_END_FILE_REASON_EOF || noAudioDevice;
     refreshState();
     if (ended.reason == MPV_END_FILE_REASON_ERROR && !noAudioDevice)

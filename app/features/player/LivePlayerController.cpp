@@ -68,8 +68,10 @@ QCoro::Task<void> LivePlayerController::start(LivePlayerRequestPtr request)
     m_session = std::make_unique<LivePlayerSession>(request, controls->player(), hooks);
     LivePlayerSession* session = m_session.get();
     connect(session, &LivePlayerSession::controlsWanted, controls, &PlayerControls::showControlsNow);
-    // A tap that hides the overlay closes the channel panel; the auto-hide leaves it for the overlay's return.
-    connect(controls, &PlayerControls::hiddenByTap, session, [session] { session->setShowChannelPanel(false); });
+    // A tap that hides the overlay closes the channel panel; the auto-hide leaves it for the overlay's
+    // return.
+    connect(controls, &PlayerControls::hiddenByTap, session,
+            [session] { session->setShowChannelPanel(false); });
     connect(session, &LivePlayerSession::channelChanged, this,
             [controls, session] { controls->setMediaKey(session->trackPreferenceKey()); });
     controls->setMediaKey(session->trackPreferenceKey());

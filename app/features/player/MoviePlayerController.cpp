@@ -246,7 +246,9 @@ QList<PlayerInfoRow> MoviePlayerController::infoRows() const
 {
     const AppStrings strings = AppStrings::of();
     const MediaPlayerState state = m_controls->player() ? m_controls->player()->state() : MediaPlayerState{};
-    const auto count = [](const QList<MediaTrack>& tracks) { return QString::number(playerTrackCount(tracks)); };
+    const auto count = [](const QList<MediaTrack>& tracks) {
+        return QString::number(playerTrackCount(tracks));
+    };
     return {
         {strings._text(QStringLiteral("movie")), title()},
         {strings._text(QStringLiteral("progress")), formatPlayerInfoDuration(m_controls->position())},

@@ -256,7 +256,8 @@ void LiveStreamPlaybackTest::playingStreamThatWaitsForDataAsLongAsTheStartupFail
 {
     FakeMediaPlayer player;
     player.onOpen = [](FakeMediaPlayer& engine) { engine.reportPlaying(true); };
-    QVERIFY(open(player, [] { return true; }, timeout(300ms)));
+    QVERIFY(open(
+        player, [] { return true; }, timeout(300ms)));
     player.reportBuffering(false);
     QSignalSpy errors(&player, &MediaPlayer::errorOccurred);
     QElapsedTimer waiting;
@@ -270,7 +271,8 @@ void LiveStreamPlaybackTest::playingStreamThatEndsFails()
 {
     FakeMediaPlayer player;
     player.onOpen = [](FakeMediaPlayer& engine) { engine.reportPlaying(true); };
-    QVERIFY(open(player, [] { return true; }, timeout(300ms)));
+    QVERIFY(open(
+        player, [] { return true; }, timeout(300ms)));
     QSignalSpy errors(&player, &MediaPlayer::errorOccurred);
     player.reportEnded(); // a live stream has no end
     QCOMPARE(errors.size(), 1);

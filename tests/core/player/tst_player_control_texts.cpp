@@ -172,8 +172,10 @@ void PlayerControlTextsTest::trackRowLabel_data()
     QTest::newRow("series video size") << sized << TrackType::video << series << "1280x720";
     QTest::newRow("series video without size") << languageOnly << TrackType::video << series << "auto";
     QTest::newRow("series leading auto") << MediaTrack::automatic() << TrackType::video << series << "auto";
-    QTest::newRow("series leading no reads auto") << MediaTrack::none() << TrackType::video << series << "auto";
-    QTest::newRow("series rule leaves audio alone") << MediaTrack::none() << TrackType::audio << series << "no";
+    QTest::newRow("series leading no reads auto")
+        << MediaTrack::none() << TrackType::video << series << "auto";
+    QTest::newRow("series rule leaves audio alone")
+        << MediaTrack::none() << TrackType::audio << series << "no";
 }
 
 void PlayerControlTextsTest::trackRowLabel()

@@ -333,7 +333,8 @@ void MoviePlayerControllerTest::resumeWithoutADurationLogsOneCleanLine()
     g_log.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     MoviePlayerController& controller = start(true);
-    const bool logged = runUntil([] { return !g_log.filter(QStringLiteral("duration was not ready")).isEmpty(); });
+    const bool logged =
+        runUntil([] { return !g_log.filter(QStringLiteral("duration was not ready")).isEmpty(); });
     qInstallMessageHandler(previous);
     QVERIFY(logged);
     // Word for word: no blank before the semicolon.

@@ -34,11 +34,10 @@ private slots:
         m_platform = std::make_unique<FakePlatform>();
         m_scene = std::make_unique<QmlTestScene>();
         m_warnings.clear();
-        connect(&m_scene->engine(), &QQmlEngine::warnings, this,
-                [this](const QList<QQmlError>& warnings) {
-                    for (const QQmlError& warning : warnings)
-                        m_warnings.append(warning.toString());
-                });
+        connect(&m_scene->engine(), &QQmlEngine::warnings, this, [this](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings)
+                m_warnings.append(warning.toString());
+        });
     }
     void cleanup()
     {
@@ -104,11 +103,12 @@ void PlayerOverlaysTest::pointerOverTheControlsKeepsThemAndAClickActs()
                                   .access = nullptr,
                                   .ensurePlayback = [] { return true; }});
     m_controls->start();
-    QQuickItem* root = m_scene->load(
-        "import QtQuick\nimport QtQuick.Controls\nimport Corvane.Player\n"
-        "PlayerControlsFrame {\n id: frame\n width: 800; height: 600\n property int clicks: 0\n"
-        " bottomRow: Component { Button { objectName: \"probe\"; text: \"Probe\"; hoverEnabled: true; onClicked: frame.clicks++ } }\n"
-        "}\n");
+    QQuickItem* root =
+        m_scene->load("import QtQuick\nimport QtQuick.Controls\nimport Corvane.Player\n"
+                      "PlayerControlsFrame {\n id: frame\n width: 800; height: 600\n property int clicks: 0\n"
+                      " bottomRow: Component { Button { objectName: \"probe\"; text: \"Probe\"; "
+                      "hoverEnabled: true; onClicked: frame.clicks++ } }\n"
+                      "}\n");
     QVERIFY(root);
     root->setProperty("controls", QVariant::fromValue(m_controls.get()));
     QQuickItem* probe = nullptr;
