@@ -6,6 +6,10 @@
   app/features/  a screen family includes nothing from another one, and opens no HTTP client itself
   player API     only app/core/xtream/ puts a user name or password into a request
 
+Headers generated at build time (core/settings/PreferenceTable.h, core/localization/AppStrings.h, ...)
+count for the folder they are included from; their own includes are read from their generator's output in
+a build folder when one exists, else from the generator script's include lines.
+
 Usage: check-layers.py [repository root]   (exit status 1 and one line per fault when a rule is broken)
 """
 
@@ -41,7 +45,8 @@ def area_of(relative: pathlib.PurePosixPath):
 
 
 def resolve(root: pathlib.Path, source: pathlib.Path, include: str, core_dirs):
-    """The app file an include names, or None for anything outside app/ (Qt, libraries, generated)."""
+    """The app file an include names, or None for anything outside app/ (Qt, libraries). A header generated
+    at build time resolves to where it would lie in app/ when its folder exists there."""
     app = root / "app"
     for candidate in (app / include, source.parent / include):
         if candidate.is_file():
@@ -51,7 +56,25 @@ def resolve(root: pathlib.Path, source: pathlib.Path, include: str, core_dirs):
         for folder in core_dirs:
             if (folder / include).is_file():
                 return folder / include
+    generated = app / include
+    if "/" in include and include.endswith(".h") and generated.parent.is_dir():
+        return generated
     return None
+
+
+def generated_text(root: pathlib.Path, header: pathlib.Path):
+    """The include lines of a generated header: the newest copy in a build folder, else the lines its
+    generator script writes (an #include inside a quoted string)."""
+    relative = header.relative_to(root / "app")
+    copies = sorted((p for p in root.glob("build*/**/" + relative.as_posix()) if p.is_file()),
+                    key=lambda p: p.stat().st_mtime)
+    if copies:
+        return copies[-1].read_text(encoding="utf-8", errors="replace")
+    lines = []
+    for script in header.parent.glob("*.py"):
+        for match in re.finditer(r"#include \"([^\"]+)\"", script.read_text(encoding="utf-8")):
+            lines.append(f'#include "{match.group(1)}"')
+    return "\n".join(lines)
 
 
 def find_cycle(graph):
@@ -88,8 +111,18 @@ def main():
     faults = []
     graph = {}
 
+    generated = set()
     for path in sorted(app.rglob("*")):
         if not path.is_file():
+            continue
+        for match in INCLUDE.finditer(path.read_text(encoding="utf-8", errors="replace")
+                                      if path.suffix in SOURCE_SUFFIXES else ""):
+            target = resolve(root, path, match.group(1), core_dirs)
+            if target is not None and not target.is_file():
+                generated.add(target)
+
+    for path in sorted(app.rglob("*")) + sorted(generated):
+        if not path.is_file() and path not in generated:
             continue
         relative = pathlib.PurePosixPath(path.relative_to(root).as_posix())
         where = area_of(relative)
@@ -97,7 +130,7 @@ def main():
             faults.append(f"{relative}: QML file in app/core/ (views live in app/ui/ or app/features/)")
         if path.suffix not in SOURCE_SUFFIXES or where is None:
             continue
-        text = path.read_text(encoding="utf-8", errors="replace")
+        text = generated_text(root, path) if path in generated else path.read_text(encoding="utf-8", errors="replace")
 
         if not relative.as_posix().startswith("app/core/xtream/"):
             for match in CREDENTIAL_QUERY.finditer(text):

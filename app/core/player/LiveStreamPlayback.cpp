@@ -97,9 +97,12 @@ LiveStreamPlayback::openFirstPlayable(QList<LiveStreamCandidate> candidates, Med
     if (!stillWanted() || isBlocked(options))
         co_return std::nullopt;
     const LiveStreamCandidate candidate = candidates.first();
+    const QPointer<MediaPlayer> guarded(player);
     const bool playing = co_await _openCandidate(candidate, std::move(headers), stillWanted, player, options);
-    if (!playing || !stillWanted() || isBlocked(options))
+    if (!playing || !guarded || !stillWanted() || isBlocked(options))
         co_return std::nullopt;
+    // Once playing, a stream that waits for data as long as it may take to start has stopped.
+    guarded->superviseLiveStream(options.startupTimeout, options.clock ? options.clock : Clock::system());
     co_return LiveStreamOpenResult{candidate};
 }
 

@@ -1,5 +1,7 @@
 #include "MediaPlayer.h"
 
+#include "core/async/Clock.h"
+
 namespace {
 
 // Stores the value; true when it differs from the one it replaced.
@@ -39,11 +41,60 @@ const MediaTrack& MediaPlayerState::currentTrack(TrackType type) const
     return videoTrack;
 }
 
+MediaPlayer::MediaPlayer(QObject* parent)
+    : QObject(parent)
+{
+}
+
+MediaPlayer::~MediaPlayer() = default;
+
+void MediaPlayer::superviseLiveStream(std::chrono::milliseconds limit, std::shared_ptr<Clock> clock)
+{
+    m_stallLimit = limit;
+    m_stallClock = clock ? std::move(clock) : Clock::system();
+    m_stallTimer.reset();
+    checkStall();
+}
+
+void MediaPlayer::checkStall()
+{
+    const bool waiting = m_stallLimit > std::chrono::milliseconds(0) && m_state.mediaOpen &&
+                         m_state.frameShown && m_state.buffering;
+    if (!waiting) {
+        m_stallTimer.reset();
+        return;
+    }
+    if (m_stallTimer)
+        return;
+    m_stallTimer = m_stallClock->startTimer(m_stallLimit, [this] {
+        m_stallTimer.reset();
+        publishError(QStringLiteral("the stream stopped delivering data"));
+    });
+}
+
+void MediaPlayer::publishOpenStarted()
+{
+    m_stallLimit = std::chrono::milliseconds(0);
+    m_stallTimer.reset();
+    emit openStarted();
+}
+
+void MediaPlayer::publishEnded(bool ended)
+{
+    if (!replaced(m_state.ended, ended))
+        return;
+    emit endedChanged(ended);
+    if (ended && m_stallLimit > std::chrono::milliseconds(0))
+        publishError(QStringLiteral("the live stream ended"));
+}
+
 void MediaPlayer::publishMedia(bool open, bool frameShown)
 {
     const bool openChanged = replaced(m_state.mediaOpen, open);
-    if (replaced(m_state.frameShown, frameShown) || openChanged)
+    if (replaced(m_state.frameShown, frameShown) || openChanged) {
+        checkStall();
         emit mediaChanged();
+    }
 }
 
 void MediaPlayer::publishPaused(bool paused)
@@ -78,8 +129,10 @@ void MediaPlayer::publishPlaying(bool playing)
 
 void MediaPlayer::publishBuffering(bool buffering)
 {
-    if (replaced(m_state.buffering, buffering))
+    if (replaced(m_state.buffering, buffering)) {
+        checkStall();
         emit bufferingChanged(buffering);
+    }
 }
 
 void MediaPlayer::publishPosition(std::chrono::milliseconds position)

@@ -9,7 +9,11 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
+
+class Clock;
+class ClockTimer;
 
 // HTTP request headers sent with every request of one media item.
 using MediaHttpHeaders = QMap<QString, QString>;
@@ -30,6 +34,9 @@ struct MediaPlayerState {
     bool mediaOpen = false;
     // The open media has shown a frame (or, without video, played sound) since it was opened.
     bool frameShown = false;
+    // The open media played to its end (not a failure, not a stop); its last picture stays until the next
+    // open or stop.
+    bool ended = false;
     // Playback is held: the engine was asked to pause. An open always starts unpaused.
     bool paused = false;
     double volume = 100.0; // 0..100
@@ -57,9 +64,15 @@ class MediaPlayer : public QObject {
     QML_ANONYMOUS
 
 public:
-    using QObject::QObject;
+    explicit MediaPlayer(QObject* parent = nullptr);
+    ~MediaPlayer() override;
 
     const MediaPlayerState& state() const { return m_state; }
+
+    // For a live stream, which has no end: after it has shown frames, waiting for data longer than
+    // `limit`, or reaching an end, is reported as an error. A stream that stops delivering would otherwise
+    // freeze until the network gives up, a minute later. Holds until the next open; zero turns it off.
+    void superviseLiveStream(std::chrono::milliseconds limit, std::shared_ptr<Clock> clock);
 
     // Opens a URL with these HTTP headers; playback starts on open. Completes once the engine took the
     // request; whether it plays is told by the events.
@@ -86,6 +99,7 @@ signals:
     void rateChanged(double rate);
     void mutedChanged(bool muted);
     void errorOccurred(const QString& message);
+    void endedChanged(bool ended);
     void playingChanged(bool playing);
     void bufferingChanged(bool buffering);
     void positionChanged(std::chrono::milliseconds position);
@@ -93,7 +107,8 @@ signals:
     void tracksChanged();
 
 protected:
-    void publishOpenStarted() { emit openStarted(); }
+    void publishOpenStarted();
+    void publishEnded(bool ended);
     // Each updates the state and reports a change; repeated values are not reported.
     void publishMedia(bool open, bool frameShown);
     void publishPaused(bool paused);
@@ -111,5 +126,10 @@ protected:
     void publishError(const QString& message) { emit errorOccurred(message); }
 
 private:
+    void checkStall();
+
     MediaPlayerState m_state;
+    std::chrono::milliseconds m_stallLimit{0};
+    std::shared_ptr<Clock> m_stallClock;
+    std::unique_ptr<ClockTimer> m_stallTimer;
 };

@@ -198,8 +198,13 @@ void MpvPlayer::handleEndFile(const mpv_event& event)
     if (!wanted)
         return;
     m_wantedEnded = true;
+    // Without a working audio device the engine plays the picture alone and still calls the end of the
+    // file a failure; after frames were shown, that is the end of the file like any other.
+    const bool noAudioDevice =
+        ended.reason == MPV_END_FILE_REASON_ERROR && ended.error == MPV_ERROR_AO_INIT_FAILED && m_frameShown;
+    m_wantedPlayedToEnd = ended.reason == MPV_END_FILE_REASON_EOF || noAudioDevice;
     refreshState();
-    if (ended.reason == MPV_END_FILE_REASON_ERROR)
+    if (ended.reason == MPV_END_FILE_REASON_ERROR && !noAudioDevice)
         publishError(QString::fromUtf8(mpv_error_string(ended.error)));
 }
 
@@ -308,6 +313,7 @@ void MpvPlayer::refreshState()
     publishMedia(live, live && frameShown);
     publishPaused(m_paused);
     publishPlaying(live && frameShown && !m_paused);
+    publishEnded(m_mediaRequested && m_wantedEnded && m_wantedPlayedToEnd);
 }
 
 void MpvPlayer::submitPosition(milliseconds position, bool immediate)
@@ -409,6 +415,7 @@ QCoro::Task<void> MpvPlayer::open(QString url, MediaHttpHeaders headers)
     m_mediaRequested = true;
     m_wantedEntry = 0;
     m_wantedEnded = false;
+    m_wantedPlayedToEnd = false;
     m_pendingOpen = PendingOpen{std::move(url), std::move(headers)};
     submitPosition(milliseconds(0), true);
     refreshState();
@@ -479,6 +486,7 @@ QCoro::Task<void> MpvPlayer::stop()
     m_pendingOpen.reset();
     m_wantedEntry = 0;
     m_wantedEnded = false;
+    m_wantedPlayedToEnd = false;
     refreshState();
     const OneShot<Reply> stopped = sendCommand({QByteArrayLiteral("stop")});
     const Reply reply = co_await stopped;

@@ -96,6 +96,7 @@ private:
     std::int64_t m_wantedEntry = 0;
     std::int64_t m_activeEntry = 0;
     bool m_wantedEnded = false;
+    bool m_wantedPlayedToEnd = false; // it ended at its end, not by a failure
     bool m_restarted = false;
     bool m_frameShown = false;
     struct FrameQuery {

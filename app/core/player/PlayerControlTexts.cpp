@@ -1,5 +1,7 @@
 #include "PlayerControlTexts.h"
 
+#include "VideoTrackLabels.h"
+
 #include <algorithm>
 
 namespace {
@@ -69,11 +71,25 @@ QString playerVolumeTooltipKey(double volume)
     return volume <= 0 ? QStringLiteral("unmute") : QStringLiteral("mute");
 }
 
-QString playerTrackRowLabel(const MediaTrack& track, TrackType type)
+QString playerTrackRowLabel(const MediaTrack& track, TrackType type, VideoTrackRowLabel videoRule)
 {
-    if (track.title)
-        return *track.title;
-    if (type != TrackType::video && track.language)
-        return *track.language;
-    return track.id;
+    if (type != TrackType::video) {
+        if (track.title)
+            return *track.title;
+        return track.language ? *track.language : track.id;
+    }
+    switch (videoRule) {
+    case VideoTrackRowLabel::titleElseId:
+        return track.title ? *track.title : track.id;
+    case VideoTrackRowLabel::nonEmptyTitleElseId:
+        return track.title && !track.title->isEmpty() ? *track.title : track.id;
+    case VideoTrackRowLabel::titleElseQuality:
+        break;
+    }
+    return track.title ? *track.title : videoTrackQuality(track);
+}
+
+int playerTrackCount(const QList<MediaTrack>& tracks)
+{
+    return int(tracks.size());
 }

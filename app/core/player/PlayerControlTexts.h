@@ -25,6 +25,17 @@ PlayerVolumeIcon playerVolumeIcon(double volume);
 // The text key of the mute button's tooltip: "unmute" while silent, else "mute".
 QString playerVolumeTooltipKey(double volume);
 
+// How a player's Quality sheet names a video track.
+enum class VideoTrackRowLabel {
+    titleElseId,         // the movie player: a present title, even empty
+    nonEmptyTitleElseId, // the live player
+    titleElseQuality,    // the series player: else the track's size, else "auto" ("auto" and "no" too)
+};
+
 // How a track sheet names a row: audio and subtitle tracks by title, else language, else id (a present
-// but empty title stays empty); video tracks by title, else id.
-QString playerTrackRowLabel(const MediaTrack& track, TrackType type);
+// but empty title stays empty); video tracks as the player's rule says.
+QString playerTrackRowLabel(const MediaTrack& track, TrackType type,
+                            VideoTrackRowLabel videoRule = VideoTrackRowLabel::titleElseId);
+// The number a player's information sheet gives for a track list: every entry the engine lists, the
+// leading "auto" and "no" included.
+int playerTrackCount(const QList<MediaTrack>& tracks);

@@ -72,7 +72,8 @@ PlayerControlsVariant PlayerControlsVariant::movie()
                                  .savesProgress = true,
                                  .errorTextKey = QStringLiteral("cannot_play_this_movie"),
                                  .errorLogLine = QStringLiteral("❌ Movie player reported an error"),
-                                 .reconnect = ReconnectPolicy::onDemand()};
+                                 .reconnect = ReconnectPolicy::onDemand(),
+                                 .videoTrackLabel = VideoTrackRowLabel::titleElseId};
 }
 
 PlayerControlsVariant PlayerControlsVariant::series()
@@ -82,7 +83,8 @@ PlayerControlsVariant PlayerControlsVariant::series()
                                  .savesProgress = true,
                                  .errorTextKey = QStringLiteral("cannot_play_this_episode"),
                                  .errorLogLine = QStringLiteral("❌ Series player reported an error"),
-                                 .reconnect = ReconnectPolicy::onDemand()};
+                                 .reconnect = ReconnectPolicy::onDemand(),
+                                 .videoTrackLabel = VideoTrackRowLabel::titleElseQuality};
 }
 
 PlayerControlsVariant PlayerControlsVariant::live()
@@ -92,7 +94,9 @@ PlayerControlsVariant PlayerControlsVariant::live()
                                  .savesProgress = false,
                                  .errorTextKey = QStringLiteral("cannot_play_this_channel"),
                                  .errorLogLine = QStringLiteral("❌ Live player reported an error"),
-                                 .reconnect = ReconnectPolicy::live()};
+                                 .reconnect = ReconnectPolicy::live(),
+                                 .videoTrackLabel = VideoTrackRowLabel::nonEmptyTitleElseId,
+                                 .infoSheetScrolls = false};
 }
 
 PlayerControls::PlayerControls(PlayerControlsVariant variant, PlayerControlsEnvironment environment,
@@ -140,6 +144,7 @@ void PlayerControls::subscribe()
     m_subscriptions.append(connect(player, &MediaPlayer::playingChanged, this, &PlayerControls::onPlaying));
     m_subscriptions.append(connect(player, &MediaPlayer::bufferingChanged, this,
                                    [this](bool buffering) { setFlag(m_isLoading, buffering); }));
+    m_subscriptions.append(connect(player, &MediaPlayer::endedChanged, this, &PlayerControls::onEnded));
     if (!seeking())
         return;
     m_subscriptions.append(connect(player, &MediaPlayer::positionChanged, this,
@@ -269,6 +274,17 @@ void PlayerControls::onPlaying(bool playing)
     emit changed();
 }
 
+void PlayerControls::onEnded(bool ended)
+{
+    if (!ended || m_closed)
+        return;
+    // The last picture stays with the controls over it, until the user moves on.
+    cancelControlsTimer();
+    m_isLoading = false;
+    setFlag(m_showControls, true);
+    emit changed();
+}
+
 void PlayerControls::setFlag(bool& field, bool value)
 {
     if (field == value)
@@ -361,6 +377,7 @@ void PlayerControls::singleTap()
     if (m_showControls) {
         cancelControlsTimer();
         setFlag(m_showControls, false);
+        emit hiddenByTap();
     } else {
         showControlsNow();
     }
@@ -544,9 +561,13 @@ void PlayerControls::openTrackSheet(TrackType type)
     showControlsNow();
     const AppStrings strings = AppStrings::of();
     QVariantList rows;
-    for (const MediaTrack& track : m_player->state().tracks(type))
-        rows.append(QVariantMap{{QStringLiteral("id"), track.id},
-                                {QStringLiteral("label"), playerTrackRowLabel(track, type)}});
+    const MediaPlayerState& state = m_player->state();
+    const QString currentId = state.currentTrack(type).id;
+    for (const MediaTrack& track : state.tracks(type))
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), track.id},
+            {QStringLiteral("label"), playerTrackRowLabel(track, type, m_variant.videoTrackLabel)},
+            {QStringLiteral("current"), track.id == currentId}});
     emit trackSheetRequested(
         {{QStringLiteral("kind"), trackTypeName(type)},
          {QStringLiteral("title"), strings._text(trackSheetTitleKey(type))},
@@ -655,6 +676,7 @@ void PlayerControls::openInfoSheet()
                 QVariantMap{{QStringLiteral("label"), row.label}, {QStringLiteral("value"), row.value}});
     }
     emit infoSheetRequested({{QStringLiteral("title"), m_hooks.infoTitle ? m_hooks.infoTitle() : QString()},
+                             {QStringLiteral("scrolls"), m_variant.infoSheetScrolls},
                              {QStringLiteral("rows"), rows}});
 }
 
@@ -679,6 +701,28 @@ QVariantList PlayerControls::helpRows() const
         rows.append(QVariantMap{{QStringLiteral("keys"), row.keys},
                                 {QStringLiteral("text"), strings._text(row.textKey)}});
     return rows;
+}
+
+bool PlayerControls::trigger(const QString& name)
+{
+    const std::pair<const char*, void (PlayerControls::*)()> actions[] = {
+        {"audio", &PlayerControls::openAudioTracks},
+        {"subtitle", &PlayerControls::openSubtitleTracks},
+        {"subtitleSettings", &PlayerControls::openSubtitleSettings},
+        {"quality", &PlayerControls::openVideoTracks},
+        {"speed", &PlayerControls::openPlaybackSpeed},
+        {"aspect", &PlayerControls::openAspectRatio},
+        {"info", &PlayerControls::openInfoSheet},
+    };
+    for (const auto& [actionName, action] : actions) {
+        if (name != QLatin1String(actionName))
+            continue;
+        if (action == &PlayerControls::openPlaybackSpeed && !m_variant.playbackSpeed)
+            return false;
+        (this->*action)();
+        return true;
+    }
+    return false;
 }
 
 // --- window, leaving, retry ---

@@ -2,6 +2,7 @@
 
 #include "MediaPlayer.h"
 #include "PlayerAspectMode.h"
+#include "PlayerControlTexts.h"
 #include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
 #include "PlayerSettingsService.h"
@@ -35,6 +36,10 @@ struct PlayerControlsVariant {
     QString errorTextKey; // the error view's text
     QString errorLogLine; // written when the engine reports an error
     ReconnectPolicy reconnect = ReconnectPolicy::live();
+    VideoTrackRowLabel videoTrackLabel = VideoTrackRowLabel::titleElseId; // the Quality sheet's rows
+    // The information sheet grows to 72 % and scrolls with an always-visible thumb; else it keeps the
+    // standard sheet height and its rows stay put.
+    bool infoSheetScrolls = true;
 
     static PlayerControlsVariant movie();
     static PlayerControlsVariant series();
@@ -225,6 +230,11 @@ public:
     // [{keys, text}] in the interface language, for this variant.
     Q_INVOKABLE QVariantList helpRows() const;
 
+    // The button strips' actions the three players share, by name: "audio", "subtitle",
+    // "subtitleSettings", "quality", "speed" (players that change speed), "aspect", "info". False for any
+    // other name (a badge, or an action of one player only, which its controller handles first).
+    Q_INVOKABLE bool trigger(const QString& name);
+
     Q_INVOKABLE void toggleFullscreen();
     Q_INVOKABLE void exitPlayer();
     Q_INVOKABLE void retry();
@@ -240,16 +250,19 @@ public:
 
 signals:
     void changed();
-    // Sheets the view opens. Tracks: {kind, title, emptyText, alwaysShowScrollBar, rows: [{id, label}]}.
+    // Sheets the view opens. Tracks: {kind, title, emptyText, alwaysShowScrollBar,
+    // rows: [{id, label, current}]}, `current` on the track the engine has chosen.
     void trackSheetRequested(const QVariantMap& sheet);
     void playbackSpeedSheetRequested(double currentRate);
     void aspectSheetRequested(const QString& currentMode);
     void subtitleSheetRequested(const QVariantMap& current);
-    // {title, rows: [{label, value}]}.
+    // {title, scrolls, rows: [{label, value}]}.
     void infoSheetRequested(const QVariantMap& sheet);
     void shortcutsHelpRequested();
     // The screen leaves the stack with the result true.
     void exitRequested();
+    // A single tap hid the overlay (not the auto-hide): the live player's channel panel closes with it.
+    void hiddenByTap();
 
 private:
     void openTrackSheet(TrackType type);
@@ -263,6 +276,7 @@ private:
     void subscribe();
     void onEngineError();
     void onPlaying(bool playing);
+    void onEnded(bool ended);
     void setFlag(bool& field, bool value);
 
     PlayerControlsVariant m_variant;

@@ -179,9 +179,9 @@ void PreviewController::onPlayerError()
     if (request == m_lastFailedRequestId)
         return;
     m_lastFailedRequestId = request;
-    qCWarning(lcPlayer).noquote() << "❌ Preview stream"
-                                  << (m_screen.selectedStreamId ? m_screen.selectedStreamId() : QString())
-                                  << "failed (request" << request << ")";
+    const QString streamId = m_screen.selectedStreamId ? m_screen.selectedStreamId() : QString();
+    qCWarning(lcPlayer).noquote()
+        << QStringLiteral("❌ Preview stream %1 failed (request %2)").arg(streamId).arg(request);
     stopFailedPreview(request);
 }
 

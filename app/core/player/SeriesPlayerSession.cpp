@@ -83,8 +83,10 @@ SeriesPlayerSession::SeriesPlayerSession(SeriesPlayerRequestPtr request, MediaPl
         m_subscriptions.push_back(
             connect(m_player, &MediaPlayer::tracksChanged, this, &SeriesPlayerSession::tracksChanged));
     }
-    m_progressTimer =
-        std::make_unique<PlayerTicker>(m_hooks.clock, kProgressEvery, [this] { saveProgress(); });
+    // Composed, the controls' own 10 s tick saves through the session; a second ticker would save twice.
+    if (ownReactions)
+        m_progressTimer =
+            std::make_unique<PlayerTicker>(m_hooks.clock, kProgressEvery, [this] { saveProgress(); });
 }
 
 SeriesPlayerSession::~SeriesPlayerSession()

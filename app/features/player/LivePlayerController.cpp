@@ -68,6 +68,10 @@ QCoro::Task<void> LivePlayerController::start(LivePlayerRequestPtr request)
     m_session = std::make_unique<LivePlayerSession>(request, controls->player(), hooks);
     LivePlayerSession* session = m_session.get();
     connect(session, &LivePlayerSession::controlsWanted, controls, &PlayerControls::showControlsNow);
+    // A tap that hides the overlay closes the channel panel; the auto-hide leaves it for the overlay's
+    // return.
+    connect(controls, &PlayerControls::hiddenByTap, session,
+            [session] { session->setShowChannelPanel(false); });
     connect(session, &LivePlayerSession::channelChanged, this,
             [controls, session] { controls->setMediaKey(session->trackPreferenceKey()); });
     controls->setMediaKey(session->trackPreferenceKey());
@@ -89,6 +93,17 @@ QCoro::Task<void> LivePlayerController::start(LivePlayerRequestPtr request)
     co_await session->start();
 }
 
+bool LivePlayerController::trigger(const QString& name)
+{
+    if (name == QLatin1String("channels")) {
+        if (!m_session)
+            return false;
+        m_session->toggleChannelPanel();
+        return true;
+    }
+    return m_controls->trigger(name);
+}
+
 QVariantList LivePlayerController::channelRows() const
 {
     QVariantList rows;
@@ -105,9 +120,7 @@ QList<PlayerInfoRow> LivePlayerController::infoRows() const
     const LivePlayerSession* session = m_session.get();
     const MediaPlayerState& state = m_controls->player()->state();
     const AppStrings strings = AppStrings::of();
-    auto count = [&state](TrackType type) {
-        return QString::number(std::max<qsizetype>(0, state.tracks(type).size() - 2)); // without auto and no
-    };
+    auto count = [&state](TrackType type) { return QString::number(playerTrackCount(state.tracks(type))); };
     return {{text("channel"), session->channelName()},
             {text("stream_id"), session->streamId()},
             {text("quality"), session->qualityLabel()},

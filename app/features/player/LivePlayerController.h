@@ -39,6 +39,8 @@ public:
 
     // The page calls it once the navigator made it, with its `request` property.
     Q_INVOKABLE void start(const QVariant& request);
+    // A button of the strip by name: "channels", else the shared controls' actions.
+    Q_INVOKABLE bool trigger(const QString& name);
     QCoro::Task<void> start(LivePlayerRequestPtr request);
 
 signals:

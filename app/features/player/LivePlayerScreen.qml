@@ -107,9 +107,9 @@ ScreenPage {
                     symbol: page.session && page.session.isFavourite ? "\u2665" : "\u2661"
                     onClicked: page.session.toggleFavourite()
                 }
-                Item { implicitWidth: 12 }
                 HorizontalScrollArrows {
                     Layout.fillWidth: true
+                    Layout.leftMargin: 12 // 24 from the heart with the row's spacing
                     list: ListView {
                         orientation: ListView.Horizontal
                         height: 44
@@ -117,14 +117,14 @@ ScreenPage {
                         clip: true
                         model: [
                             { name: "channels", icon: "\u2630", label: Strings.current._text("channels") },
-                            { name: "quality", badge: true,
+                            { name: "qualityBadge", badge: true,
                               label: page.session ? Strings.current.localizedQualityValue(page.session.qualityLabel) : "" },
-                            { name: "fps", badge: true,
+                            { name: "fpsBadge", badge: true,
                               label: page.session ? Strings.current.fpsValue(page.session.fpsLabel) : "" },
                             { name: "audio", icon: "\u266B", label: Strings.current._text("audio") },
                             { name: "subtitle", icon: "\u2263", label: Strings.current._text("subtitle") },
                             { name: "subtitleSettings", icon: "\u24B8", label: Strings.current._text("subtitle_settings") },
-                            { name: "videoTracks", icon: "\u2605", label: Strings.current._text("quality") },
+                            { name: "quality", icon: "\u2605", label: Strings.current._text("quality") },
                             { name: "aspect", icon: "\u25AD", label: Strings.current._text("aspect_ratio") },
                             { name: "info", icon: "\u24D8", label: Strings.current._text("info") }
                         ]
@@ -134,18 +134,7 @@ ScreenPage {
                             symbol: modelData.icon || ""
                             label: modelData.label
                             enabled: !modelData.badge
-                            onClicked: {
-                                const controls = controller.controls
-                                switch (modelData.name) {
-                                case "channels": page.session.toggleChannelPanel(); break
-                                case "audio": controls.openAudioTracks(); break
-                                case "subtitle": controls.openSubtitleTracks(); break
-                                case "subtitleSettings": controls.openSubtitleSettings(); break
-                                case "videoTracks": controls.openVideoTracks(); break
-                                case "aspect": controls.openAspectRatio(); break
-                                case "info": controls.openInfoSheet(); break
-                                }
-                            }
+                            onClicked: controller.trigger(modelData.name)
                         }
                     }
                 }

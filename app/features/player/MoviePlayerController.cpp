@@ -199,7 +199,8 @@ QCoro::Task<void> MoviePlayerController::seekToSavedProgress(qint64 savedSeconds
         duration = m_controls->player()->state().duration;
     }
     if (duration == 0ms) {
-        qCInfo(lcPlayer).noquote() << "⚠️ Could not seek movie" << streamId << "; duration was not ready";
+        qCInfo(lcPlayer).noquote()
+            << QStringLiteral("⚠️ Could not seek movie %1; duration was not ready").arg(streamId);
         co_return;
     }
     if (target >= duration)
@@ -245,7 +246,9 @@ QList<PlayerInfoRow> MoviePlayerController::infoRows() const
 {
     const AppStrings strings = AppStrings::of();
     const MediaPlayerState state = m_controls->player() ? m_controls->player()->state() : MediaPlayerState{};
-    const auto count = [](const QList<MediaTrack>& tracks) { return QString::number(tracks.size()); };
+    const auto count = [](const QList<MediaTrack>& tracks) {
+        return QString::number(playerTrackCount(tracks));
+    };
     return {
         {strings._text(QStringLiteral("movie")), title()},
         {strings._text(QStringLiteral("progress")), formatPlayerInfoDuration(m_controls->position())},

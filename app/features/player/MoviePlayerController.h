@@ -40,6 +40,8 @@ public:
 
     // The page calls it once the navigator made it, with its `request` property.
     Q_INVOKABLE void start(const QVariant& request);
+    // A button of the strip by name: the shared controls' actions.
+    Q_INVOKABLE bool trigger(const QString& name) { return m_controls->trigger(name); }
     void start(MoviePlayerRequestPtr request);
 
     QCoro::Task<void> initializePlayer();

@@ -106,18 +106,7 @@ ScreenPage {
                         objectName: "playerButton_" + modelData.name
                         symbol: modelData.icon
                         label: modelData.label
-                        onClicked: {
-                            const controls = controller.controls
-                            switch (modelData.name) {
-                            case "audio": controls.openAudioTracks(); break
-                            case "subtitle": controls.openSubtitleTracks(); break
-                            case "subtitleSettings": controls.openSubtitleSettings(); break
-                            case "quality": controls.openVideoTracks(); break
-                            case "speed": controls.openPlaybackSpeed(); break
-                            case "aspect": controls.openAspectRatio(); break
-                            case "info": controls.openInfoSheet(); break
-                            }
-                        }
+                        onClicked: controller.trigger(modelData.name)
                     }
                 }
             }

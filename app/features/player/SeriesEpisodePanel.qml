@@ -25,32 +25,37 @@ Rectangle {
             font.pixelSize: 18
             font.weight: Font.Bold
         }
-        ListView {
-            objectName: "seriesSeasonChips"
+        // The season chips scroll with the arrow pair when they do not fit.
+        HorizontalScrollArrows {
             Layout.fillWidth: true
-            implicitHeight: 42
-            orientation: ListView.Horizontal
-            spacing: 8
-            clip: true
-            model: panel.session ? panel.session.seasonKeys : []
-            delegate: Rectangle {
-                id: chip
-                required property string modelData
-                readonly property bool current: panel.session && panel.session.currentSeasonKey === modelData
-                objectName: "seriesSeasonChip_" + modelData
-                height: 42
-                width: chipText.implicitWidth + 28
-                radius: 21
-                color: current ? "white" : Qt.rgba(1, 1, 1, 0.12)
-                Text {
-                    id: chipText
-                    anchors.centerIn: parent
-                    text: "S" + chip.modelData
-                    color: chip.current ? "black" : "white"
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: panel.session.chooseSeason(chip.modelData)
+            list: Component {
+                ListView {
+                    objectName: "seriesSeasonChips"
+                    height: 42
+                    orientation: ListView.Horizontal
+                    spacing: 8
+                    clip: true
+                    model: panel.session ? panel.session.seasonKeys : []
+                    delegate: Rectangle {
+                        id: chip
+                        required property string modelData
+                        readonly property bool current: panel.session && panel.session.currentSeasonKey === modelData
+                        objectName: "seriesSeasonChip_" + modelData
+                        height: 42
+                        width: chipText.implicitWidth + 28
+                        radius: 21
+                        color: current ? "white" : Qt.rgba(1, 1, 1, 0.12)
+                        Text {
+                            id: chipText
+                            anchors.centerIn: parent
+                            text: "S" + chip.modelData
+                            color: chip.current ? "black" : "white"
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: panel.session.chooseSeason(chip.modelData)
+                        }
+                    }
                 }
             }
         }

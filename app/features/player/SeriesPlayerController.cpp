@@ -94,13 +94,25 @@ QCoro::Task<void> SeriesPlayerController::start(SeriesPlayerRequestPtr request)
     co_await session->start();
 }
 
+bool SeriesPlayerController::trigger(const QString& name)
+{
+    const bool own = name == QLatin1String("episodes") || name == QLatin1String("autoNext");
+    if (!own)
+        return m_controls->trigger(name);
+    if (!m_session)
+        return false;
+    if (name == QLatin1String("episodes"))
+        m_session->toggleEpisodePanel();
+    else
+        m_session->toggleAutoPlayNext();
+    return true;
+}
+
 QList<PlayerInfoRow> SeriesPlayerController::infoRows() const
 {
     const SeriesPlayerSession* session = m_session.get();
     const MediaPlayerState& state = m_controls->player()->state();
-    auto count = [&state](TrackType type) {
-        return QString::number(std::max<qsizetype>(0, state.tracks(type).size() - 2)); // without auto and no
-    };
+    auto count = [&state](TrackType type) { return QString::number(playerTrackCount(state.tracks(type))); };
     return {{text("series"), session->seriesName()},
             {text("episode"), session->episodeTitle()},
             {text("season"), session->episodeSeason()},

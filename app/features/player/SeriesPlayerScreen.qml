@@ -126,13 +126,13 @@ ScreenPage {
                         { name: "audio", icon: "\u266B", label: Strings.current._text("audio") },
                         { name: "subtitle", icon: "\u2263", label: Strings.current._text("subtitle") },
                         { name: "subtitleSettings", icon: "\u24B8", label: Strings.current._text("subtitle_settings") },
-                        { name: "videoTracks", icon: "\u2605", label: Strings.current._text("quality") },
+                        { name: "quality", icon: "\u2605", label: Strings.current._text("quality") },
                         { name: "speed", icon: "\u23E9", label: controller.controls.playbackRateText },
                         { name: "aspect", icon: "\u25AD", label: Strings.current._text("aspect_ratio") },
                         { name: "info", icon: "\u24D8", label: Strings.current._text("info") },
-                        { name: "quality", badge: true,
+                        { name: "qualityBadge", badge: true,
                           label: page.session ? Strings.current.localizedQualityValue(page.session.qualityLabel) : "" },
-                        { name: "fps", badge: true,
+                        { name: "fpsBadge", badge: true,
                           label: page.session ? Strings.current.fpsValue(page.session.fpsLabel) : "" }
                     ]
                     delegate: PlayerTextButton {
@@ -141,20 +141,7 @@ ScreenPage {
                         symbol: modelData.icon || ""
                         label: modelData.label
                         enabled: !modelData.badge
-                        onClicked: {
-                            const controls = controller.controls
-                            switch (modelData.name) {
-                            case "episodes": page.session.toggleEpisodePanel(); break
-                            case "autoNext": page.session.toggleAutoPlayNext(); break
-                            case "audio": controls.openAudioTracks(); break
-                            case "subtitle": controls.openSubtitleTracks(); break
-                            case "subtitleSettings": controls.openSubtitleSettings(); break
-                            case "videoTracks": controls.openVideoTracks(); break
-                            case "speed": controls.openPlaybackSpeed(); break
-                            case "aspect": controls.openAspectRatio(); break
-                            case "info": controls.openInfoSheet(); break
-                            }
-                        }
+                        onClicked: controller.trigger(modelData.name)
                     }
                 }
             }

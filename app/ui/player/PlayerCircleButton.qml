@@ -10,6 +10,9 @@ AbstractButton {
     property real iconSize: 26
     property string tooltip
 
+    // Implicit sizes too: a layout sizes its items by them, and the symbol alone would make a narrow pill.
+    implicitWidth: diameter
+    implicitHeight: diameter
     width: diameter
     height: diameter
     focusPolicy: Qt.NoFocus

@@ -22,6 +22,21 @@ FocusScope {
     }
     Component.onCompleted: forceActiveFocus()
 
+    // Any pointer movement over the screen shows the controls, over the controls and panels too: a
+    // handler on the frame sees the hover its children take. A pointer at rest moves nothing.
+    HoverHandler {
+        id: hover
+        property point last: Qt.point(-1, -1)
+        onPointChanged: {
+            const position = hover.point.position
+            if (!hover.hovered || (position.x === last.x && position.y === last.y))
+                return
+            last = position
+            if (frame.controls !== null)
+                frame.controls.showControlsNow()
+        }
+    }
+
     // The layers are made once the controls are given.
     Loader {
         anchors.fill: parent
@@ -30,6 +45,11 @@ FocusScope {
             PlayerVideoSurface {
                 anchors.fill: parent
                 controls: frame.controls
+                // Subtitles rise above the progress bar and the bottom row while they show.
+                subtitleBottomInset: frame.controls.showControls
+                                     ? Math.max(0, height - controlsColumn.y
+                                                - (progressBar.visible ? progressBar.y : bottomRowLoader.y))
+                                     : 0
             }
 
             BusyIndicator {
@@ -71,12 +91,6 @@ FocusScope {
                     frame.controls.doubleTap(frame.width > 0 ? frame.width : (Window.window ? Window.window.width : 0))
                 }
             }
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.NoButton
-                hoverEnabled: true
-                onPositionChanged: frame.controls.showControlsNow()
-            }
 
             Item {
                 id: overlay
@@ -97,6 +111,7 @@ FocusScope {
                 }
 
                 ColumnLayout {
+                    id: controlsColumn
                     anchors.fill: parent
                     anchors.margins: 20
                     spacing: 0
@@ -107,6 +122,7 @@ FocusScope {
                     }
                     Item { Layout.fillHeight: true }
                     PlayerProgressBar {
+                        id: progressBar
                         Layout.fillWidth: true
                         visible: frame.controls.seeking
                         fraction: frame.controls.progressFraction
@@ -116,6 +132,7 @@ FocusScope {
                     }
                     Item { Layout.preferredHeight: 12 }
                     Loader {
+                        id: bottomRowLoader
                         Layout.fillWidth: true
                         sourceComponent: frame.bottomRow
                     }

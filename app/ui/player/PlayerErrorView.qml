@@ -13,7 +13,9 @@ Rectangle {
     width: 460
     height: column.implicitHeight + 48
     radius: 18
-    color: "#CC151515"
+    color: "#C7000000" // black at 78 %
+    border.color: "#1FFFFFFF" // white at 12 %
+    border.width: 1
 
     Column {
         id: column
@@ -23,14 +25,15 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "\u26A0"
             color: "#FF6B6B"
-            font.pixelSize: 44
+            font.pixelSize: 56
         }
         Text {
             width: 400
             horizontalAlignment: Text.AlignHCenter
             text: view.text
             color: "white"
-            font.pixelSize: 18
+            font.pixelSize: 22
+            font.weight: Font.Black
             wrapMode: Text.Wrap
         }
         Button {

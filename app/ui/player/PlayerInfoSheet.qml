@@ -5,12 +5,15 @@ import QtQuick.Controls
 PlayerSheet {
     id: sheet
 
-    // {title, rows: [{label, value}]}
+    // {title, scrolls, rows: [{label, value}]}; `scrolls`: a tall sheet with an always-visible thumb,
+    // else the standard height with rows that stay put.
     property var sheetData: ({})
 
     title: sheetData.title || ""
     objectName: "playerInfoSheet"
-    maxHeightRatio: 0.72
+    maxHeightRatio: sheetData.scrolls ? 0.72 : 0.5
+    scrolls: sheetData.scrolls === true
+    scrollBarAlwaysOn: scrolls
 
     Repeater {
         model: sheet.sheetData.rows || []

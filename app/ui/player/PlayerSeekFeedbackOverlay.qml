@@ -11,7 +11,14 @@ Item {
     anchors.fill: parent
     enabled: false
 
-    onSerialChanged: if (seconds !== 0) pop.restart()
+    // The serial and the seconds change together, in either order: pop in once both are set.
+    function popIn() {
+        if (seconds === 0)
+            return
+        fadeOut.stop()
+        pop.restart()
+    }
+    onSerialChanged: Qt.callLater(overlay.popIn)
 
     Rectangle {
         id: bubble
@@ -56,5 +63,10 @@ Item {
         to: 0
         duration: 240
     }
-    onSecondsChanged: if (seconds === 0) fadeOut.restart()
+    onSecondsChanged: {
+        if (seconds === 0)
+            fadeOut.restart()
+        else
+            Qt.callLater(overlay.popIn)
+    }
 }

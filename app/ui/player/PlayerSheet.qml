@@ -9,6 +9,9 @@ Popup {
 
     property string title
     property real maxHeightRatio: 0.86
+    // False: the content is cut at the height limit and never scrolls.
+    property bool scrolls: true
+    property bool scrollBarAlwaysOn: false
     default property alias content: column.data
     property var result: undefined
     property bool finished: false
@@ -66,7 +69,11 @@ Popup {
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        interactive: sheet.scrolls
+        ScrollBar.vertical: ScrollBar {
+            visible: sheet.scrolls
+            policy: sheet.scrollBarAlwaysOn ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Column {
             id: column

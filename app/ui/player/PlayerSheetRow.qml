@@ -32,6 +32,7 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
+        textFormat: Text.PlainText // track titles come from the stream
         color: "white"
         font.pixelSize: 16
         elide: Text.ElideRight

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 
-// A snapshot of one track list: tapping a row closes the sheet with that track's id. No row is marked.
+// A snapshot of one track list: tapping a row closes the sheet with that track's id. The track the engine
+// has chosen carries a check mark.
 PlayerSheet {
     id: sheet
 
-    // {kind, title, emptyText, alwaysShowScrollBar, rows: [{id, label}]}
+    // {kind, title, emptyText, alwaysShowScrollBar, rows: [{id, label, current}]}
     property var sheetData: ({})
 
     title: sheetData.title || ""
@@ -39,6 +40,7 @@ PlayerSheet {
             PlayerSheetRow {
                 objectName: "trackRow_" + parent.modelData.id
                 label: parent.modelData.label
+                trailing: parent.modelData.current ? "\u2713" : ""
                 onActivated: sheet.finish(parent.modelData.id)
             }
             Rectangle {

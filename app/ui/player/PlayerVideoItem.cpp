@@ -10,6 +10,8 @@
 
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace {
 
 // The item does not wait for the engine; a refused property only costs the look it asked for.
@@ -88,6 +90,16 @@ void PlayerVideoItem::setSubtitleStyle(const SubtitleViewConfiguration& style)
     m_subtitleStyle = style;
     applySubtitleStyle();
     emit subtitleStyleChanged();
+}
+
+void PlayerVideoItem::setSubtitleBottomInset(qreal inset)
+{
+    inset = std::max<qreal>(0, inset);
+    if (qFuzzyCompare(m_subtitleBottomInset + 1, inset + 1))
+        return;
+    m_subtitleBottomInset = inset;
+    applySubtitleStyle();
+    emit subtitleBottomInsetChanged();
 }
 
 std::shared_ptr<MpvHandle> PlayerVideoItem::renderHandle() const
@@ -183,7 +195,9 @@ void PlayerVideoItem::applyLayout()
 
 void PlayerVideoItem::applySubtitleStyle()
 {
-    applyProperties(mpvSubtitleProperties(m_subtitleStyle, height()));
+    SubtitleViewConfiguration style = m_subtitleStyle;
+    style.paddingBottom += m_subtitleBottomInset;
+    applyProperties(mpvSubtitleProperties(style, height()));
 }
 
 void PlayerVideoItem::applyProperties(const QList<QPair<QString, QString>>& properties)

@@ -32,6 +32,9 @@ class PlayerVideoItem : public QQuickItem {
     Q_PROPERTY(qreal aspectRatio READ aspectRatio WRITE setAspectRatio NOTIFY aspectRatioChanged)
     Q_PROPERTY(SubtitleViewConfiguration subtitleStyle READ subtitleStyle WRITE setSubtitleStyle NOTIFY
                    subtitleStyleChanged)
+    // Pixels at the bottom the subtitles stay above, beside their own padding (a control bar over them).
+    Q_PROPERTY(qreal subtitleBottomInset READ subtitleBottomInset WRITE setSubtitleBottomInset NOTIFY
+                   subtitleBottomInsetChanged)
     // Pauses the player when the window is sent to the background (hidden or minimised, not a mere loss
     // of focus); playback does not resume by itself on return.
     Q_PROPERTY(bool pausesInBackground MEMBER m_pausesInBackground NOTIFY pausesInBackgroundChanged)
@@ -50,6 +53,8 @@ public:
     void setAspectRatio(qreal ratio);
     const SubtitleViewConfiguration& subtitleStyle() const { return m_subtitleStyle; }
     void setSubtitleStyle(const SubtitleViewConfiguration& style);
+    qreal subtitleBottomInset() const { return m_subtitleBottomInset; }
+    void setSubtitleBottomInset(qreal inset);
     int renderedFrames() const { return m_renderedFrames; }
 
     // A window in this state counts as sent to the background.
@@ -69,6 +74,7 @@ signals:
     void fitChanged();
     void aspectRatioChanged();
     void subtitleStyleChanged();
+    void subtitleBottomInsetChanged();
     void pausesInBackgroundChanged();
     void renderedFramesChanged();
 
@@ -90,6 +96,7 @@ private:
     VideoFit::Fit m_fit = VideoFit::Contain;
     qreal m_aspectRatio = 0;
     SubtitleViewConfiguration m_subtitleStyle;
+    qreal m_subtitleBottomInset = 0;
     std::shared_ptr<RenderNotifier> m_notifier;
     QQuickItem* m_view = nullptr; // a child filling this item, once it is in a window
     std::unique_ptr<VideoWakeLock> m_wakeLock;

@@ -9,6 +9,8 @@ Rectangle {
     id: surface
 
     property PlayerControls controls
+    // Pixels at the bottom the subtitles keep clear of (the control bar while it shows).
+    property real subtitleBottomInset: 0
 
     color: "black"
 
@@ -19,6 +21,7 @@ Rectangle {
         fit: surface.controls ? surface.controls.videoFit : VideoFit.Contain
         aspectRatio: surface.controls ? surface.controls.videoAspectRatio : 0
         pausesInBackground: true
+        subtitleBottomInset: surface.subtitleBottomInset
 
         Binding on subtitleStyle {
             when: surface.controls !== null

@@ -5,6 +5,8 @@
 #include "core/player/MediaEngine.h"
 #include "core/player/PlayerUrlBuilder.h"
 
+#include <QTemporaryFile>
+
 #include <memory>
 
 // Real libmpv players without video or audio devices, against the fake provider on 127.0.0.1.
@@ -28,6 +30,30 @@ inline std::unique_ptr<MediaPlayer> headlessPlayer()
 {
     return awaitTask(MediaEngine::instance().createPlayer(
         MediaPlayerOptions{QStringLiteral("null"), QStringLiteral("null")}));
+}
+
+// An audio output that cannot start on any machine: ALSA with a configuration that names no device. Set
+// before the first player uses ALSA (the library reads its configuration once per process).
+inline QString audioOutputThatCannotStart()
+{
+    static QTemporaryFile* const configuration = [] {
+        auto* file = new QTemporaryFile;
+        if (file->open()) {
+            file->write("# no devices\n");
+            file->flush();
+        }
+        qputenv("ALSA_CONFIG_PATH", file->fileName().toLocal8Bit());
+        return file;
+    }();
+    Q_UNUSED(configuration);
+    return QStringLiteral("alsa");
+}
+
+// A player without video output and with the given audio output.
+inline std::unique_ptr<MediaPlayer> headlessPlayerWithAudio(const QString& audioOutput)
+{
+    return awaitTask(
+        MediaEngine::instance().createPlayer(MediaPlayerOptions{QStringLiteral("null"), audioOutput}));
 }
 
 inline QString movieUrl(const fakeprovider::FakeProvider& provider, const QString& id,

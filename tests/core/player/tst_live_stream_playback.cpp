@@ -71,6 +71,8 @@ private slots:
     void refusedOpenStopsThePlayer();
     void failingStopAfterAFailureIsPassedOn();
     void listenersAreReleased();
+    void playingStreamThatWaitsForDataAsLongAsTheStartupFails();
+    void playingStreamThatEndsFails();
 };
 
 void LiveStreamPlaybackTest::emptyListLeavesThePlayerAlone()
@@ -248,6 +250,32 @@ void LiveStreamPlaybackTest::listenersAreReleased()
     player.failOpen = true;
     QVERIFY(!open(player, [] { return true; }));
     QCOMPARE(player.listeners(), 0);
+}
+
+void LiveStreamPlaybackTest::playingStreamThatWaitsForDataAsLongAsTheStartupFails()
+{
+    FakeMediaPlayer player;
+    player.onOpen = [](FakeMediaPlayer& engine) { engine.reportPlaying(true); };
+    QVERIFY(open(
+        player, [] { return true; }, timeout(300ms)));
+    player.reportBuffering(false);
+    QSignalSpy errors(&player, &MediaPlayer::errorOccurred);
+    QElapsedTimer waiting;
+    player.reportBuffering(true); // the stream stopped delivering
+    waiting.start();
+    QTRY_COMPARE(errors.size(), 1);
+    QVERIFY2(waiting.elapsed() >= 290, qPrintable(QString::number(waiting.elapsed())));
+}
+
+void LiveStreamPlaybackTest::playingStreamThatEndsFails()
+{
+    FakeMediaPlayer player;
+    player.onOpen = [](FakeMediaPlayer& engine) { engine.reportPlaying(true); };
+    QVERIFY(open(
+        player, [] { return true; }, timeout(300ms)));
+    QSignalSpy errors(&player, &MediaPlayer::errorOccurred);
+    player.reportEnded(); // a live stream has no end
+    QCOMPARE(errors.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(LiveStreamPlaybackTest)

@@ -102,8 +102,20 @@ private slots:
         session.close();
     }
 
+    void lastEpisodeEndsOnScreenWithoutAnErrorOrReopen_data()
+    {
+        QTest::addColumn<bool>("audioDevice");
+        QTest::newRow("audio output that works") << true;
+        QTest::newRow("audio output that cannot start") << false;
+    }
+
     void lastEpisodeEndsOnScreenWithoutAnErrorOrReopen()
     {
+        QFETCH(bool, audioDevice);
+        if (!audioDevice) {
+            awaitTask(m_player->dispose());
+            m_player = headlessPlayerWithAudio(audioOutputThatCannotStart());
+        }
         // The 5 s clip is the series' only episode: at its end there is no next one to go on to.
         const SeriesPlayerEpisode only{"301011", "Pilot", "1", "mp4"};
         auto request = std::make_shared<SeriesPlayerRequest>();
@@ -123,6 +135,7 @@ private slots:
         session.start();
         QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_player->state().mediaOpen, 20000);
+        QVERIFY(m_player->state().ended);
         // Longer than the reconnect's first delay: an ended episode stays ended.
         QTest::qWait(4000);
         QCOMPARE(errors, 0);

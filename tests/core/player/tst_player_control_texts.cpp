@@ -10,6 +10,7 @@ Q_DECLARE_METATYPE(PlayerDoubleTapZone)
 Q_DECLARE_METATYPE(PlayerVolumeIcon)
 Q_DECLARE_METATYPE(MediaTrack)
 Q_DECLARE_METATYPE(TrackType)
+Q_DECLARE_METATYPE(VideoTrackRowLabel)
 Q_DECLARE_METATYPE(PlayerAspectMode)
 
 class PlayerControlTextsTest : public QObject {
@@ -139,6 +140,7 @@ void PlayerControlTextsTest::trackRowLabel_data()
 {
     QTest::addColumn<MediaTrack>("track");
     QTest::addColumn<TrackType>("type");
+    QTest::addColumn<VideoTrackRowLabel>("videoRule");
     QTest::addColumn<QString>("label");
 
     MediaTrack titled = MediaTrack::withId("3");
@@ -149,22 +151,40 @@ void PlayerControlTextsTest::trackRowLabel_data()
     emptyTitle.language = "fra";
     MediaTrack languageOnly = MediaTrack::withId("5");
     languageOnly.language = "deu";
+    MediaTrack sized = MediaTrack::withId("6");
+    sized.width = 1280;
+    sized.height = 720;
 
-    QTest::newRow("leading auto") << MediaTrack::automatic() << TrackType::audio << "auto";
-    QTest::newRow("leading no") << MediaTrack::none() << TrackType::subtitle << "no";
-    QTest::newRow("audio title first") << titled << TrackType::audio << "Director";
-    QTest::newRow("empty title stays empty") << emptyTitle << TrackType::audio << "";
-    QTest::newRow("subtitle language without title") << languageOnly << TrackType::subtitle << "deu";
-    QTest::newRow("video ignores language") << languageOnly << TrackType::video << "5";
-    QTest::newRow("video title") << titled << TrackType::video << "Director";
+    const auto movie = VideoTrackRowLabel::titleElseId;
+    const auto live = VideoTrackRowLabel::nonEmptyTitleElseId;
+    const auto series = VideoTrackRowLabel::titleElseQuality;
+    QTest::newRow("leading auto") << MediaTrack::automatic() << TrackType::audio << movie << "auto";
+    QTest::newRow("leading no") << MediaTrack::none() << TrackType::subtitle << movie << "no";
+    QTest::newRow("audio title first") << titled << TrackType::audio << movie << "Director";
+    QTest::newRow("empty title stays empty") << emptyTitle << TrackType::audio << movie << "";
+    QTest::newRow("subtitle language without title") << languageOnly << TrackType::subtitle << movie << "deu";
+    QTest::newRow("video ignores language") << languageOnly << TrackType::video << movie << "5";
+    QTest::newRow("video title") << titled << TrackType::video << movie << "Director";
+    QTest::newRow("movie video empty title stays empty") << emptyTitle << TrackType::video << movie << "";
+    QTest::newRow("live video empty title falls to id") << emptyTitle << TrackType::video << live << "4";
+    QTest::newRow("live video leading no") << MediaTrack::none() << TrackType::video << live << "no";
+    QTest::newRow("series video title") << titled << TrackType::video << series << "Director";
+    QTest::newRow("series video size") << sized << TrackType::video << series << "1280x720";
+    QTest::newRow("series video without size") << languageOnly << TrackType::video << series << "auto";
+    QTest::newRow("series leading auto") << MediaTrack::automatic() << TrackType::video << series << "auto";
+    QTest::newRow("series leading no reads auto")
+        << MediaTrack::none() << TrackType::video << series << "auto";
+    QTest::newRow("series rule leaves audio alone")
+        << MediaTrack::none() << TrackType::audio << series << "no";
 }
 
 void PlayerControlTextsTest::trackRowLabel()
 {
     QFETCH(MediaTrack, track);
     QFETCH(TrackType, type);
+    QFETCH(VideoTrackRowLabel, videoRule);
     QFETCH(QString, label);
-    QCOMPARE(playerTrackRowLabel(track, type), label);
+    QCOMPARE(playerTrackRowLabel(track, type, videoRule), label);
 }
 
 void PlayerControlTextsTest::aspectModeGivesEngineLayout_data()

@@ -35,6 +35,7 @@ private slots:
     void dismissedSheetsChangeNothing();
     void chosenSheetValuesApplyAndAreStored();
     void trackChoiceSelectsAndRemembersIt();
+    void trackSheetsMarkTheChosenTrackAndLabelQualityByVariant();
     void reconnectBadgeCountsUpAndPlayingResetsIt();
     void errorEventAndFailedOpenForOneFaultScheduleOneReconnect();
     void afterTheFifthFailureOnlyRetryStartsAgain();
@@ -344,6 +345,37 @@ void PlayerControlsTest::trackChoiceSelectsAndRemembersIt()
     m_player->reportTracks({MediaTrack::withId("1"), english, MediaTrack::withId("3")}, {}, {});
     controls.openAudioTracks();
     QVERIFY(!sheets.last().first().toMap().value("alwaysShowScrollBar").toBool()); // five entries
+}
+
+void PlayerControlsTest::trackSheetsMarkTheChosenTrackAndLabelQualityByVariant()
+{
+    PlayerControls& controls = make(PlayerControlsVariant::series());
+    MediaTrack sized = MediaTrack::withId("1");
+    sized.width = 1920;
+    sized.height = 1080;
+    m_player->reportTracks({MediaTrack::withId("1"), MediaTrack::withId("2")}, {}, {sized});
+    QSignalSpy sheets(&controls, &PlayerControls::trackSheetRequested);
+
+    // Under "auto", the "auto" row is the chosen one.
+    controls.openVideoTracks();
+    QVariantList rows = sheets.last().first().toMap().value("rows").toList();
+    QStringList labels;
+    QList<bool> marks;
+    for (const QVariant& row : rows) {
+        labels.append(row.toMap().value("label").toString());
+        marks.append(row.toMap().value("current").toBool());
+    }
+    QCOMPARE(labels, (QStringList{"auto", "auto", "1920x1080"}));
+    QCOMPARE(marks, (QList<bool>{true, false, false}));
+
+    controls.chooseTrack(QStringLiteral("audio"), QStringLiteral("2"));
+    QTRY_COMPARE(m_player->state().audioTrack.id, QStringLiteral("2"));
+    controls.openAudioTracks();
+    rows = sheets.last().first().toMap().value("rows").toList();
+    marks.clear();
+    for (const QVariant& row : rows)
+        marks.append(row.toMap().value("current").toBool());
+    QCOMPARE(marks, (QList<bool>{false, false, false, true}));
 }
 
 void PlayerControlsTest::reconnectBadgeCountsUpAndPlayingResetsIt()

@@ -136,6 +136,9 @@ void PreviewControllerTest::twoErrorsOfOneFailedPreviewLogAndStopOnce()
 
     QCOMPARE(m_player->count("stop"), stops + 1);
     QCOMPARE(log.count(QStringLiteral("❌ Preview stream 7 failed")), 1);
+    // Word for word: no blanks inside the brackets.
+    const QRegularExpression line(QStringLiteral("^❌ Preview stream 7 failed \\(request \\d+\\)$"));
+    QCOMPARE(log.lines().filter(line).size(), 1);
 }
 
 void PreviewControllerTest::previewEndsCleanlyWhenTheScreenClosesMidOpen()

@@ -102,6 +102,54 @@ private slots:
         QVERIFY(!m_player);
     }
 
+    void liveStreamThatStopsDeliveringEndsInTheErrorViewAfterTenSeconds()
+    {
+        LivePlayerSessionHooks hooks;
+        hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
+        LivePlayerController controller(environment(), hooks);
+        m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
+        auto request = std::make_shared<LivePlayerRequest>();
+        request->channel = channelRow("1");
+        controller.start(request);
+        advance(2s);
+        m_player->reportBuffering(false);
+        QVERIFY(m_player->state().playing);
+
+        m_player->reportBuffering(true); // no more data: the last picture freezes
+        advance(9s);
+        QVERIFY(!controller.controls()->hasError());
+        QVERIFY(controller.controls()->isLoading());
+        advance(1s);
+        QVERIFY(controller.controls()->hasError());
+        QVERIFY(!controller.controls()->isLoading());
+        QCOMPARE(m_player->calls.last().name, QStringLiteral("stop"));
+    }
+
+    void liveTapThatHidesTheOverlayClosesTheChannelPanel()
+    {
+        LivePlayerSessionHooks hooks;
+        hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
+        LivePlayerController controller(environment(), hooks);
+        m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
+        auto request = std::make_shared<LivePlayerRequest>();
+        request->channel = channelRow("1");
+        request->channels = {channelRow("1"), channelRow("2")};
+        controller.start(request);
+        advance(1s);
+        controller.session()->toggleChannelPanel();
+        QVERIFY(controller.session()->showChannelPanel());
+
+        // The auto-hide leaves the panel open: it comes back with the overlay.
+        advance(6s);
+        QVERIFY(!controller.controls()->showControls());
+        QVERIFY(controller.session()->showChannelPanel());
+
+        controller.controls()->showControlsNow();
+        controller.controls()->singleTap();
+        QVERIFY(!controller.controls()->showControls());
+        QVERIFY(!controller.session()->showChannelPanel());
+    }
+
     void seriesFailureReconnectsOnceThroughTheControls()
     {
         SeriesPlayerSessionHooks hooks;
@@ -143,6 +191,69 @@ private slots:
         advance(1s);
         QCOMPARE(controller.session()->episodeId(), QStringLiteral("12"));
         QVERIFY(m_player->openedUrl.endsWith(QLatin1String("/12.mp4")));
+    }
+
+    void stripButtonsReachTheirActionsByName()
+    {
+        LivePlayerSessionHooks liveHooks;
+        liveHooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
+        LivePlayerController live(environment(), liveHooks);
+        auto liveRequest = std::make_shared<LivePlayerRequest>();
+        liveRequest->channel = channelRow("1");
+        liveRequest->channels = {channelRow("1"), channelRow("2")};
+        live.start(liveRequest);
+        settle();
+        QSignalSpy liveTracks(live.controls(), &PlayerControls::trackSheetRequested);
+        QVERIFY(live.trigger(QStringLiteral("quality")));
+        QCOMPARE(liveTracks.last().first().toMap().value("kind").toString(), QStringLiteral("video"));
+        QVERIFY(live.trigger(QStringLiteral("channels")));
+        QVERIFY(live.session()->showChannelPanel());
+        QVERIFY(!live.trigger(QStringLiteral("speed"))); // the live player never changes the rate
+        QVERIFY(!live.trigger(QStringLiteral("qualityBadge")));
+
+        SeriesPlayerSessionHooks seriesHooks;
+        seriesHooks.markWatched = [](QString) -> QCoro::Task<void> { co_return; };
+        SeriesPlayerController series(environment(), seriesHooks);
+        auto seriesRequest = std::make_shared<SeriesPlayerRequest>();
+        seriesRequest->series.seriesId = QStringLiteral("5");
+        seriesRequest->episodesBySeason = {{QStringLiteral("1"), {{"11", "One", "1", "mp4"}}}};
+        seriesRequest->initialSeasonKey = QStringLiteral("1");
+        seriesRequest->initialEpisodeId = QStringLiteral("11");
+        series.start(seriesRequest);
+        settle();
+        QSignalSpy speed(series.controls(), &PlayerControls::playbackSpeedSheetRequested);
+        QVERIFY(series.trigger(QStringLiteral("speed")));
+        QCOMPARE(speed.size(), 1);
+        const bool autoNext = series.session()->autoPlayNext();
+        QVERIFY(series.trigger(QStringLiteral("autoNext")));
+        QCOMPARE(series.session()->autoPlayNext(), !autoNext);
+        QVERIFY(series.trigger(QStringLiteral("episodes")));
+        QVERIFY(series.session()->showEpisodePanel());
+    }
+
+    void seriesSavesProgressOncePerTenSecondTick()
+    {
+        SeriesPlayerSessionHooks hooks;
+        hooks.markWatched = [](QString) -> QCoro::Task<void> { co_return; };
+        SeriesPlayerController controller(environment(), hooks);
+        auto request = std::make_shared<SeriesPlayerRequest>();
+        request->series.seriesId = QStringLiteral("5");
+        request->episodesBySeason = {{QStringLiteral("1"), {{"11", "One", "1", "mp4"}}}};
+        request->initialSeasonKey = QStringLiteral("1");
+        request->initialEpisodeId = QStringLiteral("11");
+        m_player->onOpen = [](FakeMediaPlayer& player) {
+            player.reportDuration(600s);
+            player.reportPlaying(true);
+        };
+        controller.start(request);
+        advance(1s);
+        m_player->reportPosition(120s);
+        settle();
+        const int before = m_platform->preferences->writeCount;
+        for (int second = 0; second < 60; ++second)
+            advance(1s);
+        // One save writes four keys (progress, duration, last episode, last season); six ticks a minute.
+        QCOMPARE(m_platform->preferences->writeCount - before, 6 * 4);
     }
 };
 

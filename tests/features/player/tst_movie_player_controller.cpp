@@ -58,6 +58,7 @@ private slots:
     void closingDuringAnOpenContinuesNothing();
     void reconnectResumesWhereTheMovieWasWhateverTheResumeChoice();
     void retryResumesFromTheStoredProgressWhenNothingPlayed();
+    void resumeWithoutADurationLogsOneCleanLine();
     void failedSeekWhileResumingIsNotAnOpenFailure();
     void leavingSavesThenAsksToLeaveAndClosingSavesBeforeTheDatabaseCloses();
     void logLinesHoldNeitherAddressNorPassword();
@@ -323,6 +324,24 @@ void MoviePlayerControllerTest::failedSeekWhileResumingIsNotAnOpenFailure()
     QVERIFY(!controller.controls()->hasError());
     QVERIFY(!controller.controls()->reconnecting());
     QCOMPARE(m_player->count("open"), 1);
+}
+
+void MoviePlayerControllerTest::resumeWithoutADurationLogsOneCleanLine()
+{
+    storeProgress(100);
+    m_clipDuration = 0s; // the engine never tells the length
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    MoviePlayerController& controller = start(true);
+    const bool logged =
+        runUntil([] { return !g_log.filter(QStringLiteral("duration was not ready")).isEmpty(); });
+    qInstallMessageHandler(previous);
+    QVERIFY(logged);
+    // Word for word: no blank before the semicolon.
+    QCOMPARE(g_log.filter(QStringLiteral("duration was not ready")),
+             QStringList{QStringLiteral("⚠️ Could not seek movie 77; duration was not ready")});
+    QVERIFY(seeks().isEmpty());
+    QVERIFY(!controller.controls()->hasError());
 }
 
 void MoviePlayerControllerTest::leavingSavesThenAsksToLeaveAndClosingSavesBeforeTheDatabaseCloses()

@@ -4,6 +4,7 @@
 #include "FakePlatform.h"
 #include "FakeProvider.h"
 #include "MoviePlayerController.h"
+#include "MpvTestSupport.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/player/MediaEngine.h"
 #include "core/session/LocalStorageService.h"
@@ -20,7 +21,65 @@ class MoviePlayerMpvTest : public QObject {
 
 private slots:
     void resumesAtTheStoredPositionAndSavesOnClose();
+    void movieThatPlaysToItsEndStaysEndedOnScreen_data();
+    void movieThatPlaysToItsEndStaysEndedOnScreen();
 };
+
+void MoviePlayerMpvTest::movieThatPlaysToItsEndStaysEndedOnScreen_data()
+{
+    QTest::addColumn<bool>("audioDevice");
+    QTest::newRow("audio output that works") << true;
+    QTest::newRow("audio output that cannot start") << false;
+}
+
+void MoviePlayerMpvTest::movieThatPlaysToItsEndStaysEndedOnScreen()
+{
+    QFETCH(bool, audioDevice);
+    fakeprovider::FakeProviderOptions options;
+    options.accounts = {fakeprovider::FakeAccount::active("alice", "s3cret")};
+    fakeprovider::FakeProvider provider(options);
+    QVERIFY2(provider.start(), qPrintable(provider.error()));
+    QVERIFY2(provider.prepareMedia(), qPrintable(provider.error()));
+
+    FakePlatform platform;
+    awaitTask(LocalStorageService().saveLoginResult(success(providerItem("star", "alice", "s3cret"))));
+    CatalogueFile catalogue;
+    {
+        const auto database = catalogue.open();
+        awaitTask(database->insertMovies(listOf(movieModel("201", "Clip"))));
+    }
+    platform.services->catalogue = std::make_shared<CatalogueDatabases>(catalogue.path());
+
+    const QString audioOutput =
+        audioDevice ? QStringLiteral("null") : MpvTestSupport::audioOutputThatCannotStart();
+    auto controller = std::make_unique<MoviePlayerController>(
+        PlayerControlsEnvironment{.player = MpvTestSupport::headlessPlayerWithAudio(audioOutput),
+                                  .clock = Clock::system(),
+                                  .access = nullptr,
+                                  .ensurePlayback = [] { return true; }});
+    PlayerControls* controls = controller->controls();
+    MediaPlayer* player = controls->player();
+    QSignalSpy errors(player, &MediaPlayer::errorOccurred);
+    QSignalSpy opens(player, &MediaPlayer::openStarted);
+    auto request = std::make_shared<MoviePlayerRequest>();
+    request->movie.streamId = QStringLiteral("201");
+    request->movie.name = QStringLiteral("Clip");
+    request->host = provider.playerHost();
+    request->containerExtension = QStringLiteral("mp4"); // the 5 s clip
+    controller->start(request);
+
+    QTRY_VERIFY_WITH_TIMEOUT(player->state().playing, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->state().ended, 20000);
+    // The end and any error of it are told by one engine event: nothing of a failure can follow.
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.isEmpty() ? QString() : errors.first().first().toString()));
+    QVERIFY(!controls->hasError());
+    QVERIFY(!controls->reconnecting());
+    QVERIFY(!controls->isLoading());
+    QVERIFY(!controls->isPlaying());
+    QVERIFY(controls->showControls());
+    QCOMPARE(opens.size(), 1);
+    QVERIFY(controls->position() >= 4s);
+}
 
 void MoviePlayerMpvTest::resumesAtTheStoredPositionAndSavesOnClose()
 {

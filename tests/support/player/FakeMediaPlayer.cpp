@@ -36,6 +36,7 @@ QCoro::Task<void> FakeMediaPlayer::open(QString url, MediaHttpHeaders headers)
     openedHeaders = headers;
     m_mediaOpen = true;
     publishOpenStarted();
+    publishEnded(false);
     publishPlaying(false);
     publishBuffering(true);
     publishMedia(true, false);

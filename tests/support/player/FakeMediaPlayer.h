@@ -64,6 +64,14 @@ public:
     void reportDuration(std::chrono::milliseconds duration) { publishDuration(duration); }
     void reportError(const QString& message) { publishError(message); }
     void reportMuted(bool muted) { publishMuted(muted); }
+    // The media played to its end: not playing, closed, ended.
+    void reportEnded()
+    {
+        publishPlaying(false);
+        publishBuffering(false);
+        publishMedia(false, false);
+        publishEnded(true);
+    }
     // The stream's tracks (the "auto" and "no" choices are added); the current tracks stay as chosen.
     void reportTracks(const QList<MediaTrack>& audio, const QList<MediaTrack>& subtitle,
                       const QList<MediaTrack>& video);

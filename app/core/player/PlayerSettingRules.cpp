@@ -1,7 +1,9 @@
-#include "SettingRules.h"
+// The settings rules whose valid values the player decides. They are declared with the preference table
+// (core/settings) and defined here, so the settings never include the player.
+#include "core/settings/SettingRules.h"
 
-#include "core/player/PlayerAspectMode.h"
-#include "core/player/PlayerUrlBuilder.h"
+#include "PlayerAspectMode.h"
+#include "PlayerUrlBuilder.h"
 
 std::optional<QString> SettingRules::liveStreamType(const QString& text)
 {
