@@ -19,7 +19,7 @@ ScreenPage {
     readonly property int columns: controller.columnsFor(width)
     readonly property real cellWidth: (width - 48 - 16 * (columns - 1)) / columns
 
-    Keys.onEscapePressed: Navigator.popPage(root.pageId)
+    backAction: () => Navigator.popPage(root.pageId)
     Component.onCompleted: if (pageId > 0) controller.start()
 
     CollectionController {

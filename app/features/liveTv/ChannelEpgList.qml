@@ -48,14 +48,16 @@ Rectangle {
                 x: root.rightToLeft ? 0 : root.infoWidth
                 width: parent.width - root.infoWidth
                 height: parent.height
-                layoutDirection: root.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+                // The hours run from the start side with the inherited mirroring, as the marker does.
 
                 Repeater {
                     model: LiveGeometry.hourLabels(root.now)
 
                     Label {
+                        required property int index
                         required property string modelData
 
+                        objectName: "liveHourLabel_" + index
                         width: (header.width - root.infoWidth) / 5
                         height: header.height
                         text: modelData
@@ -107,6 +109,8 @@ Rectangle {
 
         // The marker lets presses through to the rows.
         Item {
+            objectName: "liveNowMarker"
+
             readonly property real markerX: LiveGeometry.markerX(root.now, root.width, root.infoWidth,
                                                                  width, root.rightToLeft)
 

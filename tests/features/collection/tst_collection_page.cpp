@@ -1,6 +1,7 @@
 // The collection page as the navigator creates it, in a real window under the offscreen platform: the
 // page properties reach the controller, the grid's columns follow the width, and the footer shows the
 // error and Retry.
+#include "QmlWarningGuard.h"
 #include "core/database/CatalogueDatabases.h"
 
 #include <FakePlatform.h>
@@ -58,6 +59,7 @@ private:
 
 void CollectionPageTest::initTestCase()
 {
+    QmlWarnings::failTests();
     void (*volatile entry)(AppHostContext*) = &corvane_app_main;
     QVERIFY(entry);
     QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -1,5 +1,6 @@
 // The trending rail through the QML engine under the offscreen platform: card sizes by window width,
 // rank and rating texts, artwork fall-backs, activation and the right-to-left layout.
+#include "QmlWarningGuard.h"
 #include "HomeRailModel.h"
 #include "StoreTrendingSource.h"
 #include "TrendingRailRules.h"
@@ -100,6 +101,7 @@ private:
 
 void TrendingRailViewTest::initTestCase()
 {
+    QmlWarnings::failTests();
     void (*volatile entryPoint)(AppHostContext*) = &corvane_app_main;
     QVERIFY(entryPoint);
     QQuickStyle::setStyle(QStringLiteral("Material"));
