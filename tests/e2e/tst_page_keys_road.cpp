@@ -54,7 +54,7 @@ void PageKeysRoadTest::keysLeaveTheCollection()
                                &output, road);
     qInfo().noquote() << output;
     QVERIFY2(result == 0, qPrintable(output));
-    QCOMPARE(output.count(QStringLiteral("through the X server\n")), 3);
+    QCOMPARE(output.count(QStringLiteral("\npressed ")), 3);
 }
 
 void PageKeysRoadTest::escapeLeavesAFailedStartupDownload()
