@@ -4,6 +4,7 @@
 #   scripts/screens.sh [output folder, default build/screens] [catalogue size, default S]
 # Needs a build (scripts/build.sh or cmake --build build --target corvane_road_driver corvane-fakeprovider).
 # Pictures go to <folder>/<language>-<size>/NN-<screen>.png; the walk's log beside them, as walk.log.
+# GALLERY_LANGUAGES and GALLERY_SIZES narrow the runs ("ar", "1920x1080").
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,8 +45,8 @@ code=${code%,}
 title=${GALLERY_SEARCH:-a}
 
 status=0
-for language in en ar; do
-    for size in 1024x640 1920x1080; do
+for language in ${GALLERY_LANGUAGES:-en ar}; do
+    for size in ${GALLERY_SIZES:-1024x640 1920x1080}; do
         shots="$out/$language-$size"
         home="$work/home-$language-$size"
         mkdir -p "$shots" "$home"
