@@ -2,6 +2,7 @@
 # The screen gallery: runs the real app under Xvfb against the fake provider and saves a picture of every
 # screen, sheet and dialog, in English and Arabic, at 1024x640 and 1920x1080.
 #   scripts/screens.sh [output folder, default build/screens] [catalogue size, default S]
+# Passwords go to a private keyring (dbus-run-session, scripts/with-keyring.sh), as in the tests.
 # Needs a build (scripts/build.sh or cmake --build build --target corvane_road_driver corvane-fakeprovider).
 # Pictures go to <folder>/<language>-<size>/NN-<screen>.png; the walk's log beside them, as walk.log.
 # GALLERY_LANGUAGES and GALLERY_SIZES narrow the runs ("ar", "1920x1080").
@@ -55,7 +56,7 @@ for language in ${GALLERY_LANGUAGES:-en ar}; do
             CORVANE_PORTAL_BASE_URL="$portal" PROVIDER_ENCRYPTION_SECRET_KEY="$secret" \
             CORVANE_METADATA_API_BASE_URL="$metadata" CORVANE_METADATA_IMAGE_ORIGIN="$images" \
             CORVANE_ROAD_SECONDS=900 QT_QPA_PLATFORM=xcb \
-            xvfb-run -a -s "-screen 0 ${size}x24" \
+            dbus-run-session -- "$root/scripts/with-keyring.sh" xvfb-run -a -s "-screen 0 ${size}x24" \
             "$bin/corvane_road_driver" gallery-sign-in,gallery "$code" gallery "$password" "$title" \
             "--shots=$shots" "--size=$size" "--language=$language" >"$shots/walk.log" 2>&1; then
             echo "  the walk did not end cleanly: see $shots/walk.log" >&2

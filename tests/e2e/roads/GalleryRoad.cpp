@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTest>
 
 #include <cstdio>
 #include <memory>
@@ -50,14 +51,18 @@ RoadStep picture(const QString& name, Check ready, Act then = {}, int patienceMs
             }};
 }
 
-// Clicks the item when it is on screen.
+// Clicks the item when it is on screen; a gallery notes what it could not click and goes on.
 Act clickOn(const QString& objectName)
 {
     return [objectName](RoadContext& road) {
-        if (QQuickItem* item = road.item(objectName))
-            road.click(item);
-        else
+        QQuickItem* item = road.item(objectName);
+        if (item && road.settled()) {
+            road.scrollIntoView(item);
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            QTest::mouseClick(&road.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        } else {
             std::printf("gallery: no %s to click\n", qPrintable(objectName));
+        }
     };
 }
 
