@@ -164,8 +164,13 @@ RoadScript gallery()
                 press(Qt::Key_Escape)),
         firstCategory(QStringLiteral("movies")),
         firstTitleOfCategory(QStringLiteral("movies")),
+        // With the metadata's genre chips, one of which opens the collection.
         picture(QStringLiteral("15-movie-details"),
-                loaded(Pages::movieDetails(), "MovieDetailsController", QStringLiteral("detailsPlay")),
+                [](RoadContext& road) {
+                    QObject* page = loadedPage(road, Pages::movieDetails(), "MovieDetailsController");
+                    return page && page->property("hasMetadata").toBool() &&
+                           road.item(QStringLiteral("genreChip0"));
+                },
                 clickOn(QStringLiteral("genreChip0"))),
         picture(QStringLiteral("16-collection"),
                 loaded(Pages::collection(), "CollectionController", QStringLiteral("collectionCell0")),
