@@ -162,8 +162,9 @@ RoadScript gallery()
                 clickOn(QStringLiteral("browserSort"))),
         picture(QStringLiteral("14-movies-sort-menu"), onPage(Pages::moviesBrowser(), QStringLiteral("sortOption_0")),
                 press(Qt::Key_Escape)),
-        firstCategory(QStringLiteral("movies")),
-        firstTitleOfCategory(QStringLiteral("movies")),
+        // The newest movie from home: the metadata service knows it, so its page has genre chips.
+        backToHome(QStringLiteral("home after the movies browser")),
+        homeEntry(QStringLiteral("home, then its newest movie"), QStringLiteral("newMoviesRailCard0")),
         // With the metadata's genre chips, one of which opens the collection.
         picture(QStringLiteral("15-movie-details"),
                 [](RoadContext& road) {
@@ -179,8 +180,7 @@ RoadScript gallery()
                         clickOn(QStringLiteral("collectionBack"))(road);
                 },
                 20000),
-        picture(QStringLiteral("17-movie-details-again"),
-                loaded(Pages::movieDetails(), "MovieDetailsController", QStringLiteral("detailsPlay")),
+        picture(QStringLiteral("17-movie-details-again"), loaded(Pages::movieDetails(), "MovieDetailsController"),
                 clickOn(QStringLiteral("detailsPlay"))),
         picture(QStringLiteral("18-movie-player"), playing(Pages::moviePlayer()),
                 clickOn(QStringLiteral("playerButton_speed"))),
