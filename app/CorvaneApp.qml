@@ -31,6 +31,8 @@ Item {
 
         objectName: "navigationStack"
         anchors.fill: parent
+        // The page on top takes the keyboard through the stack: without it no page key reaches a page.
+        focus: true
 
         // The stack may already hold pages when the view starts; StackView takes addresses as text.
         Component.onCompleted: {

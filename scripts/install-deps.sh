@@ -10,7 +10,8 @@ packages=(
     qml6-module-qt5compat-graphicaleffects qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest
     qt6-qpa-plugins qt6-translations-l10n
     qcoro-qt6-dev qtkeychain-qt6-dev libmpv-dev libsqlite3-dev libssl-dev openssl nlohmann-json3-dev libsimdjson-dev
-    ffmpeg xvfb xauth libgl1-mesa-dri gnome-keyring dbus dbus-x11 fonts-noto-core fonts-dejavu-core
+    ffmpeg xvfb xauth xdotool imagemagick libgl1-mesa-dri gnome-keyring dbus dbus-x11 fonts-noto-core
+    fonts-dejavu-core
 )
 
 missing=()

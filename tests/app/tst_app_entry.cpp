@@ -1,3 +1,4 @@
+#include "QmlWarningGuard.h"
 #include "AwaitTask.h"
 #include "FakePlatform.h"
 #include "core/localization/AppLanguageNotifier.h"
@@ -19,6 +20,7 @@ class AppEntryTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QmlWarnings::failTests(); }
     void startsInTheStoredLanguageAndFollowsChanges();
 
 private:

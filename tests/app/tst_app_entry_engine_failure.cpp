@@ -1,3 +1,4 @@
+#include "QmlWarningGuard.h"
 #include "AwaitTask.h"
 #include "FakePlatform.h"
 #include "core/platform/AppHostContext.h"
@@ -17,6 +18,7 @@ class AppEntryEngineFailureTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QmlWarnings::failTests(); }
     void engineThatCannotLoadStopsStartupWithItsReason();
 };
 

@@ -1,5 +1,6 @@
 // The application's locale, text direction and the toolkit's own control texts for each interface
 // language, as the root view applies them.
+#include "QmlWarningGuard.h"
 #include "LocaleBinding.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,7 @@ class LocaleBindingTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QmlWarnings::failTests(); }
     void cleanup();
     void toolkitControlsFollowOnlyTheInterfaceLanguages_data();
     void toolkitControlsFollowOnlyTheInterfaceLanguages();

@@ -1,3 +1,4 @@
+#include "QmlWarningGuard.h"
 #include "AppStyle.h"
 
 #include "AwaitTask.h"
@@ -40,6 +41,7 @@ private:
 
 void QmlLoadTest::initTestCase()
 {
+    QmlWarnings::failTests();
     void (*volatile entry)(AppHostContext*) = &corvane_app_main;
     QVERIFY(entry);
     m_platform = std::make_unique<FakePlatform>();

@@ -3,11 +3,13 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -211,6 +213,33 @@ void RoadContext::scrollIntoView(QQuickItem* item)
 void RoadContext::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(&window, key, modifiers);
+}
+
+void RoadContext::keyThroughX(const QString& keys)
+{
+    const QString id = QString::number(window.winId());
+    // Without a window manager nobody hands the focus over: the road gives it, as a click would.
+    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}) !=
+            0 ||
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) !=
+            0) {
+        fail(5, QStringLiteral("xdotool could not press %1").arg(keys));
+        return;
+    }
+    std::printf("pressed %s through the X server\n", qPrintable(keys));
+    std::fflush(stdout);
+}
+
+void RoadContext::shot(const QString& name)
+{
+    const QString folder = option(QStringLiteral("shots"));
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool saved = window.grabWindow().save(file);
+    std::printf("%s %s\n", saved ? "shot" : "could not save shot", qPrintable(file));
+    std::fflush(stdout);
 }
 
 void RoadContext::type(const QString& text)

@@ -35,8 +35,15 @@ public:
     void click(QQuickItem* item);
     void scrollIntoView(QQuickItem* item);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Presses keys through the X server (xdotool names: "Escape", "BackSpace", "alt+Left") after giving the
+    // window the X input focus, so they reach the app through the window system's focus as a user's do.
+    // Fails the road when that is not possible (no X server, no xdotool).
+    void keyThroughX(const QString& keys);
     // Types the text into whatever has the focus, one key event per character.
     void type(const QString& text);
+
+    // Saves what the window shows as <name>.png in the folder of `--shots=`, when given.
+    void shot(const QString& name);
 
     // Ends the road with this code after the current step; the failure text goes to the output.
     void fail(int code, const QString& why);

@@ -1,9 +1,11 @@
 // Runs the real app (host window, platform plug-ins, app library) and plays the user along the roads
 // named by its first argument, comma-separated (`sign-in,home`); the later arguments are the roads'
 // (see each road). It prints every page it passed and each step it reached, and exits 0 when every step
-// of every road was reached, else with the failing step's code (10 + its number) or a road's own code.
+// of every road was reached, else with the failing step's code (10 + its number) or a road's own code;
+// any QML warning or error on the way ends it with code 7.
 #include "AppLibrary.h"
 #include "MainWindow.h"
+#include "QmlWarningGuard.h"
 #include "Road.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
@@ -15,10 +17,25 @@
 #include <chrono>
 #include <cstdio>
 
+namespace {
+
+bool g_qmlWarned = false;
+
+// A QML warning is a broken view even when the road's steps all pass.
+void qmlWarning(const QString& line, const char*, int)
+{
+    std::printf("road failed: QML warning: %s\n", qPrintable(line));
+    std::fflush(stdout);
+    g_qmlWarned = true;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     limitHeapArenas(); // as the host does
     installRedactingLogHandler();
+    QmlWarnings::install(qmlWarning);
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));
     const QStringList arguments = QGuiApplication::arguments();
@@ -75,7 +92,11 @@ int main(int argc, char* argv[])
             std::printf("road failed: never reached step %s\n", qPrintable(script[next].what));
         QGuiApplication::exit(10 + next);
     });
-    const int code = QGuiApplication::exec();
-    std::printf("result %d\n", code == 0 ? result : code);
-    return code == 0 ? result : code;
+    int code = QGuiApplication::exec();
+    if (code == 0)
+        code = result;
+    if (code == 0 && g_qmlWarned)
+        code = 7;
+    std::printf("result %d\n", code);
+    return code;
 }

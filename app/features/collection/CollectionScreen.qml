@@ -19,15 +19,8 @@ ScreenPage {
     readonly property int columns: controller.columnsFor(width)
     readonly property real cellWidth: (width - 48 - 16 * (columns - 1)) / columns
 
+    backAction: () => Navigator.popPage(root.pageId)
     Component.onCompleted: if (pageId > 0) controller.start()
-
-    // Escape and the platform's Back (Alt+Left) leave the page whichever of its items holds the focus;
-    // only the shown page reacts.
-    Shortcut {
-        sequences: [StandardKey.Back, "Escape"]
-        enabled: root.visible && (root.StackView.view === null || root.StackView.status === StackView.Active)
-        onActivated: Navigator.popPage(root.pageId)
-    }
 
     CollectionController {
         id: controller

@@ -17,9 +17,7 @@ ScreenPage {
     readonly property real s: Math.min(1.5, Math.max(1.0, width / 1440))
     readonly property string productLogo: "qrc:/assets/images/login_logo.png"
 
-    focus: true
-    Keys.onEscapePressed: event => event.accepted = controller.navigateBack()
-    Keys.onBackPressed: event => event.accepted = controller.navigateBack()
+    backAction: () => controller.navigateBack()
 
     Component.onCompleted: if (pageId > 0) controller.start()
 

@@ -44,8 +44,9 @@ HomePage HomeDestinations::seriesDetails(const Sery& series)
     return page(Pages::seriesDetails(), series.name, TitlePages::seriesDetailsProperties(series));
 }
 
-HomePage HomeDestinations::search(const QString& query, const QString& filter)
+HomePage HomeDestinations::search(const QString& text, const QString& filter)
 {
+    // The search page's own property names: any other name is dropped by QML with a warning.
     return page(Pages::search(), AppStrings::of().search(),
-                {{QStringLiteral("query"), query}, {QStringLiteral("filter"), filter}});
+                {{QStringLiteral("initialText"), text}, {QStringLiteral("initialFilter"), filter}});
 }

@@ -26,6 +26,6 @@ HomePage movieDetails(const Movy& movie);
 HomePage seriesDetails(const Sery& series);
 
 // The search screen with a query and a filter ("all", "live", "movies", "series").
-HomePage search(const QString& query, const QString& filter);
+HomePage search(const QString& text, const QString& filter);
 
 } // namespace HomeDestinations

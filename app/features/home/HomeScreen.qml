@@ -86,18 +86,29 @@ ScreenPage {
                 width: content.width - 48
                 spacing: 28
 
+                // Each line keeps its text's width and stands at the start side, right in Arabic whatever
+                // script the provider's name is in.
                 Column {
+                    width: parent.width
                     spacing: 6
 
                     Label {
                         objectName: "homeGreeting"
+                        anchors.left: parent.left
+                        width: Math.min(implicitWidth, parent.width)
                         text: root.bilingual("Hi, ", "أهلاً، ") + controller.greetingName
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         color: "#FF8E8E8E"
                         font.pixelSize: 14
                     }
                     Label {
                         objectName: "homeTitle"
+                        anchors.left: parent.left
+                        width: Math.min(implicitWidth, parent.width)
                         text: controller.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         color: "white"
                         font.pixelSize: 30 * root.scale
                         font.bold: true

@@ -10,7 +10,7 @@ ScreenPage {
 
     // `title` (the screen to come) is the page's own.
 
-    Keys.onEscapePressed: Navigator.popPage(page.pageId)
+    backAction: () => Navigator.popPage(page.pageId)
 
     Rectangle {
         anchors.fill: parent

@@ -48,13 +48,14 @@ Rectangle {
                 x: root.rightToLeft ? 0 : root.infoWidth
                 width: parent.width - root.infoWidth
                 height: parent.height
+                // The hours run from the start side with the inherited mirroring, as the marker does.
 
                 Repeater {
                     model: LiveGeometry.hourLabels(root.now)
 
                     Label {
-                        required property string modelData
                         required property int index
+                        required property string modelData
 
                         objectName: "liveHourLabel_" + index
                         width: (header.width - root.infoWidth) / 5
@@ -111,6 +112,8 @@ Rectangle {
 
         // The marker lets presses through to the rows.
         Item {
+            objectName: "liveNowMarker"
+
             readonly property real markerX: LiveGeometry.markerX(root.now, root.width, root.infoWidth,
                                                                  width, root.rightToLeft)
 

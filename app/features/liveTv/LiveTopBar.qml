@@ -47,7 +47,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: root.fieldWidth
         height: 46
-        leftPadding: 40
+        // The icon sits at the start side, so the text keeps clear of it there.
+        leftPadding: root.LayoutMirroring.enabled ? 14 : 40
+        rightPadding: root.LayoutMirroring.enabled ? 40 : 14
         color: "white"
         placeholderText: Strings.current.searchChannel
         placeholderTextColor: Qt.rgba(1, 1, 1, 0.54)
@@ -60,6 +62,7 @@ Item {
         }
 
         Label {
+            objectName: "liveSearchIcon"
             anchors.left: parent.left
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter

@@ -39,7 +39,9 @@ AxisPosition axisPosition(const FlickableGeometry& geometry, bool rightToLeft)
     const qreal low = minContentX(geometry);
     const qreal high = maxContentX(geometry);
     const qreal offset = rightToLeft ? high - geometry.contentX : geometry.contentX - low;
-    return AxisPosition{offset, 0, high - low};
+    // A mirrored list whose content fits rests at its own right end, beyond the range the content spans;
+    // it is at its start, with nothing to scroll either way.
+    return AxisPosition{std::clamp(offset, qreal(0), high - low), 0, high - low};
 }
 
 qreal contentXFor(const FlickableGeometry& geometry, bool rightToLeft, qreal offset)

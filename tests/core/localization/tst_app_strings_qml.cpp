@@ -1,3 +1,4 @@
+#include "QmlWarningGuard.h"
 #include "core/localization/AppLanguageNotifier.h"
 
 #include <QQmlComponent>
@@ -25,6 +26,7 @@ class AppStringsQmlTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QmlWarnings::failTests(); }
     void cleanup() { appLanguageNotifier().setCode(QStringLiteral("en")); }
 
     void openBindingsChangeWithTheLanguage_data();

@@ -1,3 +1,4 @@
+#include "QmlWarningGuard.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/localization/AppStringsBinding.h"
 #include "core/navigation/Navigator.h"
@@ -13,6 +14,7 @@ class QmlSingletonsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QmlWarnings::failTests(); }
     void qmlSeesTheProcessInstance_data();
     void qmlSeesTheProcessInstance();
 };

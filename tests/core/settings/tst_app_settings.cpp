@@ -1,3 +1,4 @@
+#include "QmlWarningGuard.h"
 #include "AwaitTask.h"
 #include "FakePlatform.h"
 #include "FakePreferencesStore.h"
@@ -28,6 +29,7 @@ class AppSettingsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QmlWarnings::failTests(); }
     void viewWriteIsReadByTheAccessorAfterReopen_data();
     void viewWriteIsReadByTheAccessorAfterReopen();
     void storedChangeNotifiesOnlyItsProperty();

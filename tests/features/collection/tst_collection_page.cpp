@@ -1,6 +1,7 @@
 // The collection page as the navigator creates it, in a real window under the offscreen platform: the
 // page properties reach the controller, the grid's columns follow the width, and the footer shows the
 // error and Retry.
+#include "QmlWarningGuard.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
@@ -66,6 +67,7 @@ private:
 
 void CollectionPageTest::initTestCase()
 {
+    QmlWarnings::failTests();
     void (*volatile entry)(AppHostContext*) = &corvane_app_main;
     QVERIFY(entry);
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -278,6 +280,8 @@ void CollectionPageTest::escapeAndAltLeftLeaveThePage()
     m_window->show();
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // The root view's stack gives the shown page the focus.
+    m_page->forceActiveFocus();
 
     QTest::keyClick(m_window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(Navigator::instance().depth(), 1);

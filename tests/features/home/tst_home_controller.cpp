@@ -594,10 +594,10 @@ void HomeControllerTest::trendingTitleOpensDetailsOrSearch_data()
     QTest::newRow("a local id whose row is gone: the search for movies")
         << false << std::optional<QString>(QStringLiteral("999"))
         << Pages::builtOrPlaceholder(Pages::search())
-        << QVariantMap{{"title", AppStrings::of().search()}, {"query", "Hit"}, {"filter", "movies"}};
+        << QVariantMap{{"title", AppStrings::of().search()}, {"initialText", "Hit"}, {"initialFilter", "movies"}};
     QTest::newRow("no local id: the search for series")
         << true << std::optional<QString>() << Pages::builtOrPlaceholder(Pages::search())
-        << QVariantMap{{"title", AppStrings::of().search()}, {"query", "Hit"}, {"filter", "series"}};
+        << QVariantMap{{"title", AppStrings::of().search()}, {"initialText", "Hit"}, {"initialFilter", "series"}};
 }
 
 void HomeControllerTest::trendingTitleOpensDetailsOrSearch()

@@ -1,3 +1,4 @@
+#include "QmlWarningGuard.h"
 #include "AccountsTestSupport.h"
 #include "FakeAccountValidator.h"
 #include "SavedHomeController.h"
@@ -47,6 +48,7 @@ private:
 
 void SavedHomePageTest::initTestCase()
 {
+    QmlWarnings::failTests();
     void (*volatile entry)(AppHostContext*) = &corvane_app_main;
     QVERIFY(entry);
     QQuickStyle::setStyle(QStringLiteral("Material"));

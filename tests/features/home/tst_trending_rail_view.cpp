@@ -1,6 +1,7 @@
 // The trending rail through the QML engine under the offscreen platform: card sizes by window width,
 // rank and rating texts, artwork fall-backs, activation and the right-to-left layout; and the hover tint of
 // a catalogue rail's card as drawn.
+#include "QmlWarningGuard.h"
 #include "HomeRailModel.h"
 #include "StoreTrendingSource.h"
 #include "TrendingRailRules.h"
@@ -105,6 +106,7 @@ private:
 
 void TrendingRailViewTest::initTestCase()
 {
+    QmlWarnings::failTests();
     void (*volatile entryPoint)(AppHostContext*) = &corvane_app_main;
     QVERIFY(entryPoint);
     QQuickStyle::setStyle(QStringLiteral("Material"));

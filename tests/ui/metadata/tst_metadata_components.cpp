@@ -1,6 +1,7 @@
 // The metadata components in a real Qt Quick window under the offscreen platform: the poster's badge
 // and fall-backs against the fake metadata service, the title's logo box, the data sections' rails and
 // their empty case, the information chip's label, and the gallery's arrows in both text directions.
+#include "QmlWarningGuard.h"
 #include "FakePlatform.h"
 #include "FakeProvider.h"
 #include "NetworkImages.h"
@@ -88,6 +89,7 @@ private:
 
 void MetadataComponentsTest::initTestCase()
 {
+    QmlWarnings::failTests();
     m_provider = std::make_unique<FakeProvider>();
     QVERIFY2(m_provider->start(), qPrintable(m_provider->error()));
     qputenv("CORVANE_METADATA_IMAGE_ORIGIN", m_provider->metadataOrigin());

@@ -1,3 +1,4 @@
+#include "QmlWarningGuard.h"
 #include "AwaitTask.h"
 #include "FakePlatform.h"
 #include "GraphicsApiChoice.h"
@@ -90,6 +91,7 @@ PlayerVideoItem* videoFilling(QQuickWindow& window)
 
 void PlayerVideoItemTest::initTestCase()
 {
+    QmlWarnings::failTests();
     const bool softwareAsked = qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software");
     QQuickWindow window;
     QCOMPARE(window.rendererInterface()->graphicsApi(),

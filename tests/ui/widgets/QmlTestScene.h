@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QmlWarningGuard.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -9,11 +11,13 @@
 #include <memory>
 
 // A shown Qt Quick window with an engine that imports the app's modules, for loading small QML
-// snippets. Warnings raised while loading are kept so a test can require there were none.
+// snippets. Any QML warning while it lives fails the running test.
 class QmlTestScene {
 public:
     QmlTestScene()
     {
+        if (QTest::currentTestFunction())
+            QmlWarnings::failTests();
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_window.resize(800, 600);
     }

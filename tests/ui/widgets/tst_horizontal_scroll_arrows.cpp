@@ -1,5 +1,6 @@
 // HorizontalScrollArrows with a real ListView in a shown window: when the buttons appear, how far a
 // press scrolls, the Arabic layout, where the pair sits, and its accessible labels.
+#include "QmlWarningGuard.h"
 #include "HorizontalScrollArrowsState.h"
 #include "QmlTestScene.h"
 #include "core/localization/AppLanguageNotifier.h"
@@ -59,6 +60,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { QmlWarnings::failTests(); }
     void cleanup()
     {
         m_scene.reset();
@@ -79,6 +81,20 @@ private slots:
         QVERIFY(state()->rightEnabled());
         QVERIFY(!item("scrollLeftButton")->isEnabled());
         QVERIFY(item("scrollRightButton")->isEnabled());
+    }
+
+    void mirroredListThatFitsShowsNoButtons()
+    {
+        QVERIFY(load(snippet(true, false), 2));
+        // One update after the list is laid out and drawn decides.
+        QTRY_VERIFY(item("list")->property("contentWidth").toReal() > 0);
+        state()->requestUpdate();
+        QTRY_VERIFY(!state()->updateScheduled());
+        QVERIFY(!item("scrollButtons")->isVisible());
+        QVERIFY(!state()->leftEnabled());
+        QVERIFY(!state()->rightEnabled());
+        // The list still starts at the right edge.
+        QCOMPARE(item("list")->property("contentX").toReal(), -400.0);
     }
 
     void flagsFollowAMoveOnlyAfterTheFrame()

@@ -101,6 +101,22 @@ private slots:
         QCOMPARE(contentXFor(geometry, rightToLeft, offset), contentX);
     }
 
+    void mirroredListThatFitsIsAtItsStart()
+    {
+        // A mirrored ListView 400 wide with 200 of items: origin -200, resting at contentX -400.
+        FlickableGeometry geometry;
+        geometry.originX = -200;
+        geometry.contentWidth = 200;
+        geometry.width = 400;
+        geometry.contentX = -400;
+        const AxisPosition position = axisPosition(geometry, true);
+        QCOMPARE(position.offset, 0.0);
+        QCOMPARE(position.maxExtent, 0.0);
+        const ArrowFlags flags = HorizontalScrollRule::arrowFlags(position, true);
+        QVERIFY(!flags.left);
+        QVERIFY(!flags.right);
+    }
+
     void marginsWidenTheExtent()
     {
         FlickableGeometry geometry;

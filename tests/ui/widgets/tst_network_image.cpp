@@ -1,6 +1,7 @@
 // The network image end to end: image://cached through the image cache against a loopback server,
 // decoded at the size the view shows it on the screen's pixels, failures shown as the caller's fallback.
 // Runs with a device pixel ratio of 2.
+#include "QmlWarningGuard.h"
 #include "CachedImageAddress.h"
 #include "CachedImageProvider.h"
 #include "LoopbackHttpServer.h"
@@ -142,6 +143,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { QmlWarnings::failTests(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();

@@ -1,5 +1,6 @@
 // The small shared components in a shown window: what EpisodeArtwork falls back to, CatalogBackground's
 // logo layer, GlassSurface's fill and animated changes, and DetailInfoChip's tap target.
+#include "QmlWarningGuard.h"
 #include "LoopbackHttpServer.h"
 #include "NetworkImages.h"
 #include "QmlTestScene.h"
@@ -61,6 +62,7 @@ private:
     QQuickItem* item(const char* name) const { return m_scene->find(QString::fromLatin1(name)); }
 
 private slots:
+    void initTestCase() { QmlWarnings::failTests(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();

@@ -1,0 +1,76 @@
+// Page keys through the X server (xdotool), as a user's keyboard gives them: the shown page must hold the
+// keyboard focus for them to arrive.
+// `collection-keys`: from the newest movie's details, its first genre chip opens the collection, and
+// Escape, Backspace and Alt+Left each lead back to the details page.
+// `failing-download`: the login form typed, then the download that fails (the test arms the fault).
+// `startup-download-escape`: the start-up download fails; Escape leads to the login screen.
+#include "BrowserSteps.h"
+#include "SignInSteps.h"
+#include "core/navigation/Pages.h"
+
+#include <memory>
+
+namespace {
+
+QObject* failedDownload(RoadContext& road, bool hideExit)
+{
+    QObject* download = loadedPage(road, Pages::downloadData(), "DownloadDataController");
+    return download && download->property("failed").toBool() &&
+                   download->property("hideExit").toBool() == hideExit
+               ? download
+               : nullptr;
+}
+
+bool detailsWithGenreChip(RoadContext& road)
+{
+    QObject* page = loadedPage(road, Pages::movieDetails(), "MovieDetailsController");
+    return page && page->property("hasMetadata").toBool() && shown(road.item(QStringLiteral("genreChip0")));
+}
+
+// On the details page: its genre chip, then on the collection the key; the details page again.
+void addKeyRound(RoadScript* script, const QString& keys)
+{
+    script->append({QStringLiteral("details, then the first genre chip before %1").arg(keys), detailsWithGenreChip,
+                    [](RoadContext& road) { road.click(road.item(QStringLiteral("genreChip0"))); }});
+    script->append({QStringLiteral("the collection, then %1 through the X server").arg(keys),
+                    [](RoadContext& road) {
+                        return loadedPage(road, Pages::collection(), "CollectionController") != nullptr;
+                    },
+                    [keys](RoadContext& road) { road.keyThroughX(keys); }});
+}
+
+RoadScript collectionKeys()
+{
+    RoadScript script{homeEntry(QStringLiteral("home, then its newest movie"), QStringLiteral("newMoviesRailCard0"))};
+    for (const QString& keys : {QStringLiteral("Escape"), QStringLiteral("BackSpace"), QStringLiteral("alt+Left")})
+        addKeyRound(&script, keys);
+    script.append({QStringLiteral("the details page once more"), detailsWithGenreChip});
+    script.append(backToHome(QStringLiteral("back home")));
+    return script;
+}
+
+RoadScript failingDownload()
+{
+    return {
+        typeLogin(QStringLiteral("login screen"), QStringLiteral("Road")),
+        {QStringLiteral("the download after sign-in failed"),
+         [](RoadContext& road) { return failedDownload(road, false) != nullptr; }},
+    };
+}
+
+RoadScript startupDownloadEscape()
+{
+    return {
+        {QStringLiteral("the start-up download failed, then Escape through the X server"),
+         [](RoadContext& road) { return failedDownload(road, true) != nullptr; },
+         [](RoadContext& road) { road.keyThroughX(QStringLiteral("Escape")); }},
+        {QStringLiteral("the login screen"),
+         [](RoadContext& road) { return road.topPage() == Pages::login() && road.settled(); }},
+    };
+}
+
+} // namespace
+
+CORVANE_ROAD("collection-keys", collectionKeys);
+CORVANE_ROAD("failing-download", failingDownload);
+CORVANE_ROAD("startup-download-escape", startupDownloadEscape);
