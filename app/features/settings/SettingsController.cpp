@@ -235,10 +235,11 @@ QCoro::Task<void> SettingsController::deleteWatchHistory()
     const RequestGuard guard(this);
     // Both steps run to their end even when the screen closes meanwhile.
     const std::shared_ptr<AppDatabase> database = m_database ? m_database : m_services.catalogue->open();
+    PreferencesStore* preferences = m_services.preferences;
     bool deleted = false;
     try {
         co_await database->clearWatchHistory();
-        co_await clearSeriesEpisodeProgress();
+        co_await clearSeriesEpisodeProgress(preferences);
         deleted = true;
     } catch (...) {
         // The database step is one transaction and runs first: its failure leaves every key in place.
@@ -251,9 +252,8 @@ QCoro::Task<void> SettingsController::deleteWatchHistory()
     showNotice(deleted ? strings.watchHistoryDeleted() : strings.deleteWatchHistoryFailed());
 }
 
-QCoro::Task<void> SettingsController::clearSeriesEpisodeProgress()
+QCoro::Task<void> SettingsController::clearSeriesEpisodeProgress(PreferencesStore* preferences)
 {
-    PreferencesStore* preferences = m_services.preferences;
     const QStringList keys = preferences->keys();
     for (const QString& key : keys) {
         if (AccountContentState::isEpisodeKey(key))

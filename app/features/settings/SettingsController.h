@@ -14,6 +14,7 @@
 #include <memory>
 
 class AppDatabase;
+class PreferencesStore;
 
 // The settings screen: the interface language, the refresh reminder, the player type and the live
 // stream format, each stored at once and marked once stored; the deletion of the watch history; the
@@ -82,8 +83,9 @@ public:
     QCoro::Task<void> storeLiveStreamType(QString type);
     // The database's marks, then the series episode keys; a notice says how it went.
     QCoro::Task<void> deleteWatchHistory();
-    // Removes every series episode progress key, one after the other.
-    QCoro::Task<void> clearSeriesEpisodeProgress();
+    // Removes every series episode progress key, one after the other. Static: it goes on after the
+    // screen that started it has closed.
+    static QCoro::Task<void> clearSeriesEpisodeProgress(PreferencesStore* preferences);
 
 signals:
     void loadingChanged();
