@@ -63,7 +63,6 @@ private:
 
     std::unique_ptr<FakeProvider> m_provider;
     std::shared_ptr<HttpClient> m_http;
-    FakePreferencesStore m_preferences;
 };
 
 void AnswerSizeCapsTest::init()
@@ -141,8 +140,10 @@ void AnswerSizeCapsTest::run(Request request)
         break;
     }
     // The repository ends every operation with a value; the cap shows in the peak alone.
+    // A cache of its own: nothing an earlier row kept may answer for the service.
+    FakePreferencesStore preferences;
     MetadataRepositoryOptions options;
-    options.preferences = &m_preferences;
+    options.preferences = &preferences;
     const QString key = m_provider->metadataApiKey();
     options.keySource = [key]() -> QCoro::Task<std::optional<QString>> { co_return key; };
     options.baseUrl = m_provider->metadataApiBase();
@@ -154,6 +155,7 @@ void AnswerSizeCapsTest::run(Request request)
             60s));
     else
         QVERIFY(awaitTask(repository.season(8001, 1, QStringLiteral("en")), 60s).empty());
+    QVERIFY2(!m_provider->metadata().requestLog().isEmpty(), "the service was never asked");
 }
 
 QTEST_GUILESS_MAIN(AnswerSizeCapsTest)
