@@ -13,6 +13,10 @@ function(corvane_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    # Slower builds (the sanitizer run) stretch every limit alike.
+    if(CORVANE_TEST_TIMEOUT_FACTOR)
+        math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${CORVANE_TEST_TIMEOUT_FACTOR}")
+    endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         LABELS "${ARG_LABELS}"

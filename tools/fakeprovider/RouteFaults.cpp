@@ -69,6 +69,13 @@ RouteFault hugeBody(qint64 bytes)
     return fault;
 }
 
+RouteFault hugeSizedBody(qint64 bytes)
+{
+    RouteFault fault = ofKind(RouteFault::Kind::HugeSizedBody);
+    fault.bodyBytes = bytes;
+    return fault;
+}
+
 RouteFault trickle(int intervalMs)
 {
     RouteFault fault = ofKind(RouteFault::Kind::Trickle);
@@ -122,6 +129,8 @@ std::optional<RouteFault> parse(const QString& text, const QByteArray& path, QSt
                 fault = redirectLoop(path);
             else if (name == u"huge")
                 fault = hugeBody(value.toLongLong(&ok));
+            else if (name == u"huge-sized")
+                fault = hugeSizedBody(value.toLongLong(&ok));
             else if (name == u"trickle")
                 fault = trickle(value.toInt(&ok));
             else

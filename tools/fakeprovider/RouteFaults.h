@@ -10,7 +10,7 @@ namespace fakeprovider {
 
 // Short-hands for the route faults tests script, and the text form the standalone command takes:
 //   status=503 | status=429,retry-after=30 (or any text) | delay=2000 | hang | close | truncate | html |
-//   wrong-json | redirect=<location> | redirect-loop | huge=<bytes> | trickle=<ms>
+//   wrong-json | redirect=<location> | redirect-loop | huge=<bytes> | huge-sized=<bytes> | trickle=<ms>
 // each optionally followed by ",delay=<ms>" and ",times=<n>" (how many requests it applies to).
 namespace faults {
 
@@ -25,6 +25,7 @@ RouteFault htmlPage();
 RouteFault wrongJsonKind();
 // The route's answer grown to `bytes` and streamed, never held whole by the server.
 RouteFault hugeBody(qint64 bytes);
+RouteFault hugeSizedBody(qint64 bytes); // the same, with its Content-Length announced
 // The route's answer one byte every `intervalMs`.
 RouteFault trickle(int intervalMs);
 RouteFault redirect(const QByteArray& location);

@@ -80,3 +80,9 @@ std::function<QByteArray()> grownBody(const QByteArray& answer, qint64 bytes)
         }
     };
 }
+
+qint64 grownBodySize(const QByteArray& answer, qint64 bytes)
+{
+    const Growth growth = planFor(answer, bytes);
+    return growth.head.size() + growth.repeats * growth.unit.size() + growth.tail.size();
+}

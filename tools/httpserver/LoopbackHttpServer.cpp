@@ -157,9 +157,12 @@ public:
             return connection->respond(HttpResponse::redirect(fault.location));
         case Kind::WrongJsonKind:
             return connection->respond(HttpResponse::json(wrongJsonKind(handle(request).body)));
-        case Kind::HugeBody: {
+        case Kind::HugeBody:
+        case Kind::HugeSizedBody: {
             HttpResponse response = handle(request);
             response.bodySource = grownBody(response.body, fault.bodyBytes);
+            if (fault.kind == Kind::HugeSizedBody)
+                response.sourceLength = grownBodySize(response.body, fault.bodyBytes);
             response.body.clear();
             return connection->respond(response);
         }

@@ -36,6 +36,8 @@ struct HttpResponse {
     // When set, the body comes from here piece by piece (chunked, written as the socket drains, so a huge
     // body is never held whole); an empty piece ends it. `body` is then unused.
     std::function<QByteArray()> bodySource;
+    // With `bodySource`: its total size, announced as Content-Length in place of chunks (-1: chunked).
+    qint64 sourceLength = -1;
 
     QByteArray header(const QByteArray& name) const; // case-insensitive, first match
     HttpResponse& withHeader(const QByteArray& name, const QByteArray& value); // appends, returns itself
@@ -58,16 +60,17 @@ struct RouteFault {
         Redirect,        // answer 302 to `location`
         WrongJsonKind,   // answer 200 with a JSON value of another kind ("[]" for an object, "{}" for a list)
         HugeBody,        // the route's answer grown to `bodyBytes`, still valid JSON, streamed chunked
+        HugeSizedBody,   // the same with its Content-Length announced
         Trickle,         // the route's answer one byte at a time, `intervalMs` apart
     };
     Kind kind = Kind::None;
     int status = 500;
     std::optional<int> retryAfterSeconds;
     QByteArray location;
-    int delayMs = 0;      // wait before answering (applies to every kind, and to None)
-    int remaining = -1;   // how many requests it applies to; -1 for all
-    qint64 bodyBytes = 0; // HugeBody
-    int intervalMs = 0;   // Trickle
+    int delayMs = 0;           // wait before answering (applies to every kind, and to None)
+    int remaining = -1;        // how many requests it applies to; -1 for all
+    qint64 bodyBytes = 0;      // HugeBody, HugeSizedBody
+    int intervalMs = 0;        // Trickle
     QByteArray retryAfterText; // Status: sent as Retry-After when set, in place of the seconds
 };
 

@@ -115,7 +115,8 @@ void ServerConnection::respond(const HttpResponse& response)
         return;
     const bool noBody = m_headOnly || response.status == 204 || response.status == 304;
     if (response.bodySource && !noBody) {
-        writeHead(response, -1);
+        m_sourceChunked = response.sourceLength < 0;
+        writeHead(response, response.sourceLength);
         writeFromSource(response.bodySource, response.chunkIntervalMs);
         return;
     }
@@ -157,12 +158,14 @@ void ServerConnection::writeFromSource(const std::function<QByteArray()>& source
     while (m_socket && m_socket->bytesToWrite() < kBuffered) {
         const QByteArray piece = source();
         if (piece.isEmpty()) {
-            m_socket->write("0\r\n\r\n");
+            if (m_sourceChunked)
+                m_socket->write("0\r\n\r\n");
             disconnect(m_sourceWait);
             endRequest();
             return;
         }
-        m_socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+        m_socket->write(m_sourceChunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n"
+                                        : piece);
         if (intervalMs > 0) {
             QTimer::singleShot(intervalMs, this,
                                [this, source, intervalMs] { writeFromSource(source, intervalMs); });

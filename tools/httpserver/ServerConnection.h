@@ -43,5 +43,6 @@ private:
     bool m_busy = false;
     bool m_keepAlive = true;
     bool m_headOnly = false;
+    bool m_sourceChunked = true;          // a streamed body goes in chunks unless its size was announced
     QMetaObject::Connection m_sourceWait; // a streamed body waiting for the socket
 };

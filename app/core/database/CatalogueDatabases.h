@@ -14,6 +14,8 @@ public:
     explicit CatalogueDatabases(QString filePath = {});
 
     std::shared_ptr<AppDatabase> open() const;
+    // The file every opening uses; empty when the documents folder is unavailable.
+    QString filePath() const;
 
 private:
     QString m_filePath;

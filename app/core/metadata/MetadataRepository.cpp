@@ -25,6 +25,9 @@ constexpr seconds kKeyRetry{60};
 constexpr seconds kRefusedKeyRetry{3'600};
 // Answers from this size on are parsed on a worker.
 constexpr qsizetype kLargeAnswerBytes = 64 * 1024;
+// A details answer with its credits and images is well under a megabyte; a larger body is refused as it
+// comes.
+constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
 constexpr seconds kDocumentRateLimit{60};
 constexpr seconds kDefaultRetryAfter{3'600};
 constexpr qint64 kMinRetryAfter = 60;
@@ -96,6 +99,7 @@ QCoro::Task<Json> MetadataRepository::get(QString path, QString apiKey, Json que
         request.query.append({QString::fromStdString(name), queryValue(value)});
     request.query.append({QStringLiteral("api_key"), apiKey});
     request.headers = {{"Accept", "application/json"}};
+    request.maxBodyBytes = kMaxAnswerBytes;
     const HttpReply reply = co_await m_http->send(std::move(request));
     auto read = [body = reply.body, reduce] {
         Json answer = Json::parse(body.cbegin(), body.cend(), nullptr, false);

@@ -1,5 +1,6 @@
 #include "ShortEpgLoader.h"
 
+#include "core/async/BackgroundWorker.h"
 #include "core/logging/Logging.h"
 #include "core/network/http/CancelToken.h"
 #include "core/network/http/HttpError.h"
@@ -172,7 +173,10 @@ QCoro::Task<QList<EpgProgram>> ShortEpgLoader::fetch(std::shared_ptr<const Xtrea
         const std::optional<HttpReply> reply = co_await xtream->shortEpg(streamId, limit, cancel);
         if (!reply || cancel->isCancelled())
             co_return {};
-        co_return programmesFromAnswer(reply->body);
+        // Parsed on a worker: even a capped answer takes long enough to stall the guide's screen. Named
+        // before the co_await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
+        auto parse = [body = reply->body] { return programmesFromAnswer(body); };
+        co_return co_await runInBackground(std::move(parse));
     } catch (const HttpError& error) {
         if (error.kind() == HttpError::Kind::Cancelled || cancel->isCancelled())
             co_return {};

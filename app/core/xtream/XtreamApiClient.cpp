@@ -115,6 +115,7 @@ QCoro::Task<std::optional<HttpReply>> XtreamApiClient::shortEpg(QString streamId
     request->receiveTimeout = kShortEpgTimeout;
     request->statusPolicy = HttpStatusPolicy::Success;
     request->cancelToken = std::move(cancel);
+    request->maxBodyBytes = kShortEpgMaxBytes;
     co_return co_await http->send(std::move(*request));
 }
 
@@ -165,5 +166,6 @@ XtreamApiClient::simpleDataTable(QString host, QString streamId, std::shared_ptr
     request->totalTimeout = kSimpleDataTableTimeout;
     request->statusPolicy = HttpStatusPolicy::Any;
     request->cancelToken = std::move(cancel);
+    request->maxBodyBytes = kSimpleDataTableMaxBytes;
     co_return co_await http->send(std::move(*request));
 }

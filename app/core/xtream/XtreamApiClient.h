@@ -44,6 +44,9 @@ public:
     static constexpr std::chrono::seconds kSeriesDetailsTimeout{18};
     // A title's description is small; a larger body is refused.
     static constexpr qint64 kTitleInfoMaxBytes = 8 * 1024 * 1024;
+    // A few programmes of one channel; a replay table holds its whole archive (days of programmes).
+    static constexpr qint64 kShortEpgMaxBytes = 4 * 1024 * 1024;
+    static constexpr qint64 kSimpleDataTableMaxBytes = 16 * 1024 * 1024;
 
     XtreamApiClient(std::shared_ptr<HttpClient> http, LoginSource currentLogin);
     ~XtreamApiClient();

@@ -13,6 +13,7 @@
 #include "core/network/portal/ProviderPortalService.h"
 #include "core/network/signin/AuthService.h"
 #include "core/notices/NoticeHost.h"
+#include "core/platform/CredentialStore.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/session/AccountStore.h"
 
@@ -33,6 +34,20 @@ struct LoginController::Form {
 };
 
 namespace {
+
+// What the user reads when the accepted account could not be stored.
+QString saveFailureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CredentialStoreError&) {
+        return AppStrings::of().passwordStoreUnavailable();
+    } catch (const PreferencesError&) {
+        return AppStrings::of().deviceStorageFailed();
+    } catch (...) {
+        return AppStrings::of().errorLogin();
+    }
+}
 
 SignInFields signInFields(const QString& playlistName, const QString& username, const QString& password,
                           const Json& serverDetails)
@@ -243,17 +258,18 @@ QCoro::Task<void> LoginController::signIn(Form form, RequestGuard guard)
     qCInfo(lcUi).noquote() << "Login success; sensitive account data omitted from logs";
     // The account must be current before anything else is stored: without it the download that follows
     // would run for no account, so a failure here ends the sign-in.
-    bool accountSaved = true;
+    // The provider accepted: a failure to store is told as what it is, not as a refused sign-in.
+    std::optional<QString> saveFailure;
     try {
         co_await accounts->saveLoginResult(*result);
     } catch (...) {
         qCWarning(lcUi).noquote() << "⚠️ saveLoginResult failed; sign-in stopped:"
                                   << errorTypeName(std::current_exception());
-        accountSaved = false;
+        saveFailure = saveFailureText(std::current_exception());
     }
-    if (!accountSaved) {
+    if (saveFailure) {
         if (guard) {
-            showMessage(AppStrings::of().errorLogin());
+            showMessage(*saveFailure);
             setLoading(false);
         }
         co_return;

@@ -158,8 +158,11 @@ QCoro::Task<void> DownloadDataController::startFullLoadIfNeeded()
             co_return;
         self->setFailed(true);
         self->setRunning(false);
+        // The catalogue and marks stay as they were either way; the text names the cause when it is ours.
         if (!resources->isCancelled())
-            showMessage(AppStrings::of().failedToLoadData());
+            showMessage(isLocalStorageFailure(std::current_exception())
+                            ? AppStrings::of().deviceStorageFailed()
+                            : AppStrings::of().failedToLoadData());
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include "core/identity/HostUrl.h"
 #include "core/localization/AppLanguageNotifier.h"
+#include "core/localization/AppStrings.h"
 #include "core/localization/BilingualText.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
+#include "core/notices/NoticeHost.h"
 #include "core/session/AccountAccess.h"
 #include "core/session/AccountStore.h"
 
@@ -179,6 +181,13 @@ QCoro::Task<void> SavedHomeController::check(bool allowConfigRefresh)
     case SavedAccess::unavailable:
     case SavedAccess::invalid:
         access.offline(user);
+        break;
+    // The provider is not the cause: the banner would blame the network.
+    case SavedAccess::passwordStoreUnavailable:
+        NoticeHost::instance().show(AppStrings::of().passwordStoreUnavailable());
+        break;
+    case SavedAccess::notSaved:
+        NoticeHost::instance().show(AppStrings::of().deviceStorageFailed());
         break;
     }
     if (stillActive())

@@ -1,5 +1,6 @@
 #include "ReplayGuideLoader.h"
 
+#include "core/async/BackgroundWorker.h"
 #include "core/network/http/CancelToken.h"
 #include "core/xtream/XtreamApiClient.h"
 
@@ -86,9 +87,14 @@ QCoro::Task<void> ReplayGuideLoader::loadForChannel(QString streamId, bool debou
     try {
         const std::optional<HttpReply> reply = co_await xtream->simpleDataTable(m_host, streamId, token);
         answered = reply.has_value();
-        if (reply)
-            programmes = reply->status == kGoodStatus ? ReplayGuide::programmesFromAnswer(reply->body)
-                                                      : QList<ReplayProgram>();
+        // Parsed on a worker: a table of a week's programmes would stall the screen. Named before the
+        // co_await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
+        if (reply && reply->status == kGoodStatus) {
+            auto parse = [body = reply->body] { return ReplayGuide::programmesFromAnswer(body); };
+            programmes = co_await runInBackground(std::move(parse));
+        } else if (reply) {
+            programmes = QList<ReplayProgram>();
+        }
     } catch (...) {
         // Time-out, connection error, a closed request, no JSON, a time out of range: nothing to show.
         answered = true;

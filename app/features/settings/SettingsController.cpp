@@ -253,11 +253,6 @@ QCoro::Task<void> SettingsController::deleteWatchHistory()
     showNotice(deleted ? strings.watchHistoryDeleted() : strings.deleteWatchHistoryFailed());
 }
 
-QCoro::Task<void> SettingsController::clearSeriesEpisodeProgress()
-{
-    return clearSeriesEpisodeProgress(m_services.preferences);
-}
-
 QCoro::Task<void> SettingsController::clearSeriesEpisodeProgress(PreferencesStore* preferences)
 {
     const QStringList keys = preferences->keys();

@@ -82,9 +82,8 @@ public:
     QCoro::Task<void> storeLiveStreamType(QString type);
     // The database's marks, then the series episode keys; a notice says how it went.
     QCoro::Task<void> deleteWatchHistory();
-    // Removes every series episode progress key, one after the other.
-    QCoro::Task<void> clearSeriesEpisodeProgress();
-    // The same on the given store, for a step that must not need the page.
+    // Removes every series episode progress key, one after the other. Static: it goes on after the
+    // screen that started it has closed.
     static QCoro::Task<void> clearSeriesEpisodeProgress(PreferencesStore* preferences);
 
 signals:

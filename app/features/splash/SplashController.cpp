@@ -3,13 +3,17 @@
 
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
+#include "core/database/CatalogueDatabases.h"
+#include "core/database/CatalogueFileCheck.h"
 #include "core/errors/ErrorTypeName.h"
 #include "core/localization/AppLanguageNotifier.h"
+#include "core/localization/AppStrings.h"
 #include "core/localization/BilingualText.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/network/backend/BackendDomainService.h"
+#include "core/notices/NoticeHost.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/session/AccountAccess.h"
 #include "core/session/AccountStore.h"
@@ -23,6 +27,10 @@ QString failureMessage(SavedAccess access)
     case SavedAccess::blocked:
         return englishOrArabic(QStringLiteral("Your subscription is not active. Please renew it."),
                                QStringLiteral("الاشتراك غير نشط. يرجى تجديده."));
+    case SavedAccess::passwordStoreUnavailable:
+        return AppStrings::of().passwordStoreUnavailable();
+    case SavedAccess::notSaved:
+        return AppStrings::of().deviceStorageFailed();
     case SavedAccess::invalid:
         return englishOrArabic(
             QStringLiteral("Unable to sign in to any available server. Your account is saved; please retry."),
@@ -124,7 +132,9 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
 
     co_await access.bind(*user);
     const bool sameOwner = ownsCatalogue(preferences, *user);
-    const bool loaded = co_await store->isInitialDataLoaded();
+    bool loaded = co_await store->isInitialDataLoaded();
+    if (loaded && sameOwner && guard)
+        loaded = co_await catalogueStillReadable();
     // Only the first check of a start may refresh the portal's domain list.
     const bool allowConfigRefresh = std::exchange(m_firstCheck, false);
     if (!guard)
@@ -163,6 +173,27 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     m_loading = false;
     m_lastAccess = outcome;
     emit changed();
+}
+
+QCoro::Task<bool> SplashController::catalogueStillReadable()
+{
+    const RequestGuard alive(this);
+    const QString path = m_services.catalogue ? m_services.catalogue->filePath() : QString();
+    if (path.isEmpty())
+        co_return true;
+    const CatalogueFileCheck::Outcome outcome = co_await CatalogueFileCheck::checkAndSetAside(path);
+    if (outcome.state == CatalogueFileState::sound || outcome.state == CatalogueFileState::missing)
+        co_return true;
+    // A new catalogue starts with the next opening: it is downloaded as after a first sign-in.
+    try {
+        co_await m_services.preferences->remove(AccountPreferenceKeys::kInitialDataLoaded);
+    } catch (...) {
+        qCWarning(lcUi).noquote() << "Clearing the catalogue's loaded mark failed:"
+                                  << errorTypeName(std::current_exception());
+    }
+    if (alive && !outcome.asidePath.isEmpty())
+        NoticeHost::instance().show(AppStrings::of().catalogueDamagedRestarted());
+    co_return false;
 }
 
 void SplashController::openSavedHome(const SaveUserItem& user, bool allowConfigRefresh, bool checkOnOpen)

@@ -55,6 +55,8 @@ public:
 
     QCoro::Task<void> startup();
     QCoro::Task<void> checkUserAndNavigate();
+    // False when the catalogue file was empty or damaged: then it is set aside and the user told.
+    QCoro::Task<bool> catalogueStillReadable();
 
 signals:
     void changed();

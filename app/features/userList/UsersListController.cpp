@@ -32,6 +32,10 @@ QString noticeFor(SavedAccess access)
     switch (access) {
     case SavedAccess::blocked:
         return AppStrings::of().pleaseSubscribe();
+    case SavedAccess::passwordStoreUnavailable:
+        return AppStrings::of().passwordStoreUnavailable();
+    case SavedAccess::notSaved:
+        return AppStrings::of().deviceStorageFailed();
     case SavedAccess::backendUnavailable:
         return englishOrArabic(
             QStringLiteral("The sign-in service is unavailable. Try switching again shortly."),

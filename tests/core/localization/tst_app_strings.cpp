@@ -100,8 +100,8 @@ void AppStringsTest::textAccessorsReadTheirKeys()
 void AppStringsTest::exposesOneAccessorPerUsedKey()
 {
     const QMetaObject& meta = AppStrings::staticMetaObject;
-    // 191 texts without a placeholder, plus the language code.
-    QCOMPARE(meta.propertyCount(), 192);
+    // 194 texts without a placeholder, plus the language code.
+    QCOMPARE(meta.propertyCount(), 195);
     for (const char* name :
          {"moviesCount", "seriesCount", "resultsCount", "movieWithRating", "seriesWithRating",
           "continueWatchingMovieMessage", "fpsValue", "seasonNumber"}) {

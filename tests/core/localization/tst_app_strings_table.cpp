@@ -46,8 +46,8 @@ void AppStringsTableTest::holdsTheEightLanguagesAndEveryKeyOnce()
 {
     const StringTable& table = appStringsTable();
     QCOMPARE(table.languageCodes(), kLanguages);
-    QCOMPARE(table.keys().size(), 209);
-    QCOMPARE(QSet<QString>(table.keys().begin(), table.keys().end()).size(), 209);
+    QCOMPARE(table.keys().size(), 212);
+    QCOMPARE(QSet<QString>(table.keys().begin(), table.keys().end()).size(), 212);
     QCOMPARE(table.keys().first(), QStringLiteral("settings"));
     QCOMPARE(table.keys().last(), QStringLiteral("try_another_name_or_change_filter"));
 }

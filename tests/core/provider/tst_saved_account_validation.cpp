@@ -75,7 +75,8 @@ private slots:
     void allowedStoresTheFreshSignIn();
     void refusalOvertakenWhileSigningInIsNotDenied();
     void commitCheckTurningFalseWhileSigningInWritesNothing();
-    void storeFailureGivesUnavailable();
+    void storeFailureNamesTheStore();
+    void passwordTheStoreCouldNotGiveIsAskedAgain();
     void directAddressSkipsThePortal();
     void legacyPortalCodePreferenceIsUsed();
     void legacyRecoveryMovesTheCatalogueToTheNewIdentity();
@@ -275,13 +276,28 @@ void SavedAccountValidationTest::commitCheckTurningFalseWhileSigningInWritesNoth
     QVERIFY(m_platform->credentials.secrets.isEmpty());
 }
 
-void SavedAccountValidationTest::storeFailureGivesUnavailable()
+void SavedAccountValidationTest::storeFailureNamesTheStore()
 {
+    // The provider accepted both times: the outcome says which of this machine's stores failed.
     preferences().failWrites = true;
-    QCOMPARE(validate(savedItem()), SavedAccess::unavailable);
+    QCOMPARE(validate(savedItem()), SavedAccess::notSaved);
     preferences().failWrites = false;
     m_platform->credentials.failing = true;
-    QCOMPARE(validate(savedItem()), SavedAccess::unavailable);
+    QCOMPARE(validate(savedItem()), SavedAccess::passwordStoreUnavailable);
+}
+
+void SavedAccountValidationTest::passwordTheStoreCouldNotGiveIsAskedAgain()
+{
+    // The splash read the password as empty because the store did not answer.
+    SaveUserItem item = savedItem();
+    const QString password = item.password;
+    item.password.clear();
+    m_platform->credentials.failing = true;
+    QCOMPARE(validate(item), SavedAccess::passwordStoreUnavailable);
+    // A store that answers now gives it back, and the account is validated.
+    m_platform->credentials.failing = false;
+    m_platform->credentials.secrets.insert(accountIdentity(item), password);
+    QCOMPARE(validate(item), SavedAccess::allowed);
 }
 
 void SavedAccountValidationTest::directAddressSkipsThePortal()

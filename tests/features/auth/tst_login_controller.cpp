@@ -515,15 +515,20 @@ void LoginControllerTest::savedPlaylistCountCountsEveryStoredText()
 void LoginControllerTest::failedAccountSaveKeepsTheScreen_data()
 {
     QTest::addColumn<SaveFault>("fault");
+    QTest::addColumn<QString>("notice");
 
-    QTest::newRow("credential store refuses") << SaveFault::credentialStore;
-    QTest::newRow("preferences cannot persist") << SaveFault::preferences;
-    QTest::newRow("account store throws") << SaveFault::accountStore;
+    // The provider accepted: the notice names what failed on this machine.
+    QTest::newRow("credential store refuses: the password store is named")
+        << SaveFault::credentialStore << QStringLiteral("The system's password store is unavailable");
+    QTest::newRow("preferences cannot persist: this device could not save")
+        << SaveFault::preferences << QStringLiteral("Could not save on this device");
+    QTest::newRow("account store throws") << SaveFault::accountStore << QString::fromLatin1(kErrorLogin);
 }
 
 void LoginControllerTest::failedAccountSaveKeepsTheScreen()
 {
     QFETCH(SaveFault, fault);
+    QFETCH(QString, notice);
     switch (fault) {
     case SaveFault::credentialStore:
         m_platform->credentials.failing = true;
@@ -539,7 +544,7 @@ void LoginControllerTest::failedAccountSaveKeepsTheScreen()
 
     login();
 
-    QCOMPARE(notice(), QString::fromLatin1(kErrorLogin));
+    QVERIFY2(this->notice().startsWith(notice), qPrintable(this->notice()));
     QVERIFY(!m_controller->loading());
     QVERIFY(!preferences().contains(Keys::kSavedPlaylistUsers));
     QVERIFY(!preferences().contains(Keys::kSelectedUserKey));

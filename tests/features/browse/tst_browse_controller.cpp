@@ -245,12 +245,16 @@ void BrowseControllerTest::aSupersededReadIsNeverShown()
     connect(controller->titles(), &QAbstractItemModel::modelReset, this,
             [&] { shown.append(shownNames(*controller->titles())); });
 
-    // The `all` read is issued first and answers first, but the `favourite` choice came after it.
+    // The `all` read is issued first and answers first, but the `favourite` choice came after it. A
+    // worker that ends the read before the choice is made (a busy machine) has the read shown then,
+    // rightly: it was current when it answered. From the choice on, only its own list may show.
     controller->selectSystemCategory(BrowseController::All);
+    const qsizetype beforeTheChoice = shown.size();
+    QVERIFY(beforeTheChoice == 0 || shown.constLast() == (QStringList{"Zebra", "Trio", "apple"}));
     controller->selectSystemCategory(BrowseController::Favourite);
     QTRY_VERIFY(!controller->loading());
 
-    QCOMPARE(shown, QList<QStringList>{(QStringList{"Zebra", "Trio"})});
+    QCOMPARE(shown.mid(beforeTheChoice), QList<QStringList>{(QStringList{"Zebra", "Trio"})});
     QCOMPARE(controller->systemCategory(), int(BrowseController::Favourite));
 }
 

@@ -372,14 +372,22 @@ void SeriesDetailsControllerTest::seasonKeyThatIsAWordNeverAsksForMetadata()
     controller->setLanguageTag("en");
     controller->start();
     QTRY_VERIFY(controller->hasMetadata());
-    QTRY_COMPARE(m_provider->metadata().inFlight(), 0);
+    // Season one's metadata has arrived: no request of the opening is left to come.
+    QTRY_VERIFY(controller->episodes()->episodes().first().duration.endsWith(" min"));
     m_provider->clearRequestLogs();
 
     controller->selectSeason("Specials");
-    QTest::qWait(100);
-    for (const HttpRequest& request : m_provider->metadata().requestLog())
-        QVERIFY2(!request.path.contains("/season/"), request.path.constData());
     QCOMPARE(controller->episodes()->rowCount(), 0);
+    // A season chosen after it asks at once: once its answer is shown, a request for "Specials" would
+    // have been logged before it.
+    controller->selectSeason("2");
+    QTRY_VERIFY(controller->episodes()->episodes().first().duration.endsWith(" min"));
+    QStringList seasonPaths;
+    for (const HttpRequest& request : m_provider->metadata().requestLog()) {
+        if (request.path.contains("/season/"))
+            seasonPaths.append(QString::fromUtf8(request.path));
+    }
+    QCOMPARE(seasonPaths, QStringList{"/3/tv/8001/season/2"});
 }
 
 void SeriesDetailsControllerTest::ratingRules_data()

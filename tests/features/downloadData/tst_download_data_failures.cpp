@@ -5,6 +5,7 @@
 #include "RouteFaults.h"
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/database/AppDatabase.h"
+#include "core/localization/AppStrings.h"
 #include "core/navigation/Pages.h"
 #include "core/notices/NoticeHost.h"
 
@@ -36,6 +37,7 @@ private slots:
     void cancelDuringMoviesRequestKeepsThePreviousCatalogue();
     void failingListRollsBackAndOffersRetry_data();
     void failingListRollsBackAndOffersRetry();
+    void storageFailureNamesThisDevice();
     void startupWithoutAccountDataLeadsToLogin();
     void signInWithoutAccountDataStaysWithItsExitButton();
     void cancelWithNoScreenBelowLeadsToLogin();
@@ -141,6 +143,20 @@ void DownloadDataFailuresTest::cancelDuringMoviesRequestKeepsThePreviousCatalogu
     // The rollback has ended: another connection writes at once instead of waiting for a lock.
     AppDatabase writer(m_fixture->databasePath());
     awaitTask(writer.setMovieWatched(StreamId(QStringLiteral("old-1")), true));
+}
+
+void DownloadDataFailuresTest::storageFailureNamesThisDevice()
+{
+    m_fixture->signIn(m_fixture->account());
+    DownloadDataController& screen = m_fixture->open(Pages::downloadRefreshMode(), {Pages::home()});
+    // The provider answers every list; what fails is storing on this machine.
+    m_fixture->preferences().failWrites = true;
+
+    QTest::ignoreMessage(QtWarningMsg, "Catalogue refresh failed: PreferencesError");
+    awaitTask(screen.startFullLoadIfNeeded());
+
+    QVERIFY(screen.failed());
+    QCOMPARE(NoticeHost::instance().text(), AppStrings::of().deviceStorageFailed());
 }
 
 void DownloadDataFailuresTest::failingListRollsBackAndOffersRetry_data()

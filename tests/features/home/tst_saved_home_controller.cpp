@@ -5,8 +5,10 @@
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/localization/AppLanguageNotifier.h"
+#include "core/localization/AppStrings.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
+#include "core/notices/NoticeHost.h"
 #include "core/session/AccountAccess.h"
 
 #include <AwaitTask.h>
@@ -53,6 +55,8 @@ private slots:
     void openingCheckFollowsTheOpener();
     void outcomeDecidesTheBanner_data();
     void outcomeDecidesTheBanner();
+    void storageFailuresAreToldWithoutTheOfflineBanner_data();
+    void storageFailuresAreToldWithoutTheOfflineBanner();
     void allowedOnAnotherHostReplacesTheWholeStack();
     void allowedWithoutALoadedCatalogueStartsTheDownload_data();
     void allowedWithoutALoadedCatalogueStartsTheDownload();
@@ -189,6 +193,35 @@ void SavedHomeControllerTest::outcomeDecidesTheBanner()
     QVERIFY(controller->active());
     QVERIFY(!controller->checking());
     QVERIFY(controller->retryEnabled());
+    QCOMPARE(pageUrls(), QList<QUrl>{Pages::savedHome()});
+}
+
+void SavedHomeControllerTest::storageFailuresAreToldWithoutTheOfflineBanner_data()
+{
+    QTest::addColumn<SavedAccess>("outcome");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("no password store")
+        << SavedAccess::passwordStoreUnavailable << AppStrings::of().passwordStoreUnavailable();
+    QTest::newRow("read-only preferences") << SavedAccess::notSaved << AppStrings::of().deviceStorageFailed();
+}
+
+void SavedHomeControllerTest::storageFailuresAreToldWithoutTheOfflineBanner()
+{
+    QFETCH(SavedAccess, outcome);
+    QFETCH(QString, notice);
+    NoticeHost::instance().hideCurrent();
+    m_validator->outcome = outcome;
+    const auto controller = makeController(false);
+
+    awaitTask(controller->check());
+
+    // The provider answered: nothing says the connection failed.
+    QVERIFY(!AccountAccess::instance().isOffline());
+    QVERIFY(!controller->bannerShown());
+    QVERIFY(NoticeHost::instance().isVisible());
+    QCOMPARE(NoticeHost::instance().text(), notice);
+    QVERIFY(!controller->checking());
     QCOMPARE(pageUrls(), QList<QUrl>{Pages::savedHome()});
 }
 

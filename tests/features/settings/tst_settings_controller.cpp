@@ -3,6 +3,7 @@
 #include "SettingsController.h"
 #include "SettingsTexts.h"
 
+#include "core/accounts/AccountContentState.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/localization/AppStrings.h"
@@ -46,6 +47,7 @@ private slots:
     void arabicMirrorsAndShowsTheEnglishNotice();
     void deletionClearsMarksAndEpisodeKeysOnly();
     void cancelledOrDismissedDeletionChangesNothing();
+    void deletionGoesOnAfterThePageCloses();
     void failedDeletionRemovesNoKeyAndShowsTheFailureNotice();
     void deletionGoesOnAfterThePageIsGone();
     void playlistsOpenWithoutWaiting();
@@ -239,6 +241,20 @@ void SettingsControllerTest::deletionClearsMarksAndEpisodeKeysOnly()
                  qPrintable(key));
     QCOMPARE(Settings::seriesAutoPlayNext.read(preferences), false);
     QCOMPARE(NoticeHost::instance().text(), AppStrings::of().watchHistoryDeleted());
+}
+
+void SettingsControllerTest::deletionGoesOnAfterThePageCloses()
+{
+    fillCatalogue();
+    auto controller = startController();
+    QCoro::Task<void> deleting = controller->deleteWatchHistory();
+    // The page closes while the database step runs; the keys step after it must not reach the screen.
+    controller.reset();
+    awaitTask(std::move(deleting));
+
+    QVERIFY(!awaitTask(m_catalogue->open()->getMovieByStreamId(QStringLiteral("10")))->isWatched);
+    for (const QString& key : m_platform->preferences->keys())
+        QVERIFY2(!AccountContentState::isEpisodeKey(key), qPrintable(key));
 }
 
 void SettingsControllerTest::cancelledOrDismissedDeletionChangesNothing()

@@ -4,16 +4,21 @@
 
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
+#include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppLanguageNotifier.h"
+#include "core/localization/AppStrings.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/network/backend/BackendDomainService.h"
 #include "core/network/backend/BackendDomainStore.h"
+#include "core/notices/NoticeHost.h"
 #include "core/session/AccountAccess.h"
 
 #include <AwaitTask.h>
 #include <FakePlatform.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -66,6 +71,8 @@ private slots:
     void retryIsRefusedWhileACheckRuns();
     void startupClearsALeftoverPortalPauseBeforeTheCheck();
     void closedSplashOpensNothingWhenTheValidationEnds();
+    void unreadableCatalogueIsSetAsideAndDownloadedAgain_data();
+    void unreadableCatalogueIsSetAsideAndDownloadedAgain();
 
 private:
     SaveUserItem storeAccount(Owner owner, bool loaded);
@@ -361,6 +368,48 @@ void SplashControllerTest::closedSplashOpensNothingWhenTheValidationEnds()
 
     QCOMPARE(Navigator::instance().depth(), 1);
     QCOMPARE(topPage().url, Pages::splash());
+}
+
+void SplashControllerTest::unreadableCatalogueIsSetAsideAndDownloadedAgain_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("an empty file, which would open as an empty library") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("These are the notes of another program.\n").repeated(200);
+}
+
+void SplashControllerTest::unreadableCatalogueIsSetAsideAndDownloadedAgain()
+{
+    QFETCH(QByteArray, content);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("velnor.sqlite"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(path);
+    NoticeHost::instance().hideCurrent();
+    storeAccount(Owner::account, true);
+    m_validator->outcome = SavedAccess::allowed;
+    const auto controller = makeController();
+
+    if (!content.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("could not be read as a database")));
+    awaitTask(controller->startup());
+
+    // Validated as after a first sign-in, then downloaded in start-up mode.
+    QCOMPARE(m_validator->calls.size(), 1);
+    QCOMPARE(topPage().url, Pages::downloadData());
+    QVERIFY(hasFlags(topPage().properties, Pages::downloadStartupMode()));
+    QCOMPARE(NoticeHost::instance().text(), AppStrings::of().catalogueDamagedRestarted());
+    QVERIFY(!m_platform->preferences->contains(Keys::kInitialDataLoaded));
+    QVERIFY(!QFile::exists(path));
+    const QStringList aside = QDir(folder.path()).entryList({QStringLiteral("velnor.sqlite.damaged-*")});
+    QCOMPARE(aside.size(), 1);
+    QFile kept(folder.filePath(aside.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), content);
 }
 
 QTEST_MAIN(SplashControllerTest)

@@ -3,11 +3,13 @@
 #include "AuthService.h"
 #include "LegacyAccountRecovery.h"
 #include "SavedPlaylistEntries.h"
+#include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
 #include "core/accounts/PlaylistBranding.h"
 #include "core/json/JsonText.h"
 #include "core/json/JsonValues.h"
 #include "core/network/portal/ProviderPortalService.h"
+#include "core/platform/CredentialStore.h"
 #include "core/platform/Platform.h"
 #include "core/platform/PreferencesStore.h"
 #include "core/session/AccountAccess.h"
@@ -46,6 +48,14 @@ QCoro::Task<SavedAccess> validateProper(std::shared_ptr<AuthService> auth,
     if (options.recoverLegacyCode && (code.isEmpty() || PlaylistBranding::isDirect(code))) {
         if (auto recovered = LegacyAccountRecovery::recoverCode(item))
             code = *recovered;
+    }
+    // A password read as empty may be a store that did not answer: asking again tells which (a failure
+    // throws), and a store that answers now gives it back.
+    if (item.password.trimmed().isEmpty() && !item.userName.trimmed().isEmpty()) {
+        const QString identity = accountIdentity(item);
+        const std::optional<QString> secret = co_await CredentialStore::shared().read(identity);
+        if (secret)
+            item.password = *secret;
     }
     if (code.isEmpty() || item.userName.trimmed().isEmpty() || item.password.trimmed().isEmpty())
         co_return SavedAccess::invalid;
@@ -109,6 +119,10 @@ QCoro::Task<SavedAccess> runValidation(std::shared_ptr<AuthService> auth,
     SavedAccess outcome = SavedAccess::unavailable;
     try {
         outcome = co_await validateProper(auth, access, item, options);
+    } catch (const CredentialStoreError&) {
+        co_return SavedAccess::passwordStoreUnavailable;
+    } catch (const PreferencesError&) {
+        co_return SavedAccess::notSaved;
     } catch (...) {
         co_return SavedAccess::unavailable;
     }
