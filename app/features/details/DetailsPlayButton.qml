@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane.Widgets
 
 // The filled play pill of a details page, black on the accent colour.
 Rectangle {
@@ -16,15 +17,16 @@ Rectangle {
     Row {
         anchors.centerIn: parent
         spacing: 8
-        Label {
+        AppIcon {
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u25B6"
+            icon: "play"
             color: "black"
-            font.pixelSize: 0.4 * root.height
+            size: 0.4 * root.height
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
+            textFormat: Text.PlainText
             color: "black"
             font.pixelSize: 0.3 * root.height
             font.weight: Font.Black

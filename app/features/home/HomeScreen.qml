@@ -52,6 +52,7 @@ ScreenPage {
 
         HomeTopBar {
             id: topBar
+            objectName: "homeTopBar"
 
             anchors.left: parent.left
             anchors.right: parent.right
@@ -92,12 +93,14 @@ ScreenPage {
                     Label {
                         objectName: "homeGreeting"
                         text: root.bilingual("Hi, ", "أهلاً، ") + controller.greetingName
+                        textFormat: Text.PlainText
                         color: "#FF8E8E8E"
                         font.pixelSize: 14
                     }
                     Label {
                         objectName: "homeTitle"
                         text: controller.title
+                        textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 30 * root.scale
                         font.bold: true
@@ -110,7 +113,7 @@ ScreenPage {
 
                     QuickAction {
                         objectName: "quickSearch"
-                        symbol: "search"
+                        symbol: "magnify"
                         text: Strings.current.search
                         scale: root.scale
                         accentColor: controller.accentColor
@@ -134,7 +137,7 @@ ScreenPage {
                     }
                     QuickAction {
                         objectName: "quickAccount"
-                        symbol: "person"
+                        symbol: "account"
                         text: Strings.current.account
                         scale: root.scale
                         accentColor: controller.accentColor
@@ -274,6 +277,7 @@ ScreenPage {
                     visible: root.shown("emptyLibrary")
                     width: parent.width
                     text: root.bilingual("Refresh content to load your library", "حدّث المحتوى لعرض مكتبتك")
+                    textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 16
                     wrapMode: Text.WordWrap

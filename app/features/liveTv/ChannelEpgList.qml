@@ -59,6 +59,7 @@ Rectangle {
                         width: (header.width - root.infoWidth) / 5
                         height: header.height
                         text: modelData
+                        textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 12
@@ -124,6 +125,7 @@ Rectangle {
                 topPadding: 4
                 bottomPadding: 4
                 text: LiveGeometry.formatTime(root.now)
+                textFormat: Text.PlainText
                 font.pixelSize: 11
                 font.weight: Font.Black
                 color: "black"

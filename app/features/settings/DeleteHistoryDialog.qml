@@ -13,6 +13,8 @@ Dialog {
     signal answered(bool confirmed)
 
     modal: true
+    // Dims the page darker; the dark theme's own dim is a light grey.
+    Overlay.modal: Rectangle { color: "#99000000" }
     width: Math.min(parent ? parent.width - 48 : 460, 460)
     onAboutToShow: confirmed = false
     onClosed: answered(confirmed)
@@ -52,6 +54,7 @@ Dialog {
             text: Strings.current.deleteText
             contentItem: Text {
                 text: parent.text
+                textFormat: Text.PlainText
                 color: "white"
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter

@@ -83,6 +83,7 @@ Item {
                     Label {
                         Layout.fillWidth: true
                         text: root.title
+                        textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 18
                         font.bold: true
@@ -114,6 +115,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: root.username
+                    textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.8)
                     font.pixelSize: 14
                     elide: Text.ElideRight
@@ -123,6 +125,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: root.serverName
+                    textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.55)
                     font.pixelSize: 13
                     elide: Text.ElideRight

@@ -18,6 +18,7 @@ PlayerSheet {
         height: visible ? 64 : 0
         verticalAlignment: Text.AlignVCenter
         text: sheet.sheetData.emptyText || ""
+        textFormat: Text.PlainText
         color: "#99FFFFFF"
         font.pixelSize: 16
     }
