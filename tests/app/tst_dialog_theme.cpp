@@ -235,7 +235,14 @@ void DialogThemeTest::sortMenuDrawsItsOwnBackground()
     QVERIFY(load(scene, "import QtQuick\nimport Corvane.Features.Browse\n"
                         "Rectangle { width: 1000; height: 700; color: \"red\"\n"
                         "BrowserTopBar { width: parent.width; height: 64; title: \"Movies\" } }"));
-    QObject* menu = openPopup(scene, QStringLiteral("browserSortMenu"), "open");
+    QObject* sortButton = scene.root->findChild<QObject*>(QStringLiteral("browserSort"));
+    QVERIFY(sortButton);
+    QObject* menu = nullptr;
+    for (QObject* object : everything(sortButton))
+        menu = object->inherits("QQuickMenu") ? object : menu;
+    QVERIFY2(menu, "the sort button has its menu");
+    menu->setObjectName(QStringLiteral("sortMenuUnderTest"));
+    menu = openPopup(scene, QStringLiteral("sortMenuUnderTest"), "open");
     QVERIFY2(menu, "the sort menu opened");
     QQuickItem* background = itemProperty(menu, "background");
     QVERIFY(background && background->width() > 20 && background->height() > 100);

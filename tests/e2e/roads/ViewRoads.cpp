@@ -8,7 +8,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QQuickTextEdit>
 #include <QScreen>
 
 #include <cstdio>
@@ -30,7 +29,7 @@ int markupTextsChecked(RoadContext& road, const QString& where)
         if (!item->isVisible() || item->opacity() == 0)
             continue;
         pending += item->childItems();
-        const bool isText = item->inherits("QQuickText") || qobject_cast<QQuickTextEdit*>(item);
+        const bool isText = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
         if (!isText || !item->property("text").toString().contains(kMarkup))
             continue;
         ++seen;
@@ -60,7 +59,7 @@ RoadStep markupShownAsTyped(const QString& where, std::function<bool(RoadContext
                         continue;
                     pending += item->childItems();
                     count += item->property("text").toString().contains(kMarkup) &&
-                             (item->inherits("QQuickText") || qobject_cast<QQuickTextEdit*>(item));
+                             (item->inherits("QQuickText") || item->inherits("QQuickTextEdit"));
                 }
                 return count >= atLeast;
             },
