@@ -55,7 +55,6 @@ void ViewRoadsTest::topBarStaysCleanAfterScrolling()
     RoadOptions options;
     // The scene graph most users without a GPU get, which repaints only what it knows has changed.
     options.environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    options.environment.insert(QStringLiteral("CORVANE_ROAD_PICTURES"), home.path());
     options.limit = std::chrono::seconds(200);
     QString output;
     const int result = runRoad(home,

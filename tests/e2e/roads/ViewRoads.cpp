@@ -18,6 +18,15 @@ namespace {
 // Where the provider's markup is recognised: the test puts an image element into every name.
 const QString kMarkup = QStringLiteral("<img");
 
+// With CORVANE_ROAD_PICTURES set, the window as drawn is kept there under `name`, for a person to look at.
+void keepPicture(RoadContext& road, const QString& name, const QImage& picture = {})
+{
+    const QString folder = qEnvironmentVariable("CORVANE_ROAD_PICTURES");
+    if (folder.isEmpty())
+        return;
+    (picture.isNull() ? road.window.grabWindow() : picture).save(folder + QLatin1Char('/') + name + ".png");
+}
+
 // Every shown text item of the window whose text holds the markup; the road fails on one that would
 // draw it as rich text. Gives how many were seen.
 int markupTextsChecked(RoadContext& road, const QString& where)
@@ -63,7 +72,10 @@ RoadStep markupShownAsTyped(const QString& where, std::function<bool(RoadContext
                 }
                 return count >= atLeast;
             },
-            [where](RoadContext& road) { markupTextsChecked(road, where); }};
+            [where](RoadContext& road) {
+                markupTextsChecked(road, where);
+                keepPicture(road, QStringLiteral("markup-") + QString(where).replace(QLatin1Char(' '), QLatin1Char('-')));
+            }};
 }
 
 RoadScript markup()
@@ -152,9 +164,7 @@ RoadScript scrolledBarStaysClean(const QString& where, std::function<bool(RoadCo
                  road.fail(61, QStringLiteral("%1: the top bar could not be read from the screen").arg(where));
                  return;
              }
-             QImage(*before).save(QStringLiteral("%1/top-bar-%2-before.png")
-                                      .arg(qEnvironmentVariable("CORVANE_ROAD_PICTURES", QStringLiteral("/tmp")),
-                                           where));
+             keepPicture(road, QStringLiteral("top-bar-%1-before").arg(where), *before);
              road.scrollIntoView(road.item(last));
          }},
         {QStringLiteral("%1 scrolled down").arg(where),
@@ -172,8 +182,8 @@ RoadScript scrolledBarStaysClean(const QString& where, std::function<bool(RoadCo
          },
          [before, list, where](RoadContext& road) {
              const QImage after = barOnScreen(road, road.item(list));
-             after.save(QStringLiteral("%1/top-bar-%2-after.png")
-                            .arg(qEnvironmentVariable("CORVANE_ROAD_PICTURES", QStringLiteral("/tmp")), where));
+             keepPicture(road, QStringLiteral("top-bar-%1-after").arg(where), after);
+             keepPicture(road, QStringLiteral("top-bar-%1-page").arg(where));
              const int changed = differingPixels(*before, after);
              std::printf("%s: %d pixels of the top bar changed after scrolling\n", qPrintable(where), changed);
              if (changed > 0)
