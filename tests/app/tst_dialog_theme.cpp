@@ -137,6 +137,12 @@ QObject* DialogThemeTest::openPopup(Scene& scene, const QString& objectName, con
 QImage DialogThemeTest::grab(Scene& scene)
 {
     QImage image = scene.window.grabWindow();
+    // With CORVANE_TEST_PICTURES set, what was read is kept there for a person to look at.
+    const QString folder = qEnvironmentVariable("CORVANE_TEST_PICTURES");
+    if (!folder.isEmpty())
+        image.save(QStringLiteral("%1/%2.png")
+                       .arg(folder, QString::fromLatin1(QTest::currentTestFunction()) +
+                                        QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag())));
     return image.scaled(scene.window.size()).convertToFormat(QImage::Format_RGB32);
 }
 

@@ -50,7 +50,10 @@ Item {
             objectName: "browserSearch"
             Layout.preferredWidth: Math.max(180, Math.min(420, root.windowWidth >= 900 ? 360 : 260))
             Layout.preferredHeight: 46
-            placeholderText: "\u2315  " + root.searchHint
+            placeholderText: root.searchHint
+            // Room for the search icon at the start of the line, on the right in right-to-left layouts.
+            leftPadding: root.LayoutMirroring.enabled ? 12 : 40
+            rightPadding: root.LayoutMirroring.enabled ? 40 : 12
             selectByMouse: true
             color: "white"
             placeholderTextColor: Qt.rgba(1, 1, 1, 0.45)
@@ -60,6 +63,15 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.08)
                 border.width: searchField.activeFocus ? 2 : 1
                 border.color: searchField.activeFocus ? root.accent : Qt.rgba(1, 1, 1, 0.12)
+
+                AppIcon {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "magnify"
+                    size: 20
+                    color: Qt.rgba(1, 1, 1, 0.45)
+                }
             }
             onTextEdited: root.searchEdited(text)
         }
