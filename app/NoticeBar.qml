@@ -27,6 +27,7 @@ Pane {
 
         anchors.fill: parent
         text: NoticeHost.text
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 14
         font.weight: Font.DemiBold

@@ -11,7 +11,7 @@ packages=(
     qt6-qpa-plugins qt6-translations-l10n
     qcoro-qt6-dev qtkeychain-qt6-dev libmpv-dev libsqlite3-dev libssl-dev openssl nlohmann-json3-dev libsimdjson-dev
     ffmpeg xvfb xauth xdotool imagemagick libgl1-mesa-dri gnome-keyring dbus dbus-x11 fonts-noto-core
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-materialdesignicons-webfont
 )
 
 missing=()

@@ -8,5 +8,6 @@ scripts/install-deps.sh
 scripts/build.sh
 # The folders' dependency rules first: a layering fault fails before any test runs.
 python3 scripts/check-layers.py
+python3 scripts/check-plain-text.py
 export QT_QPA_PLATFORM=offscreen
 exec dbus-run-session -- scripts/with-keyring.sh ctest --test-dir build --output-on-failure --parallel "$(nproc)" "$@"

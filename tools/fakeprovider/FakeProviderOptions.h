@@ -88,6 +88,9 @@ struct FakeProviderOptions {
     // Every movie's container_extension in get_vod_info answers ("m4v": the 40-second clip); empty: the
     // catalogue's own.
     QString movieContainer;
+    // Put before every name and details text of the player API's lists and title details, to play a
+    // provider whose texts carry markup ("<b>", "<img src=...>"); empty: the catalogue's own texts.
+    QString nameMarkup;
 };
 
 } // namespace fakeprovider

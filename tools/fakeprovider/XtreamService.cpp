@@ -2,6 +2,8 @@
 
 #include "GuideBuilder.h"
 
+#include <set>
+
 namespace fakeprovider {
 
 namespace {
@@ -16,6 +18,26 @@ QString queryValue(const QUrlQuery& query, const char* key)
 HttpResponse json(const Json& value)
 {
     return HttpResponse::json(toBody(value));
+}
+
+// The texts a hostile provider fills with markup: whatever the app shows as a name or a details field.
+void prefixTexts(Json& value, const std::string& markup)
+{
+    static const std::set<std::string> keys = {"name", "category_name", "title", "genre", "plot",
+                                               "o_name", "cast", "director", "releasedate", "release_date"};
+    if (value.is_array()) {
+        for (Json& item : value)
+            prefixTexts(item, markup);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    for (auto& [key, member] : value.items()) {
+        if (member.is_string() && keys.contains(key))
+            member = markup + member.get<std::string>();
+        else
+            prefixTexts(member, markup);
+    }
 }
 
 } // namespace
@@ -73,6 +95,17 @@ Json XtreamService::signInAnswer(const FakeAccount& account, const PlayerHostInf
 }
 
 HttpResponse XtreamService::action(const std::string& action, const QUrlQuery& query) const
+{
+    HttpResponse answer = catalogueAnswer(action, query);
+    if (m_nameMarkup.empty() || (!xtreamListFromAction(action) && action != "get_vod_info" &&
+                                 action != "get_series_info"))
+        return answer;
+    Json value = Json::parse(answer.body.toStdString());
+    prefixTexts(value, m_nameMarkup);
+    return json(value);
+}
+
+HttpResponse XtreamService::catalogueAnswer(const std::string& action, const QUrlQuery& query) const
 {
     if (const auto list = xtreamListFromAction(action))
         return HttpResponse::json(m_catalogue.listBody(*list));

@@ -29,10 +29,13 @@ public:
     void setSimpleDataTableShape(SimpleDataTableShape shape) { m_simpleDataTableShape = std::move(shape); }
     // Every movie's get_vod_info container_extension from now on; empty keeps the catalogue's.
     void setMovieContainer(std::string container) { m_movieContainer = std::move(container); }
+    // Put before every name, title, genre, plot and cast text of the lists and title details; empty: none.
+    void setNameMarkup(std::string markup) { m_nameMarkup = std::move(markup); }
 
 private:
     Json signInAnswer(const FakeAccount& account, const PlayerHostInfo& host) const;
     HttpResponse action(const std::string& action, const QUrlQuery& query) const;
+    HttpResponse catalogueAnswer(const std::string& action, const QUrlQuery& query) const;
     HttpResponse shortEpg(const std::string& streamId, const QUrlQuery& query) const;
 
     const Catalogue& m_catalogue;
@@ -41,6 +44,7 @@ private:
     ShortEpgShape m_shortEpgShape = ShortEpgShape::Object;
     SimpleDataTableShape m_simpleDataTableShape;
     std::string m_movieContainer;
+    std::string m_nameMarkup;
 };
 
 } // namespace fakeprovider

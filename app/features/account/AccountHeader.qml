@@ -62,6 +62,7 @@ GridLayout {
         Text {
             Layout.fillWidth: true
             text: root.label
+            textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: root.labelSize
             horizontalAlignment: root.stacked ? Text.AlignHCenter : Text.AlignLeft
@@ -70,6 +71,7 @@ GridLayout {
         Text {
             Layout.fillWidth: true
             text: root.userName
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: root.userNameSize
             font.bold: true

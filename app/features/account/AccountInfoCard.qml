@@ -4,7 +4,7 @@ import QtQuick
 Rectangle {
     id: root
 
-    property string symbol: ""
+    property string kind: ""
     property string title: ""
     property string value: ""
     property color themeColor: "white"
@@ -32,7 +32,7 @@ Rectangle {
             anchors.centerIn: parent
             width: parent.width * 0.5
             height: width
-            kind: root.symbol
+            kind: root.kind
             color: root.themeColor
         }
     }
@@ -48,6 +48,7 @@ Rectangle {
         Text {
             width: parent.width
             text: root.title
+            textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: root.titleSize
             elide: Text.ElideRight
@@ -58,6 +59,7 @@ Rectangle {
         Text {
             width: parent.width
             text: root.value
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: root.valueSize
             font.bold: true

@@ -159,14 +159,14 @@ ScreenPage {
 
                             Repeater {
                                 model: [
-                                    { symbol: "calendar", title: Strings.current.creatingDate,
+                                    { kind: "calendar", title: Strings.current.creatingDate,
                                       value: controller.creationDateText },
-                                    { symbol: "status", title: Strings.current.status, value: controller.statusText },
-                                    { symbol: "connections", title: Strings.current.connections,
+                                    { kind: "status", title: Strings.current.status, value: controller.statusText },
+                                    { kind: "connections", title: Strings.current.connections,
                                       value: controller.connectionsText },
-                                    { symbol: "expiry", title: Strings.current.expiration,
+                                    { kind: "expiry", title: Strings.current.expiration,
                                       value: controller.expiryDateText },
-                                    { symbol: "trial", title: Strings.current.trial, value: controller.trialText }
+                                    { kind: "trial", title: Strings.current.trial, value: controller.trialText }
                                 ]
 
                                 AccountInfoCard {
@@ -174,7 +174,7 @@ ScreenPage {
 
                                     Layout.preferredWidth: panel.cardWidth
                                     Layout.preferredHeight: panel.cardWidth / sizes.cardAspectRatio(panel.columns)
-                                    symbol: modelData.symbol
+                                    kind: modelData.kind
                                     title: modelData.title
                                     value: modelData.value
                                     themeColor: controller.themeColor

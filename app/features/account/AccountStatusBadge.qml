@@ -35,6 +35,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
+            textFormat: Text.PlainText
             color: root.accent
             font.pixelSize: root.badgeHeight * 0.4
             font.bold: true

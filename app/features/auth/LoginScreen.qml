@@ -122,6 +122,7 @@ ScreenPage {
                     Label {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: controller.tagLine
+                        textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.7)
                         font.pixelSize: 18 * page.s
                     }
@@ -252,6 +253,7 @@ ScreenPage {
                                     anchors.centerIn: parent
                                     visible: !controller.loading
                                     text: controller.loginLabel
+                                    textFormat: Text.PlainText
                                     color: "white"
                                     font.pixelSize: 16 * page.s
                                     font.weight: Font.DemiBold
@@ -279,7 +281,7 @@ ScreenPage {
         visible: controller.savedPlaylistCount > 0
         LayoutMirroring.enabled: false
         objectName: "loginBack"
-        text: "\u2190"
+        contentItem: AppIcon { icon: "arrow-left"; color: "white"; size: 24 * page.s }
         font.pixelSize: 24 * page.s
         Accessible.name: "Back"
         onClicked: controller.goBack()

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
+import Corvane.Widgets
 
 // A browser's category column: the four built-in entries, then the provider's categories in a list
 // that builds entries only for the visible part.
@@ -13,7 +14,7 @@ Item {
     property var categories: []
     property int systemCategory: 0
     property string heldCategoryId
-    readonly property var builtInGlyphs: ["\u{1F39E}", "\u{1F195}", "\u2665", "\u{1F441}"]
+    readonly property var builtInIcons: ["filmstrip", "new-box", "heart", "eye"]
 
     signal systemChosen(int category)
     signal providerChosen(string categoryId, string categoryName)
@@ -21,7 +22,7 @@ Item {
     component CategoryEntry: Rectangle {
         id: entry
         property string label
-        property string glyph
+        property string icon
         property bool selected
         property color accent
         signal tapped()
@@ -35,8 +36,9 @@ Item {
             anchors.leftMargin: 12
             anchors.rightMargin: 12
             spacing: 10
-            Label {
-                text: entry.glyph
+            AppIcon {
+                icon: entry.icon
+                size: 18
                 color: entry.selected ? "black" : Qt.rgba(1, 1, 1, 0.7)
             }
             Label {
@@ -73,7 +75,7 @@ Item {
                 objectName: "category_builtin_" + index
                 Layout.fillWidth: true
                 label: root.builtInLabels[index] ?? ""
-                glyph: root.builtInGlyphs[index]
+                icon: root.builtInIcons[index]
                 selected: root.systemCategory === index
                 accent: root.accent
                 onTapped: root.systemChosen(index)
@@ -94,7 +96,7 @@ Item {
                 objectName: "category_" + modelData.categoryId
                 width: ListView.view.width
                 label: modelData.categoryName
-                glyph: "\u{1F4C1}"
+                icon: "folder"
                 selected: root.systemCategory === 4 && root.heldCategoryId === modelData.categoryId
                 accent: root.accent
                 onTapped: root.providerChosen(modelData.categoryId, modelData.categoryName)

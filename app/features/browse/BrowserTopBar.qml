@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
+import Corvane.Widgets
 
 // A browser's top bar: back, title, the search field and the sort menu with its six orders.
 Item {
@@ -29,7 +30,7 @@ Item {
 
         ToolButton {
             objectName: "browserBack"
-            text: Qt.application.layoutDirection === Qt.RightToLeft ? "\u2192" : "\u2190"
+            contentItem: AppIcon { icon: Qt.application.layoutDirection === Qt.RightToLeft ? "arrow-right" : "arrow-left"; color: "white" }
             font.pixelSize: 22
             onClicked: root.back()
         }
@@ -37,6 +38,7 @@ Item {
         Label {
             Layout.fillWidth: true
             text: root.title
+            textFormat: Text.PlainText
             font.pixelSize: 26
             font.weight: Font.Black
             font.italic: true
@@ -48,7 +50,10 @@ Item {
             objectName: "browserSearch"
             Layout.preferredWidth: Math.max(180, Math.min(420, root.windowWidth >= 900 ? 360 : 260))
             Layout.preferredHeight: 46
-            placeholderText: "\u2315  " + root.searchHint
+            placeholderText: root.searchHint
+            // Room for the search icon at the start of the line, on the right in right-to-left layouts.
+            leftPadding: root.LayoutMirroring.enabled ? 12 : 40
+            rightPadding: root.LayoutMirroring.enabled ? 40 : 12
             selectByMouse: true
             color: "white"
             placeholderTextColor: Qt.rgba(1, 1, 1, 0.45)
@@ -58,6 +63,15 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.08)
                 border.width: searchField.activeFocus ? 2 : 1
                 border.color: searchField.activeFocus ? root.accent : Qt.rgba(1, 1, 1, 0.12)
+
+                AppIcon {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "magnify"
+                    size: 20
+                    color: Qt.rgba(1, 1, 1, 0.45)
+                }
             }
             onTextEdited: root.searchEdited(text)
         }
@@ -66,10 +80,16 @@ Item {
             id: sortButton
             objectName: "browserSort"
             Layout.maximumWidth: 190
-            contentItem: Label {
-                text: "\u21C5  " + Strings.current._text(root.sortKeys[root.sortOrder])
-                elide: Text.ElideRight
-                maximumLineCount: 1
+            contentItem: RowLayout {
+                spacing: 8
+                AppIcon { icon: "sort"; size: 20; color: "white" }
+                Label {
+                    Layout.fillWidth: true
+                    text: Strings.current._text(root.sortKeys[root.sortOrder])
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
             }
             ToolTip.visible: hovered
             ToolTip.text: Strings.current.sort
@@ -77,7 +97,17 @@ Item {
 
             Menu {
                 id: sortMenu
+                objectName: "browserSortMenu"
                 y: sortButton.height
+                // Flat and opaque: the theme's menu background is a shader effect the software scene
+                // graph does not draw, which left the items over the posters.
+                background: Rectangle {
+                    implicitWidth: 240
+                    color: "#FF1C1C1E"
+                    radius: 12
+                    border.width: 1
+                    border.color: Qt.rgba(1, 1, 1, 0.1)
+                }
 
                 Repeater {
                     model: root.sortKeys
@@ -86,7 +116,9 @@ Item {
                         required property string modelData
                         objectName: "sortOption_" + index
                         height: 48
-                        text: (index === root.sortOrder ? "\u2713  " : "\u21C5  ") + Strings.current._text(modelData)
+                        text: Strings.current._text(modelData)
+                        checkable: true
+                        checked: index === root.sortOrder
                         onTriggered: root.sortChosen(index)
                     }
                 }

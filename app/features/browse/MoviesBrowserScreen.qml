@@ -9,7 +9,7 @@ TitleBrowserView {
     searchKey: "search_movie"
     emptyKey: "no_movies_found"
     emptyHintKey: "try_another_movie_category_search_or_sort"
-    fallbackGlyph: "\u{1F39E}"
+    fallbackIcon: "filmstrip"
     categoryKeys: ["all_movies", "new_movies", "favourite", "watched"]
     headingKeys: ["all_movies", "new_movies", "favourite_movies", "watched_movies"]
     countText: function (count) { return Strings.current.moviesCount(count) }

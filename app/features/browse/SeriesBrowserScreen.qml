@@ -9,7 +9,7 @@ TitleBrowserView {
     searchKey: "search_series"
     emptyKey: "no_series_found"
     emptyHintKey: "try_another_series_category_search_or_sort"
-    fallbackGlyph: "\u{1F4FA}"
+    fallbackIcon: "television"
     categoryKeys: ["all_series", "new_series", "favourite", "watched"]
     headingKeys: ["all_series", "new_series", "favourite_series", "watched_series"]
     countText: function (count) { return Strings.current.seriesCount(count) }

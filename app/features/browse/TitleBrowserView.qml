@@ -15,7 +15,7 @@ ScreenPage {
     property string searchKey
     property string emptyKey
     property string emptyHintKey
-    property string fallbackGlyph
+    property string fallbackIcon
     property var categoryKeys: []
     property var headingKeys: []
     property var countText: function (count) { return String(count) }
@@ -92,6 +92,7 @@ ScreenPage {
                 Label {
                     objectName: "browserCount"
                     text: root.countText(controller.count)
+                    textFormat: Text.PlainText
                     opacity: 0.75
                 }
             }
@@ -113,16 +114,17 @@ ScreenPage {
                     width: Math.min(parent.width - 32, 420)
                     spacing: 10
                     visible: !controller.loading && controller.count === 0
-                    Label {
+                    AppIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: root.fallbackGlyph
+                        icon: root.fallbackIcon
                         color: controller.accentColor
-                        font.pixelSize: 54
+                        size: 54
                     }
                     Label {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: root.strings._text(root.emptyKey)
+                        textFormat: Text.PlainText
                         font.pixelSize: 18
                         font.weight: Font.Bold
                     }
@@ -132,6 +134,7 @@ ScreenPage {
                         wrapMode: Text.WordWrap
                         opacity: 0.7
                         text: root.strings._text(root.emptyHintKey)
+                        textFormat: Text.PlainText
                     }
                 }
 
@@ -176,7 +179,7 @@ ScreenPage {
                         isFavourite: favourite
                         isWatched: watched
                         accent: controller.accentColor
-                        fallbackGlyph: root.fallbackGlyph
+                        fallbackIcon: root.fallbackIcon
                         watchedLabel: root.strings.watched
                         onOpened: controller.openDetails(index)
                         onHeartTapped: controller.toggleFavourite(index)

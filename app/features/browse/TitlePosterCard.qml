@@ -12,7 +12,7 @@ Rectangle {
     property bool isFavourite
     property bool isWatched
     property color accent
-    property string fallbackGlyph
+    property string fallbackIcon
     property string watchedLabel
 
     signal opened()
@@ -36,11 +36,11 @@ Rectangle {
             anchors.fill: parent
             visible: root.posterUrl === "" || poster.failed
             color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16)
-            Label {
+            AppIcon {
                 anchors.centerIn: parent
-                text: root.fallbackGlyph
+                icon: root.fallbackIcon
                 color: root.accent
-                font.pixelSize: 40
+                size: 40
             }
         }
 
@@ -69,11 +69,11 @@ Rectangle {
             height: 34
             radius: 17
             color: root.isFavourite ? root.accent : Qt.rgba(0, 0, 0, 0.55)
-            Label {
+            AppIcon {
                 anchors.centerIn: parent
-                text: root.isFavourite ? "\u2665" : "\u2661"
+                icon: root.isFavourite ? "heart" : "heart-outline"
                 color: root.isFavourite ? "black" : "white"
-                font.pixelSize: 18
+                size: 18
             }
             MouseArea {
                 anchors.fill: parent
@@ -89,11 +89,16 @@ Rectangle {
             width: watchedText.implicitWidth + 16
             radius: 13
             color: Qt.rgba(0, 0, 0, 0.58)
-            Label {
+            Row {
                 id: watchedText
                 anchors.centerIn: parent
-                text: "\u{1F441} " + root.watchedLabel
-                font.pixelSize: 12
+                spacing: 4
+                AppIcon { icon: "eye"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Label {
+                    text: root.watchedLabel
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                }
             }
         }
     }
@@ -113,8 +118,8 @@ Rectangle {
         }
         Row {
             spacing: 4
-            Label {
-                text: "\u2605"
+            AppIcon {
+                icon: "star"
                 color: root.accent
             }
             Label {

@@ -26,6 +26,7 @@ Column {
         width: parent.width
         visible: !root.loading && root.message !== ""
         text: root.message
+        textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.8)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

@@ -74,7 +74,7 @@ ScreenPage {
 
                     ToolButton {
                         objectName: "collectionBack"
-                        text: Qt.application.layoutDirection === Qt.RightToLeft ? "\u2192" : "\u2190"
+                        contentItem: AppIcon { icon: Qt.application.layoutDirection === Qt.RightToLeft ? "arrow-right" : "arrow-left"; color: "white" }
                         font.pixelSize: 22
                         onClicked: Navigator.popPage(root.pageId)
                     }
@@ -103,6 +103,7 @@ ScreenPage {
                 Label {
                     objectName: "collectionHeading"
                     text: controller.headingText
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 18
                     font.bold: true
@@ -133,6 +134,7 @@ ScreenPage {
                                 id: chipLabel
                                 anchors.centerIn: parent
                                 text: chip.modelData.text
+                                textFormat: Text.PlainText
                                 color: "white"
                                 font.bold: chip.chosen
                             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane.Widgets
 
 // The filled play pill of a details page, black on the accent colour: the play icon and a label of at
 // most two lines, inside side paddings of half the height.
@@ -21,14 +22,14 @@ Rectangle {
 
         anchors.centerIn: parent
         spacing: 8
-        Label {
+        AppIcon {
             id: playIcon
 
             objectName: "playIcon"
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u25B6"
+            icon: "play"
             color: "black"
-            font.pixelSize: 0.56 * root.height
+            size: 0.56 * root.height
         }
         Label {
             objectName: "playLabel"

@@ -9,7 +9,7 @@ Rectangle {
 
     property string imageUrl
     property color accent
-    property string fallbackGlyph: "\u{1F39E}"
+    property string fallbackIcon: "filmstrip"
 
     objectName: "details-poster"
     height: width / 0.67
@@ -25,11 +25,11 @@ Rectangle {
             anchors.fill: parent
             visible: root.imageUrl === "" || image.failed
             color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16)
-            Label {
+            AppIcon {
                 anchors.centerIn: parent
-                text: root.fallbackGlyph
+                icon: root.fallbackIcon
                 color: root.accent
-                font.pixelSize: 70
+                size: 70
             }
         }
         NetworkImage {

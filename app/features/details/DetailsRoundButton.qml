@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane.Widgets
 
 // A toggle pill of a details page: accent fill and black content when selected, faint white otherwise.
 Rectangle {
     id: root
 
-    property string glyph
+    property string icon
     property string label
     property bool selected
     property color accent
@@ -19,15 +20,16 @@ Rectangle {
     Row {
         anchors.centerIn: parent
         spacing: 8
-        Label {
+        AppIcon {
             anchors.verticalCenter: parent.verticalCenter
-            text: root.glyph
+            icon: root.icon
             color: root.selected ? "black" : "white"
-            font.pixelSize: 0.4 * root.height
+            size: 0.4 * root.height
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
+            textFormat: Text.PlainText
             color: root.selected ? "black" : "white"
             font.pixelSize: 0.26 * root.height
             font.weight: Font.Black

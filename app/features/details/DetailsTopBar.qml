@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane.Widgets
 
 // A details page's top bar: back (the mirrored arrow right to left) and the title.
 Row {
@@ -13,7 +14,7 @@ Row {
 
     ToolButton {
         objectName: "detailsBack"
-        text: Qt.application.layoutDirection === Qt.RightToLeft ? "\u2192" : "\u2190"
+        contentItem: AppIcon { icon: Qt.application.layoutDirection === Qt.RightToLeft ? "arrow-right" : "arrow-left"; color: "white" }
         font.pixelSize: 22
         onClicked: root.back()
     }

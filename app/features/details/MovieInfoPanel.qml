@@ -68,17 +68,17 @@ Rectangle {
             }
             DetailInfoChip {
                 objectName: "ratingChip"
-                icon: "\u2605"; iconColor: root.accent; compact: root.compact
+                icon: "star"; iconColor: root.accent; compact: root.compact
                 label: root.ratingText
             }
             DetailInfoChip {
                 visible: root.releaseDate !== ""
-                icon: "\u{1F4C5}"; iconColor: root.accent; compact: root.compact
+                icon: "calendar"; iconColor: root.accent; compact: root.compact
                 label: root.releaseDate
             }
             DetailInfoChip {
                 visible: root.duration !== ""
-                icon: "\u23F1"; iconColor: root.accent; compact: root.compact
+                icon: "timer"; iconColor: root.accent; compact: root.compact
                 label: root.duration
             }
             MetadataGenreChips {
@@ -92,12 +92,12 @@ Rectangle {
             }
             DetailInfoChip {
                 visible: !(root.hasMetadata && root.metadataGenres.length > 0) && root.genre !== ""
-                icon: "\u{1F39E}"; iconColor: root.accent; compact: root.compact
+                icon: "filmstrip"; iconColor: root.accent; compact: root.compact
                 label: root.genre
             }
             DetailInfoChip {
                 visible: root.watched
-                icon: "\u{1F441}"; iconColor: root.accent; compact: root.compact
+                icon: "eye"; iconColor: root.accent; compact: root.compact
                 label: Strings.current.watched
             }
         }
@@ -138,8 +138,8 @@ Rectangle {
                     visible: root.watchStateKey !== ""
                     Layout.topMargin: 0.7 * root.panelPadding
                     spacing: 8
-                    Label { text: "\u25B6"; color: root.accent; font.pixelSize: 18 }
-                    Label { text: Strings.current._text(root.watchStateKey) }
+                    AppIcon { icon: "play"; color: root.accent; size: 18 }
+                    Label { text: Strings.current._text(root.watchStateKey); textFormat: Text.PlainText }
                 }
                 MetadataDataSections {
                     objectName: "metadataSections"

@@ -17,6 +17,8 @@ Popup {
 
     objectName: "resumeQuestion"
     modal: true
+    // Dims the page darker; the dark theme's own dim is a light grey.
+    Overlay.modal: Rectangle { color: "#99000000" }
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     width: Math.min(460, parent ? parent.width - 48 : 460)

@@ -107,7 +107,7 @@ ScreenPage {
                 height: root.buttonHeight
                 accent: controller.accentColor
                 selected: controller.favourite
-                glyph: controller.favourite ? "\u2665" : "\u2661"
+                icon: controller.favourite ? "heart" : "heart-outline"
                 label: controller.favourite ? Strings.current.favourite : Strings.current.addFavourite
                 onActivated: controller.toggleFavourite()
             }

@@ -80,11 +80,11 @@ Rectangle {
                 elide: Text.ElideRight
             }
         }
-        Label {
+        AppIcon {
             Layout.alignment: Qt.AlignVCenter
-            text: "\u25B6"
+            icon: "play"
             color: root.accent
-            font.pixelSize: 20
+            size: 20
         }
     }
     MouseArea {

@@ -45,6 +45,7 @@ Rectangle {
             Label {
                 objectName: "episodeCount"
                 text: root.episodeCount
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 0.7 * root.titleSize
             }
@@ -118,11 +119,11 @@ Rectangle {
                 anchors.centerIn: parent
                 visible: !root.loading && listView.count === 0
                 spacing: 12
-                Label {
+                AppIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "\u{1F39E}"
+                    icon: "filmstrip"
                     color: root.accent
-                    font.pixelSize: 64
+                    size: 64
                 }
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter

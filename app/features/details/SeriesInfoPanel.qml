@@ -65,12 +65,12 @@ Rectangle {
             }
             DetailInfoChip {
                 objectName: "ratingChip"
-                icon: "\u2605"; iconColor: root.accent; compact: root.compact
+                icon: "star"; iconColor: root.accent; compact: root.compact
                 label: root.rating !== "" ? root.rating : Strings.current.noRating
             }
             DetailInfoChip {
                 visible: root.releaseDate !== ""
-                icon: "\u{1F4C5}"; iconColor: root.accent; compact: root.compact
+                icon: "calendar"; iconColor: root.accent; compact: root.compact
                 label: root.releaseDate
             }
             MetadataGenreChips {
@@ -84,13 +84,13 @@ Rectangle {
             }
             DetailInfoChip {
                 visible: !(root.hasMetadata && root.metadataGenres.length > 0) && root.genre !== ""
-                icon: "\u{1F39E}"; iconColor: root.accent; compact: root.compact
+                icon: "filmstrip"; iconColor: root.accent; compact: root.compact
                 label: root.genre
             }
             DetailInfoChip {
                 objectName: "watchedChip"
                 visible: root.watched
-                icon: "\u{1F441}"; iconColor: root.accent; compact: root.compact
+                icon: "eye"; iconColor: root.accent; compact: root.compact
                 label: Strings.current.watched
             }
         }

@@ -15,6 +15,7 @@ Button {
     }
     contentItem: Text {
         text: button.text
+        textFormat: Text.PlainText
         color: button.textColor
         font.pixelSize: 16 * button.scaleFactor
         font.weight: Font.DemiBold

@@ -44,6 +44,7 @@ GlassSurface {
         anchors.top: parent.top
         anchors.topMargin: 18 * card.scaleFactor
         text: card.title
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         color: "white"
         font.pixelSize: 16 * card.scaleFactor
@@ -57,6 +58,7 @@ GlassSurface {
         anchors.rightMargin: 18 * card.scaleFactor
         anchors.verticalCenter: titleText.verticalCenter
         text: card.shownProgress + "%"
+        textFormat: Text.PlainText
         color: "#FFBDBDBD"
         font.pixelSize: 14 * card.scaleFactor
     }

@@ -24,6 +24,7 @@ HorizontalScrollArrows {
     header: Component {
         Label {
             text: rail.title
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 21 * rail.scale
             font.bold: true

@@ -52,6 +52,7 @@ ScreenPage {
 
         HomeTopBar {
             id: topBar
+            objectName: "homeTopBar"
 
             anchors.left: parent.left
             anchors.right: parent.right
@@ -121,7 +122,7 @@ ScreenPage {
 
                     QuickAction {
                         objectName: "quickSearch"
-                        symbol: "search"
+                        symbol: "magnify"
                         text: Strings.current.search
                         scale: root.scale
                         accentColor: controller.accentColor
@@ -145,7 +146,7 @@ ScreenPage {
                     }
                     QuickAction {
                         objectName: "quickAccount"
-                        symbol: "person"
+                        symbol: "account"
                         text: Strings.current.account
                         scale: root.scale
                         accentColor: controller.accentColor
@@ -285,6 +286,7 @@ ScreenPage {
                     visible: root.shown("emptyLibrary")
                     width: parent.width
                     text: root.bilingual("Refresh content to load your library", "حدّث المحتوى لعرض مكتبتك")
+                    textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 16
                     wrapMode: Text.WordWrap

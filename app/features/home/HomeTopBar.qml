@@ -53,9 +53,9 @@ RowLayout {
                 boundsBehavior: Flickable.StopAtBounds
                 model: [
                     { "name": "home", "icon": "home", "label": bar.homeText },
-                    { "name": "live", "icon": "live", "label": Strings.current.live },
+                    { "name": "live", "icon": "television", "label": Strings.current.live },
                     { "name": "movies", "icon": "movie", "label": Strings.current.movies },
-                    { "name": "series", "icon": "collection", "label": Strings.current.series }
+                    { "name": "series", "icon": "library", "label": Strings.current.series }
                 ]
                 delegate: AbstractButton {
                     id: navButton
@@ -90,6 +90,7 @@ RowLayout {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: navButton.text
+                            textFormat: Text.PlainText
                             color: navButton.selected ? "white" : Qt.rgba(1, 1, 1, 0.7)
                             font.pixelSize: 16 * bar.scale
                         }

@@ -29,7 +29,7 @@ ScreenPage {
             focus: true
             onClicked: Navigator.popPage(page.pageId)
             contentItem: HomeIcon {
-                name: "back"
+                name: "chevron-left"
                 color: "white"
                 transform: Scale {
                     origin.x: 12
@@ -41,6 +41,7 @@ ScreenPage {
         Label {
             Layout.fillWidth: true
             text: page.title
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 24
             font.bold: true
@@ -52,6 +53,7 @@ ScreenPage {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 520)
         text: page.title
+        textFormat: Text.PlainText
         color: "white"
         opacity: 0.7
         font.pixelSize: 18

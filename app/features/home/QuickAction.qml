@@ -39,6 +39,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             width: action.width - 26 - 12 - 32
             text: action.text
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 16 * action.scale
             font.bold: true

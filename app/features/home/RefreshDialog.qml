@@ -12,6 +12,8 @@ Dialog {
     signal answered(bool confirmed)
 
     modal: true
+    // Dims the page darker; the dark theme's own dim is a light grey.
+    Overlay.modal: Rectangle { color: "#99000000" }
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 480, 480)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -71,6 +73,7 @@ Dialog {
                 }
                 contentItem: Label {
                     text: confirmButton.text
+                    textFormat: Text.PlainText
                     color: "black"
                     font.bold: true
                     horizontalAlignment: Text.AlignHCenter

@@ -66,6 +66,7 @@ ScreenPage {
             Label {
                 Layout.fillWidth: true
                 text: controller.bannerText
+                textFormat: Text.PlainText
                 color: "white"
                 wrapMode: Text.WordWrap
             }

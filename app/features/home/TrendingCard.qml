@@ -75,6 +75,7 @@ GlassSurface {
             objectName: "title"
             width: parent.width
             text: card.title
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 18 * card.sizeScale
             font.bold: true
@@ -87,6 +88,7 @@ GlassSurface {
             objectName: "rating"
             visible: card.ratingText !== ""
             text: card.ratingText
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 14
         }
@@ -99,6 +101,7 @@ GlassSurface {
         anchors.rightMargin: 16
         anchors.bottomMargin: 16
         text: "#" + card.rank
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 26 * card.sizeScale
         font.weight: Font.Black

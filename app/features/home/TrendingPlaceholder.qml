@@ -22,6 +22,7 @@ Column {
 
     Label {
         text: placeholder.title
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 21 * placeholder.scale
         font.bold: true
@@ -47,6 +48,7 @@ Column {
 
             Label {
                 text: placeholder.failureText
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
             Button {

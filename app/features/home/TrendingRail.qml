@@ -22,6 +22,7 @@ HorizontalScrollArrows {
     header: Component {
         Label {
             text: rail.title
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 21 * rail.sizeScale
             font.bold: true

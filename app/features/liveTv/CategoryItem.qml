@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane.Widgets
 
 // One row of the category column; highlighted in the accent colour.
 Item {
@@ -33,14 +34,15 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
 
-            Label {
-                text: root.icon
-                font.pixelSize: 18
+            AppIcon {
+                icon: root.icon
+                size: 18
                 color: root.highlighted ? "black" : Qt.rgba(1, 1, 1, 0.70)
             }
             Label {
                 width: row.width - 28
                 text: root.title
+                textFormat: Text.PlainText
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight

@@ -38,7 +38,7 @@ GlassSurface {
             objectName: "liveCategoryAll"
             width: parent.width
             title: Strings.current.allChannels
-            icon: "📺"
+            icon: "television"
             highlighted: root.selectedCategoryId === "" && !root.showingFavourites
             accentColor: root.accentColor
             onPressed: root.allChannelsPressed()
@@ -47,7 +47,7 @@ GlassSurface {
             objectName: "liveCategoryFavourite"
             width: parent.width
             title: Strings.current.favourite
-            icon: "♥"
+            icon: "heart"
             highlighted: root.showingFavourites
             accentColor: root.accentColor
             onPressed: root.favouritesPressed()
@@ -69,7 +69,7 @@ GlassSurface {
             objectName: "liveCategory_" + index
             width: ListView.view.width
             title: categoryName
-            icon: "📁"
+            icon: "folder"
             highlighted: !root.showingFavourites && root.selectedCategoryId === categoryId
             accentColor: root.accentColor
             onPressed: root.categoryPressed(index)

@@ -64,6 +64,7 @@ Rectangle {
                         // the marker early in the hour would otherwise cover the first hour.
                         topPadding: timeLabel.height
                         text: modelData
+                        textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 12
@@ -132,6 +133,7 @@ Rectangle {
                 topPadding: 4
                 bottomPadding: 4
                 text: LiveGeometry.formatTime(root.now)
+                textFormat: Text.PlainText
                 font.pixelSize: 11
                 font.weight: Font.Black
                 color: "black"

@@ -61,6 +61,7 @@ Rectangle {
             Label {
                 width: parent.width
                 text: root.channelName
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
@@ -69,6 +70,7 @@ Rectangle {
             Label {
                 width: parent.width
                 text: root.channelCategory !== "" ? root.channelCategory : Strings.current.live
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.54)
                 font.pixelSize: 11
                 elide: Text.ElideRight
@@ -130,6 +132,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     horizontalAlignment: root.rightToLeft ? Text.AlignRight : Text.AlignLeft
                     text: modelData.title
+                    textFormat: Text.PlainText
                     font.pixelSize: 13
                     font.bold: true
                     color: Qt.rgba(1, 1, 1, 0.70)

@@ -19,10 +19,10 @@ Item {
             radius: 8
             color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.14)
 
-            Label {
+            AppIcon {
                 anchors.centerIn: parent
-                text: "📺"
-                font.pixelSize: 20
+                icon: "television"
+                size: 20
                 color: root.accentColor
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Corvane.Core
+import Corvane.Widgets
 
 // What an empty channel list says; its words depend on whether favourites are shown.
 Column {
@@ -11,10 +12,10 @@ Column {
 
     spacing: 0
 
-    Label {
+    AppIcon {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: root.favourites ? "♡" : "📺"
-        font.pixelSize: 70
+        icon: root.favourites ? "heart-outline" : "television"
+        size: 70
         color: root.accentColor
     }
     Item { width: 1; height: 18 }

@@ -40,11 +40,11 @@ Item {
             player: root.player
         }
 
-        Label {
+        AppIcon {
             anchors.centerIn: parent
             visible: !root.hasSelection
-            text: "📺"
-            font.pixelSize: 58
+            icon: "television"
+            size: 58
             color: root.accentColor
         }
 
@@ -83,11 +83,11 @@ Item {
                 border.width: 1
                 border.color: Qt.rgba(1, 1, 1, 0.16)
 
-                Label {
+                AppIcon {
                     anchors.centerIn: parent
-                    text: "⛶"
+                    icon: "fullscreen"
                     color: "white"
-                    font.pixelSize: 18
+                    size: 18
                 }
             }
         }
@@ -121,6 +121,7 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 text: root.hasSelection ? root.channelName : Strings.current.selectAChannel
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 24
                 font.weight: Font.Black
@@ -142,6 +143,7 @@ Item {
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.categoryName !== "" ? root.categoryName : Strings.current.noCategory
+                    textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.54)
                     font.pixelSize: 15
                     font.bold: true
@@ -161,10 +163,10 @@ Item {
                     border.width: 1
                     border.color: on ? root.accentColor : Qt.rgba(1, 1, 1, 0.12)
 
-                    Label {
+                    AppIcon {
                         anchors.centerIn: parent
-                        text: heart.on ? "♥" : "♡"
-                        font.pixelSize: 24
+                        icon: heart.on ? "heart" : "heart-outline"
+                        size: 24
                         color: heart.on ? "black" : "white"
                     }
                     MouseArea {

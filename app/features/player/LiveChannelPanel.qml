@@ -28,6 +28,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: panel.title !== "" ? panel.title : Strings.current._text("all_channels")
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 18
             font.weight: Font.Bold
@@ -67,28 +68,29 @@ Rectangle {
                             visible: row.modelData.logo !== ""
                             url: row.modelData.logo
                             fallback: Component {
-                                Text { text: "\uD83D\uDCFA"; color: "white"; font.pixelSize: 20 }
+                                AppIcon { icon: "television"; color: "white"; size: 20 }
                             }
                         }
-                        Text {
+                        AppIcon {
                             anchors.centerIn: parent
                             visible: row.modelData.logo === ""
-                            text: "\uD83D\uDCFA"
+                            icon: "television"
                             color: row.selected ? "white" : Qt.rgba(1, 1, 1, 0.6)
-                            font.pixelSize: 20
+                            size: 20
                         }
                     }
                     Text {
                         Layout.fillWidth: true
                         text: row.modelData.name
+                        textFormat: Text.PlainText
                         color: row.selected ? "white" : Qt.rgba(1, 1, 1, 0.7)
                         font.weight: row.selected ? Font.Bold : Font.Normal
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
-                    Text {
+                    AppIcon {
                         visible: row.selected
-                        text: "\u25B6"
+                        icon: "play"
                         color: "white"
                     }
                 }

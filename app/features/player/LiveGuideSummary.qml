@@ -22,6 +22,7 @@ Rectangle {
         Text {
             Layout.preferredWidth: 96
             text: label
+            textFormat: Text.PlainText
             color: highlighted ? "#BED862" : Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 13
             font.weight: Font.Bold
@@ -29,6 +30,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: title
+            textFormat: Text.PlainText
             color: highlighted ? "white" : Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 16
             elide: Text.ElideRight
@@ -36,6 +38,7 @@ Rectangle {
         }
         Text {
             text: time
+            textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: 13
         }

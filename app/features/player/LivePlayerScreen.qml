@@ -38,13 +38,14 @@ ScreenPage {
             spacing: 14
             PlayerCircleButton {
                 objectName: "playerBackButton"
-                symbol: "\u2190"
+                symbol: "arrow-left"
                 onClicked: controller.controls.exitPlayer()
             }
             Text {
                 Layout.fillWidth: true
                 objectName: "liveChannelName"
                 text: page.session ? page.session.channelName : ""
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 24
                 font.weight: Font.Black
@@ -53,12 +54,13 @@ ScreenPage {
             }
             Text {
                 text: page.session ? page.session.clockText : ""
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 16
             }
             PlayerCircleButton {
                 objectName: "playerHelpButton"
-                symbol: "\u2328"
+                symbol: "keyboard"
                 tooltip: Strings.current._text("keyboard_shortcuts")
                 onClicked: controller.controls.openShortcutsHelp()
             }
@@ -79,24 +81,24 @@ ScreenPage {
                 spacing: 12
                 PlayerCircleButton {
                     objectName: "livePreviousButton"
-                    symbol: "\u23EE"
+                    symbol: "skip-previous"
                     onClicked: page.session.playPreviousChannel()
                 }
                 PlayerCircleButton {
                     objectName: "playerPlayPauseButton"
                     diameter: 68
                     iconSize: 40
-                    symbol: controller.controls.isPlaying ? "\u23F8" : "\u25B6"
+                    symbol: controller.controls.isPlaying ? "pause" : "play"
                     onClicked: controller.controls.togglePlayPause()
                 }
                 PlayerCircleButton {
                     objectName: "liveNextButton"
-                    symbol: "\u23ED"
+                    symbol: "skip-next"
                     onClicked: page.session.playNextChannel()
                 }
                 PlayerVolumeControl {
                     volume: controller.controls.volume
-                    icon: controller.controls.volumeIcon
+                    level: controller.controls.volumeIcon
                     tooltip: controller.controls.volumeTooltip
                     onMuteToggled: controller.controls.toggleMute()
                     onVolumeMoved: (volume) => controller.controls.changeVolume(volume)
@@ -104,7 +106,7 @@ ScreenPage {
                 }
                 PlayerCircleButton {
                     objectName: "liveFavouriteButton"
-                    symbol: page.session && page.session.isFavourite ? "\u2665" : "\u2661"
+                    symbol: page.session && page.session.isFavourite ? "heart" : "heart-outline"
                     onClicked: page.session.toggleFavourite()
                 }
                 HorizontalScrollArrows {
@@ -116,17 +118,17 @@ ScreenPage {
                         spacing: 10
                         clip: true
                         model: [
-                            { name: "channels", icon: "\u2630", label: Strings.current._text("channels") },
+                            { name: "channels", icon: "format-list-bulleted", label: Strings.current._text("channels") },
                             { name: "qualityBadge", badge: true,
                               label: page.session ? Strings.current.localizedQualityValue(page.session.qualityLabel) : "" },
                             { name: "fpsBadge", badge: true,
                               label: page.session ? Strings.current.fpsValue(page.session.fpsLabel) : "" },
-                            { name: "audio", icon: "\u266B", label: Strings.current._text("audio") },
-                            { name: "subtitle", icon: "\u2263", label: Strings.current._text("subtitle") },
-                            { name: "subtitleSettings", icon: "\u24B8", label: Strings.current._text("subtitle_settings") },
-                            { name: "quality", icon: "\u2605", label: Strings.current._text("quality") },
-                            { name: "aspect", icon: "\u25AD", label: Strings.current._text("aspect_ratio") },
-                            { name: "info", icon: "\u24D8", label: Strings.current._text("info") }
+                            { name: "audio", icon: "music-note", label: Strings.current._text("audio") },
+                            { name: "subtitle", icon: "closed-caption", label: Strings.current._text("subtitle") },
+                            { name: "subtitleSettings", icon: "format-size", label: Strings.current._text("subtitle_settings") },
+                            { name: "quality", icon: "star", label: Strings.current._text("quality") },
+                            { name: "aspect", icon: "crop-landscape", label: Strings.current._text("aspect_ratio") },
+                            { name: "info", icon: "information-outline", label: Strings.current._text("info") }
                         ]
                         delegate: PlayerTextButton {
                             required property var modelData

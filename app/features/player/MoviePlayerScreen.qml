@@ -37,12 +37,13 @@ ScreenPage {
             spacing: 14
             PlayerCircleButton {
                 objectName: "playerBackButton"
-                symbol: "\u2190"
+                symbol: "arrow-left"
                 onClicked: controller.controls.exitPlayer()
             }
             Text {
                 Layout.fillWidth: true
                 text: controller.title
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 24
                 font.weight: Font.Black
@@ -51,7 +52,7 @@ ScreenPage {
             }
             PlayerCircleButton {
                 objectName: "playerHelpButton"
-                symbol: "\u2328"
+                symbol: "keyboard"
                 tooltip: Strings.current._text("keyboard_shortcuts")
                 onClicked: controller.controls.openShortcutsHelp()
             }
@@ -61,24 +62,24 @@ ScreenPage {
             spacing: 12
             PlayerCircleButton {
                 objectName: "playerRewindButton"
-                symbol: "\u21BA"
+                symbol: "rewind"
                 onClicked: controller.controls.seekRelative(-10)
             }
             PlayerCircleButton {
                 objectName: "playerPlayPauseButton"
                 diameter: 68
                 iconSize: 40
-                symbol: controller.controls.isPlaying ? "\u23F8" : "\u25B6"
+                symbol: controller.controls.isPlaying ? "pause" : "play"
                 onClicked: controller.controls.togglePlayPause()
             }
             PlayerCircleButton {
                 objectName: "playerForwardButton"
-                symbol: "\u21BB"
+                symbol: "fast-forward"
                 onClicked: controller.controls.seekRelative(10)
             }
             PlayerVolumeControl {
                 volume: controller.controls.volume
-                icon: controller.controls.volumeIcon
+                level: controller.controls.volumeIcon
                 tooltip: controller.controls.volumeTooltip
                 onMuteToggled: controller.controls.toggleMute()
                 onVolumeMoved: (volume) => controller.controls.changeVolume(volume)
@@ -93,13 +94,13 @@ ScreenPage {
                     clip: true
                     layoutDirection: page.LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
                     model: [
-                        { name: "audio", icon: "\u266B", label: Strings.current._text("audio") },
-                        { name: "subtitle", icon: "\u2263", label: Strings.current._text("subtitle") },
-                        { name: "subtitleSettings", icon: "\u24B8", label: Strings.current._text("subtitle_settings") },
-                        { name: "quality", icon: "\u2605", label: Strings.current._text("quality") },
-                        { name: "speed", icon: "\u23E9", label: controller.controls.playbackRateText },
-                        { name: "aspect", icon: "\u25AD", label: Strings.current._text("aspect_ratio") },
-                        { name: "info", icon: "\u24D8", label: Strings.current._text("info") }
+                        { name: "audio", icon: "music-note", label: Strings.current._text("audio") },
+                        { name: "subtitle", icon: "closed-caption", label: Strings.current._text("subtitle") },
+                        { name: "subtitleSettings", icon: "format-size", label: Strings.current._text("subtitle_settings") },
+                        { name: "quality", icon: "star", label: Strings.current._text("quality") },
+                        { name: "speed", icon: "speedometer", label: controller.controls.playbackRateText },
+                        { name: "aspect", icon: "crop-landscape", label: Strings.current._text("aspect_ratio") },
+                        { name: "info", icon: "information-outline", label: Strings.current._text("info") }
                     ]
                     delegate: PlayerTextButton {
                         required property var modelData

@@ -49,6 +49,7 @@ Rectangle {
                             id: chipText
                             anchors.centerIn: parent
                             text: "S" + chip.modelData
+                            textFormat: Text.PlainText
                             color: chip.current ? "black" : "white"
                         }
                         MouseArea {
@@ -81,13 +82,14 @@ Rectangle {
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
                     spacing: 10
-                    Text {
-                        text: row.modelData.current ? "\u25B6" : "\uD83D\uDCFA"
+                    AppIcon {
+                        icon: row.modelData.current ? "play" : "television"
                         color: row.modelData.current ? "white" : Qt.rgba(1, 1, 1, 0.54)
                     }
                     Text {
                         Layout.fillWidth: true
                         text: row.modelData.title
+                        textFormat: Text.PlainText
                         color: row.modelData.current ? "white" : Qt.rgba(1, 1, 1, 0.7)
                         font.weight: row.modelData.current ? Font.Black : Font.Normal
                         elide: Text.ElideRight

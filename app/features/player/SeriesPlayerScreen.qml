@@ -38,7 +38,7 @@ ScreenPage {
             spacing: 14
             PlayerCircleButton {
                 objectName: "playerBackButton"
-                symbol: "\u2190"
+                symbol: "arrow-left"
                 onClicked: controller.controls.exitPlayer()
             }
             ColumnLayout {
@@ -47,6 +47,7 @@ ScreenPage {
                 Text {
                     Layout.fillWidth: true
                     text: page.session ? page.session.seriesName : ""
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 23
                     font.weight: Font.Black
@@ -57,6 +58,7 @@ ScreenPage {
                     Layout.fillWidth: true
                     objectName: "seriesEpisodeTitle"
                     text: page.session ? page.session.episodeTitle : ""
+                    textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 14
                     elide: Text.ElideRight
@@ -65,7 +67,7 @@ ScreenPage {
             }
             PlayerCircleButton {
                 objectName: "playerHelpButton"
-                symbol: "\u2328"
+                symbol: "keyboard"
                 tooltip: Strings.current._text("keyboard_shortcuts")
                 onClicked: controller.controls.openShortcutsHelp()
             }
@@ -75,36 +77,36 @@ ScreenPage {
             spacing: 12
             PlayerCircleButton {
                 objectName: "seriesPreviousButton"
-                symbol: "\u23EE"
+                symbol: "skip-previous"
                 opacity: page.session && page.session.hasPreviousEpisode ? 1.0 : 0.38
                 onClicked: if (page.session.hasPreviousEpisode) page.session.playPreviousEpisode()
             }
             PlayerCircleButton {
                 objectName: "playerRewindButton"
-                symbol: "\u21BA"
+                symbol: "rewind"
                 onClicked: controller.controls.seekRelative(-10)
             }
             PlayerCircleButton {
                 objectName: "playerPlayPauseButton"
                 diameter: 68
                 iconSize: 40
-                symbol: controller.controls.isPlaying ? "\u23F8" : "\u25B6"
+                symbol: controller.controls.isPlaying ? "pause" : "play"
                 onClicked: controller.controls.togglePlayPause()
             }
             PlayerCircleButton {
                 objectName: "playerForwardButton"
-                symbol: "\u21BB"
+                symbol: "fast-forward"
                 onClicked: controller.controls.seekRelative(10)
             }
             PlayerCircleButton {
                 objectName: "seriesNextButton"
-                symbol: "\u23ED"
+                symbol: "skip-next"
                 opacity: page.session && page.session.hasNextEpisode ? 1.0 : 0.38
                 onClicked: if (page.session.hasNextEpisode) page.session.playNextEpisode()
             }
             PlayerVolumeControl {
                 volume: controller.controls.volume
-                icon: controller.controls.volumeIcon
+                level: controller.controls.volumeIcon
                 tooltip: controller.controls.volumeTooltip
                 onMuteToggled: controller.controls.toggleMute()
                 onVolumeMoved: (volume) => controller.controls.changeVolume(volume)
@@ -119,17 +121,17 @@ ScreenPage {
                     spacing: 12
                     clip: true
                     model: [
-                        { name: "episodes", icon: "\u2630", label: Strings.current._text("episodes") },
-                        { name: "autoNext", icon: page.session && page.session.autoPlayNext ? "\u25C9" : "\u25CB",
+                        { name: "episodes", icon: "format-list-bulleted", label: Strings.current._text("episodes") },
+                        { name: "autoNext", icon: page.session && page.session.autoPlayNext ? "radiobox-marked" : "radiobox-blank",
                           label: Strings.current._text(page.session && page.session.autoPlayNext ? "auto_next_on"
                                                                                                  : "auto_next_off") },
-                        { name: "audio", icon: "\u266B", label: Strings.current._text("audio") },
-                        { name: "subtitle", icon: "\u2263", label: Strings.current._text("subtitle") },
-                        { name: "subtitleSettings", icon: "\u24B8", label: Strings.current._text("subtitle_settings") },
-                        { name: "quality", icon: "\u2605", label: Strings.current._text("quality") },
-                        { name: "speed", icon: "\u23E9", label: controller.controls.playbackRateText },
-                        { name: "aspect", icon: "\u25AD", label: Strings.current._text("aspect_ratio") },
-                        { name: "info", icon: "\u24D8", label: Strings.current._text("info") },
+                        { name: "audio", icon: "music-note", label: Strings.current._text("audio") },
+                        { name: "subtitle", icon: "closed-caption", label: Strings.current._text("subtitle") },
+                        { name: "subtitleSettings", icon: "format-size", label: Strings.current._text("subtitle_settings") },
+                        { name: "quality", icon: "star", label: Strings.current._text("quality") },
+                        { name: "speed", icon: "speedometer", label: controller.controls.playbackRateText },
+                        { name: "aspect", icon: "crop-landscape", label: Strings.current._text("aspect_ratio") },
+                        { name: "info", icon: "information-outline", label: Strings.current._text("info") },
                         { name: "qualityBadge", badge: true,
                           label: page.session ? Strings.current.localizedQualityValue(page.session.qualityLabel) : "" },
                         { name: "fpsBadge", badge: true,

@@ -28,6 +28,7 @@ Rectangle {
         objectName: "replayTimeBubble"
         anchors.centerIn: parent
         text: ReplayGeometry.timeOfDay(root.now)
+        textFormat: Text.PlainText
         color: "black"
         font.pixelSize: 11
         font.weight: Font.Bold

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Corvane.Core
+import Corvane.Widgets
 
 // No archived channel, or none matching the search text.
 Column {
@@ -11,11 +12,11 @@ Column {
     objectName: "replayEmptyView"
     spacing: 10
 
-    Label {
+    AppIcon {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "⟲"
+        icon: "history"
         color: root.accentColor
-        font.pixelSize: 58
+        size: 58
     }
     Label {
         anchors.horizontalCenter: parent.horizontalCenter

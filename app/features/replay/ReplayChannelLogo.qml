@@ -17,12 +17,10 @@ Rectangle {
     Component {
         id: fallbackLogo
 
-        Label {
-            text: "📺"
-            font.pixelSize: 14
+        AppIcon {
+            icon: "television"
+            size: 14
             color: root.accentColor
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
         }
     }
 

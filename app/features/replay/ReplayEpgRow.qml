@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Corvane.Core
+import Corvane.Widgets
 
 // One archived channel: its column, the hour grid with the now line, and up to three programmes.
 Rectangle {
@@ -58,6 +59,7 @@ Rectangle {
             Label {
                 width: parent.width
                 text: root.channelName
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 14
                 font.weight: Font.Bold
@@ -160,14 +162,14 @@ Rectangle {
             }
         }
 
-        Label {
+        AppIcon {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             visible: root.isSelected
-            text: "▶"
+            icon: "play"
             color: "white"
-            font.pixelSize: 16
+            size: 16
         }
     }
 

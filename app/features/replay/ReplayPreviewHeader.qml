@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Corvane.Core
 import Corvane.Player
+import Corvane.Widgets
 
 // The preview video (covering its box) and the selected channel's information.
 Item {
@@ -57,11 +58,11 @@ Item {
                 radius: 18
                 color: Qt.rgba(0, 0, 0, 0.58)
 
-                Label {
+                AppIcon {
                     anchors.centerIn: parent
-                    text: "⛶"
+                    icon: "fullscreen"
                     color: "white"
-                    font.pixelSize: 18
+                    size: 18
                 }
             }
         }
@@ -95,6 +96,7 @@ Item {
                 objectName: "replaySelectedName"
                 width: parent.width
                 text: root.channelName
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 24
                 font.weight: Font.Black
@@ -103,6 +105,7 @@ Item {
             Label {
                 width: parent.width
                 text: root.categoryName
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 14
                 elide: Text.ElideRight
@@ -112,6 +115,7 @@ Item {
                 width: parent.width
                 visible: root.programmeTitle.length > 0
                 text: root.programmeTitle
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 16
                 font.weight: Font.Bold
@@ -123,6 +127,7 @@ Item {
                 width: parent.width
                 visible: root.programmeTitle.length > 0
                 text: root.programmeTimeRange
+                textFormat: Text.PlainText
                 color: root.accentColor
                 font.pixelSize: 13
             }
@@ -148,11 +153,11 @@ Item {
             radius: 17
             color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.18)
 
-            Label {
+            AppIcon {
                 anchors.centerIn: parent
-                text: "⟲"
+                icon: "history"
                 color: root.accentColor
-                font.pixelSize: 18
+                size: 18
             }
         }
     }

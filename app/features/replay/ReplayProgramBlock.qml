@@ -28,6 +28,7 @@ Rectangle {
             objectName: "replayProgramTitle"
             width: parent.width
             text: root.title
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: root.compact ? 10 : 12
             font.weight: Font.Bold
@@ -37,6 +38,7 @@ Rectangle {
         Label {
             width: parent.width
             text: root.timeRange
+            textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: root.compact ? 8 : 10
             maximumLineCount: 1

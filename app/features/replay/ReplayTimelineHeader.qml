@@ -42,6 +42,7 @@ Item {
                     verticalAlignment: Text.AlignBottom
                     bottomPadding: 2
                     text: modelData
+                    textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 12
                 }

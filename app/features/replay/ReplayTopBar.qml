@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Corvane.Core
+import Corvane.Widgets
 
 // Back, the title and the channel search field.
 Item {
@@ -20,7 +21,7 @@ Item {
         objectName: "replayBackButton"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        text: root.LayoutMirroring.enabled ? "→" : "←"
+        contentItem: AppIcon { icon: root.LayoutMirroring.enabled ? "arrow-right" : "arrow-left"; color: "white" }
         font.pixelSize: 24
         palette.buttonText: "white"
         onClicked: root.back()
@@ -61,14 +62,14 @@ Item {
             border.color: root.accentColor
         }
 
-        Label {
+        AppIcon {
             objectName: "replaySearchIcon"
             anchors.left: parent.left
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            text: "⌕"
+            icon: "magnify"
             color: Qt.rgba(1, 1, 1, 0.54)
-            font.pixelSize: 18
+            size: 18
         }
     }
 }

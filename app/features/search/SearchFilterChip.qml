@@ -23,6 +23,7 @@ Rectangle {
 
         anchors.centerIn: parent
         text: root.label
+        textFormat: Text.PlainText
         color: root.selected ? "black" : "white"
         font.bold: true
         font.pixelSize: 0.31 * root.chipHeight

@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane.Widgets
 
 // A centred symbol with a line and an optional description: the start, no-results and error views.
 Column {
@@ -11,15 +12,16 @@ Column {
 
     spacing: 10
 
-    Text {
+    AppIcon {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: root.symbol
+        icon: root.symbol
         color: root.accentColor
-        font.pixelSize: 56
+        size: 56
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.title
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 20
         font.bold: true
@@ -28,6 +30,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: root.description !== ""
         text: root.description
+        textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.6)
         font.pixelSize: 14
     }

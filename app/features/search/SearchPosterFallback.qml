@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane.Widgets
 
 // The kind's symbol on the accent tint, where a card has no picture or its picture failed.
 Rectangle {
@@ -9,10 +10,10 @@ Rectangle {
 
     color: Qt.rgba(accentColor.r, accentColor.g, accentColor.b, 0.16)
 
-    Text {
+    AppIcon {
         anchors.centerIn: parent
-        text: root.symbol
+        icon: root.symbol
         color: root.accentColor
-        font.pixelSize: 54
+        size: 54
     }
 }

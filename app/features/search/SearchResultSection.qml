@@ -41,6 +41,7 @@ Rectangle {
             Text {
                 width: parent.width - count.width
                 text: root.title
+                textFormat: Text.PlainText
                 color: "white"
                 font.bold: true
                 font.pixelSize: root.titleSize
@@ -50,6 +51,7 @@ Rectangle {
                 id: count
 
                 text: root.model ? root.model.count : 0
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.5)
                 font.pixelSize: root.titleSize * 0.8
             }

@@ -40,7 +40,7 @@ Rectangle {
                     id: posterFallback
 
                     SearchPosterFallback {
-                        symbol: root.kind === "live" ? "\u25A3" : root.kind === "movie" ? "\u25B6" : "\u25A4"
+                        symbol: root.kind === "live" ? "television" : root.kind === "movie" ? "play" : "filmstrip"
                         accentColor: root.accentColor
                     }
                 }
@@ -75,11 +75,11 @@ Rectangle {
                     height: 32
                     radius: 16
                     color: root.accentColor
-                    Text {
+                    AppIcon {
                         anchors.centerIn: parent
-                        text: "\u2665"
+                        icon: "heart"
                         color: "black"
-                        font.pixelSize: 16
+                        size: 16
                     }
                 }
                 Rectangle {
@@ -92,13 +92,17 @@ Rectangle {
                     height: 24
                     radius: 12
                     color: Qt.rgba(0, 0, 0, 0.62)
-                    Text {
+                    Row {
                         id: watchedText
 
                         anchors.centerIn: parent
-                        text: "\u25C9 " + Strings.current.watched
-                        color: "white"
-                        font.pixelSize: 11
+                        spacing: 4
+                        AppIcon { icon: "eye"; size: 13; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            text: Strings.current.watched
+                            color: "white"
+                            font.pixelSize: 11
+                        }
                     }
                 }
             }
@@ -109,6 +113,7 @@ Rectangle {
                 Layout.rightMargin: 10
                 Layout.topMargin: 8
                 text: root.title
+                textFormat: Text.PlainText
                 color: "white"
                 font.bold: true
                 font.pixelSize: 14
@@ -123,6 +128,7 @@ Rectangle {
                 Layout.topMargin: 6
                 Layout.bottomMargin: 10
                 text: root.subtitle
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 12
                 maximumLineCount: 1

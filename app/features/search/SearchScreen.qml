@@ -78,7 +78,7 @@ ScreenPage {
                 objectName: "searchFailedView"
                 anchors.centerIn: parent
                 visible: !controller.loading && controller.failed
-                symbol: "!"
+                symbol: "alert-circle"
                 accentColor: controller.accentColor
                 title: Strings.current.failedToLoadData
             }
@@ -87,7 +87,7 @@ ScreenPage {
                 objectName: "searchStartView"
                 anchors.centerIn: parent
                 visible: !controller.loading && !controller.failed && !controller.hasQuery
-                symbol: "\u2315"
+                symbol: "magnify"
                 accentColor: controller.accentColor
                 title: Strings.current.searchYourLibrary
                 description: Strings.current.searchLibraryDescription
@@ -98,7 +98,7 @@ ScreenPage {
                 anchors.centerIn: parent
                 visible: !controller.loading && !controller.failed && controller.hasQuery
                          && controller.totalResults === 0
-                symbol: "\u2298"
+                symbol: "close-circle"
                 accentColor: controller.accentColor
                 title: Strings.current.noResultsFound
                 description: Strings.current.tryAnotherNameOrChangeFilter

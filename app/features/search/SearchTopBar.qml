@@ -35,7 +35,7 @@ ColumnLayout {
 
         ToolButton {
             objectName: "searchBack"
-            text: root.LayoutMirroring.enabled ? "\u2192" : "\u2190"
+            contentItem: AppIcon { icon: root.LayoutMirroring.enabled ? "arrow-right" : "arrow-left"; color: "white" }
             font.pixelSize: 24
             onClicked: root.back()
         }
@@ -53,6 +53,7 @@ ColumnLayout {
             objectName: "searchResultsCount"
             visible: root.totalResults !== 0
             text: Strings.current.resultsCount(root.totalResults)
+            textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 15
         }
@@ -84,13 +85,13 @@ ColumnLayout {
                 border.color: field.activeFocus ? root.accentColor : Qt.rgba(1, 1, 1, 0.12)
             }
 
-            Text {
+            AppIcon {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                text: "\u2315"
+                icon: "magnify"
                 color: Qt.rgba(1, 1, 1, 0.7)
-                font.pixelSize: 20
+                size: 20
             }
             ToolButton {
                 id: clearButton
@@ -99,7 +100,7 @@ ColumnLayout {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: field.text !== ""
-                text: "\u2715"
+                contentItem: AppIcon { icon: "close"; color: "white" }
                 onClicked: {
                     root.textEdited("")
                     field.forceActiveFocus()

@@ -7,8 +7,9 @@ Dialog {
     id: root
 
     modal: true
+    // Dims the page darker; the dark theme's own dim is a light grey.
+    Overlay.modal: Rectangle { color: "#99000000" }
     title: "Corvane"
-    standardButtons: Dialog.Close
     width: Math.min(parent ? parent.width - 48 : 460, 460)
 
     background: Rectangle {
@@ -18,9 +19,16 @@ Dialog {
     header: Label {
         padding: 20
         text: root.title
+        textFormat: Text.PlainText
         color: "white"
         font.bold: true
         font.pixelSize: 20
     }
     contentItem: TmdbAttribution {}
+    // The button row on the dialog's own colour, not the theme's dialog colour.
+    footer: DialogButtonBox {
+        objectName: "aboutButtons"
+        standardButtons: Dialog.Close
+        background: Item {}
+    }
 }

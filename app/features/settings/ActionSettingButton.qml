@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane.Widgets
 
 // A tinted action button of the settings screen.
 Rectangle {
@@ -23,14 +24,15 @@ Rectangle {
 
         anchors.centerIn: parent
         spacing: 8
-        Text {
-            text: root.symbol
+        AppIcon {
+            icon: root.symbol
             color: root.colour
-            font.pixelSize: root.buttonHeight * 0.42
+            size: root.buttonHeight * 0.42
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             text: root.label
+            textFormat: Text.PlainText
             color: root.colour
             font.pixelSize: root.buttonHeight * 0.29
             font.weight: Font.Black

@@ -13,6 +13,8 @@ Dialog {
     signal answered(bool confirmed)
 
     modal: true
+    // Dims the page darker; the dark theme's own dim is a light grey.
+    Overlay.modal: Rectangle { color: "#99000000" }
     // Never below zero: a page not yet sized would give its wrapped texts a negative width.
     width: Math.max(0, Math.min(parent ? parent.width - 48 : 460, 460))
     onAboutToShow: confirmed = false
@@ -53,6 +55,7 @@ Dialog {
             text: Strings.current.deleteText
             contentItem: Text {
                 text: parent.text
+                textFormat: Text.PlainText
                 color: "white"
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter

@@ -40,15 +40,16 @@ HorizontalScrollArrows {
 
                     anchors.centerIn: parent
                     spacing: 6
-                    Text {
+                    AppIcon {
                         visible: chip.selected
-                        text: "\u2713"
+                        icon: "check"
                         color: "black"
-                        font.pixelSize: root.optionHeight * 0.42
+                        size: root.optionHeight * 0.42
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
                         text: chip.modelData.label
+                        textFormat: Text.PlainText
                         color: chip.selected ? "black" : "white"
                         font.weight: Font.Black
                         font.pixelSize: root.optionHeight * 0.31

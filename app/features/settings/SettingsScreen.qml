@@ -43,12 +43,13 @@ ScreenPage {
         spacing: Math.min(Math.max(page.height * 0.024, 14), 22)
 
         RowLayout {
+            objectName: "settingsTopBar"
             Layout.fillWidth: true
             spacing: 12
 
             ToolButton {
                 objectName: "settingsBack"
-                text: page.LayoutMirroring.enabled ? "\u2192" : "\u2190"
+                contentItem: AppIcon { icon: page.LayoutMirroring.enabled ? "arrow-right" : "arrow-left"; color: "white" }
                 font.pixelSize: 24
                 onClicked: Navigator.popPage(page.pageId)
             }
@@ -64,8 +65,14 @@ ScreenPage {
                 horizontalAlignment: Text.AlignLeft
             }
             ToolButton {
+                id: aboutButton
                 objectName: "settingsAbout"
-                text: "\u24D8 " + (AppLanguage.code === "ar" ? "حول التطبيق" : "About")
+                text: AppLanguage.code === "ar" ? "حول التطبيق" : "About"
+                contentItem: Row {
+                    spacing: 6
+                    AppIcon { icon: "information-outline"; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                    Label { text: aboutButton.text; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                }
                 onClicked: aboutDialog.open()
             }
         }
@@ -99,7 +106,7 @@ ScreenPage {
 
                 Section {
                     title: Strings.current.language
-                    symbol: "\u2637"
+                    symbol: "translate"
                     ChoiceWrap {
                         name: "language"
                         options: controller.languageOptions
@@ -110,7 +117,7 @@ ScreenPage {
                 Section {
                     title: Strings.current.autoRefreshReminder
                     subtitle: Strings.current.chooseRefreshTime
-                    symbol: "\u21BB"
+                    symbol: "sync"
                     ChoiceWrap {
                         name: "interval"
                         options: controller.intervalOptions
@@ -121,7 +128,7 @@ ScreenPage {
                 Section {
                     title: Strings.current.player
                     subtitle: Strings.current.choosePlayerEngine
-                    symbol: "\u25B6"
+                    symbol: "play-circle"
                     ChoiceWrap {
                         name: "player"
                         options: controller.playerOptions
@@ -132,7 +139,7 @@ ScreenPage {
                 Section {
                     title: Strings.current.liveStreamFormat
                     subtitle: Strings.current.chooseLiveStreamFormat
-                    symbol: "\u2A00"
+                    symbol: "access-point"
                     ChoiceWrap {
                         name: "format"
                         options: controller.liveStreamOptions
@@ -143,11 +150,11 @@ ScreenPage {
                 Section {
                     title: Strings.current.watchHistory
                     subtitle: Strings.current.deleteWatchHistorySubtitle
-                    symbol: "\u29D6"
+                    symbol: "history"
                     ActionSettingButton {
                         objectName: "deleteWatchHistory"
                         label: Strings.current.deleteWatchHistory
-                        symbol: "\u2715"
+                        symbol: "delete"
                         colour: page.dangerColor
                         buttonHeight: page.actionHeight
                         onTriggered: controller.confirmDeleteWatchHistory()
@@ -156,11 +163,11 @@ ScreenPage {
                 Section {
                     title: Strings.current.playlist
                     subtitle: Strings.current.changePlaylistSubtitle
-                    symbol: "\u2630"
+                    symbol: "playlist-play"
                     ActionSettingButton {
                         objectName: "changePlaylist"
                         label: Strings.current.changePlaylist
-                        symbol: "\u21C4"
+                        symbol: "swap-horizontal"
                         colour: controller.accentColor
                         buttonHeight: page.actionHeight
                         onTriggered: controller.openChangePlaylist()

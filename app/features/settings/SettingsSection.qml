@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane.Widgets
 
 // One card of the settings screen: the round badge with the symbol, the title, the optional subtitle,
 // then the content.
@@ -36,11 +37,11 @@ Rectangle {
             color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.16)
             border.width: 1
             border.color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.28)
-            Text {
+            AppIcon {
                 anchors.centerIn: parent
-                text: root.symbol
+                icon: root.symbol
                 color: root.accentColor
-                font.pixelSize: root.iconSize / 2
+                size: root.iconSize / 2
             }
         }
 
@@ -51,6 +52,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: root.title
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: root.titleSize
                 font.weight: Font.Black
@@ -65,6 +67,7 @@ Rectangle {
                 width: parent.width
                 visible: root.subtitle !== ""
                 text: root.subtitle
+                textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.54)
                 font.pixelSize: root.subtitleSize
                 lineHeight: 1.35

@@ -67,6 +67,7 @@ ScreenPage {
             Label {
                 width: parent.width
                 text: controller.message
+                textFormat: Text.PlainText
                 color: "white"
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap

@@ -113,6 +113,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: root.username
+                    textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.8)
                     font.pixelSize: 14
                     elide: Text.ElideRight
@@ -122,6 +123,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: root.serverName
+                    textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.55)
                     font.pixelSize: 13
                     elide: Text.ElideRight

@@ -13,6 +13,7 @@ Column {
     Label {
         width: root.width
         text: root.label
+        textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.6)
         font.pixelSize: 12
     }
@@ -20,6 +21,7 @@ Column {
     TextEdit {
         width: root.width
         text: root.value
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 15
         readOnly: true

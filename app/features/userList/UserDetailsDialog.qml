@@ -18,6 +18,8 @@ Dialog {
     }
 
     modal: true
+    // Dims the page darker; the dark theme's own dim is a light grey.
+    Overlay.modal: Rectangle { color: "#99000000" }
     // Dark on any page, whatever theme its parents set; drawn flat so it shows without shader effects.
     Material.theme: Material.Dark
 
@@ -30,6 +32,7 @@ Dialog {
 
     header: Label {
         text: root.title
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 18
         font.bold: true

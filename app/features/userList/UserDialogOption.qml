@@ -11,6 +11,7 @@ ItemDelegate {
 
     contentItem: Label {
         text: root.text
+        textFormat: Text.PlainText
         color: root.textColor
         font.pixelSize: 16
         font.bold: true

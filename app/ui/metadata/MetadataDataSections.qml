@@ -79,7 +79,7 @@ Column {
         visible: view.castCards.length > 0
         width: parent.width
         header: Component {
-            Label { text: view.castLabel; color: "white"; font.pixelSize: 18; font.bold: true }
+            Label { text: view.castLabel; textFormat: Text.PlainText; color: "white"; font.pixelSize: 18; font.bold: true }
         }
         list: Component {
             ListView {
@@ -114,7 +114,7 @@ Column {
                                 visible: modelData.photo !== ""
                                 MetadataImage { anchors.fill: parent; url: modelData.photo }
                             }
-                            PosterIcon { visible: modelData.photo === ""; glyph: "\u{1F464}"; size: 40 }
+                            PosterIcon { visible: modelData.photo === ""; icon: "account"; size: 40 }
                         }
                         Item { width: 1; height: 8 }
                         Text {
@@ -161,7 +161,7 @@ Column {
         visible: view.gallery.length > 0
         width: parent.width
         header: Component {
-            Label { text: view.photosLabel; color: "white"; font.pixelSize: 18; font.bold: true }
+            Label { text: view.photosLabel; textFormat: Text.PlainText; color: "white"; font.pixelSize: 18; font.bold: true }
         }
         list: Component {
             ListView {

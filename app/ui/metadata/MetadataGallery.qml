@@ -30,6 +30,8 @@ Popup {
     width: parent ? parent.width - 40 : 0
     height: parent ? parent.height - 40 : 0
     modal: true
+    // Dims the page darker; the dark theme's own dim is a light grey.
+    Overlay.modal: Rectangle { color: "#99000000" }
     dim: true
     padding: 0
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
@@ -63,26 +65,27 @@ Popup {
                 Label {
                     objectName: "galleryCounter"
                     text: galleryState.counterText
+                    textFormat: Text.PlainText
                     color: "white"
                 }
                 Item { Layout.fillWidth: true }
                 ToolButton {
                     objectName: "galleryLeft"
-                    text: "\u2190"
+                    contentItem: AppIcon { icon: "arrow-left"; color: "white" }
                     enabled: galleryState.leftEnabled
                     opacity: enabled ? 1 : 0.35
                     onClicked: root.move(galleryState.leftStep)
                 }
                 ToolButton {
                     objectName: "galleryRight"
-                    text: "\u2192"
+                    contentItem: AppIcon { icon: "arrow-right"; color: "white" }
                     enabled: galleryState.rightEnabled
                     opacity: enabled ? 1 : 0.35
                     onClicked: root.move(galleryState.rightStep)
                 }
                 ToolButton {
                     objectName: "galleryClose"
-                    text: "\u2715"
+                    contentItem: AppIcon { icon: "close"; color: "white" }
                     onClicked: root.close()
                 }
             }

@@ -50,7 +50,7 @@ Flow {
 
             objectName: "genreChip" + index
             label: modelData.name
-            icon: "\u{1F39E}"
+            icon: "filmstrip"
             iconColor: root.accent
             compact: root.compact
             tapAction: modelData.tappable ? () => root.genreActivated(modelData.genreId, modelData.name) : null

@@ -8,6 +8,6 @@ NetworkImage {
 
     fillMode: Image.PreserveAspectCrop
     fallback: Component {
-        PosterIcon { glyph: "\u{1F5BC}"; size: 28; opacityLevel: placeholderOpacity }
+        PosterIcon { icon: "image"; size: 28; opacityLevel: placeholderOpacity }
     }
 }

@@ -18,7 +18,7 @@ DetailInfoChip {
         return sheet
     }
 
-    icon: "\u24D8"
+    icon: "information-outline"
     iconColor: accent
     label: view.moreInformationLabel
     tapAction: () => root.openSheet()

@@ -19,6 +19,8 @@ Popup {
     x: 0
     y: parent ? parent.height - height : 0
     modal: true
+    // Dims the page darker; the dark theme's own dim is a light grey.
+    Overlay.modal: Rectangle { color: "#99000000" }
     dim: true
     padding: 0
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
@@ -72,7 +74,7 @@ Popup {
                     }
                     ToolButton {
                         objectName: "sheetClose"
-                        text: "\u2715"
+                        contentItem: AppIcon { icon: "close"; color: "white" }
                         onClicked: root.close()
                     }
                 }

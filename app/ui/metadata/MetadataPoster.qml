@@ -53,12 +53,12 @@ Item {
                 url: poster.fallbackUrl
                 fillMode: Image.PreserveAspectCrop
                 fallback: Component {
-                    PosterIcon { glyph: "\u{1F39E}"; size: 22 }
+                    PosterIcon { icon: "filmstrip"; size: 22 }
                 }
             }
             PosterIcon {
                 visible: poster.fallbackUrl === ""
-                glyph: root.isLive ? "\u{1F4FA}" : "\u{1F39E}"
+                icon: root.isLive ? "television" : "filmstrip"
             }
         }
     }
@@ -83,6 +83,7 @@ Item {
 
             anchors.centerIn: parent
             text: poster.badgeText
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 12
         }

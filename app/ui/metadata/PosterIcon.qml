@@ -1,14 +1,12 @@
 import QtQuick
+import Corvane.Widgets
 
-// A placeholder glyph centred in its parent, white at 38 %.
-Text {
-    property string glyph: ""
-    property real size: 44
+// A placeholder icon centred in its parent, white at 38 %.
+AppIcon {
     property real opacityLevel: 0.38
 
     anchors.centerIn: parent
-    text: glyph
+    size: 44
     color: Qt.rgba(1, 1, 1, opacityLevel)
-    font.pixelSize: size
     Accessible.ignored: true
 }

@@ -17,7 +17,7 @@ PlayerSheet {
         delegate: PlayerSheetRow {
             required property real modelData
             objectName: "speedRow_" + modelData
-            leading: modelData === sheet.currentRate ? "\u25C9" : "\u25CB"
+            leading: modelData === sheet.currentRate ? "radiobox-marked" : "radiobox-blank"
             leadingColor: modelData === sheet.currentRate ? "#BED862" : "#80FFFFFF"
             label: PlayerFormats.playbackRateText(modelData)
             onActivated: sheet.finish(modelData)

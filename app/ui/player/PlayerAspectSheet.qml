@@ -8,11 +8,11 @@ PlayerSheet {
 
     property string currentMode: "fit"
     readonly property var modes: [
-        { name: "fit", icon: "\u2922", label: Strings.current._text("fit") },
-        { name: "fill", icon: "\u26F6", label: Strings.current._text("fill") },
-        { name: "ratio16x9", icon: "\u25AD", label: "16:9" },
-        { name: "ratio4x3", icon: "\u25A1", label: "4:3" },
-        { name: "zoom", icon: "\u2921", label: Strings.current._text("zoom") }
+        { name: "fit", icon: "arrow-expand", label: Strings.current._text("fit") },
+        { name: "fill", icon: "fullscreen", label: Strings.current._text("fill") },
+        { name: "ratio16x9", icon: "crop-landscape", label: "16:9" },
+        { name: "ratio4x3", icon: "crop-square", label: "4:3" },
+        { name: "zoom", icon: "magnify-plus", label: Strings.current._text("zoom") }
     ]
 
     title: Strings.current._text("aspect_ratio")
@@ -26,7 +26,7 @@ PlayerSheet {
             leading: modelData.icon
             leadingColor: modelData.name === sheet.currentMode ? "#BED862" : "#B3FFFFFF"
             label: modelData.label
-            trailing: modelData.name === sheet.currentMode ? "\u2713" : ""
+            trailing: modelData.name === sheet.currentMode ? "check" : ""
             onActivated: sheet.finish(modelData.name)
         }
     }

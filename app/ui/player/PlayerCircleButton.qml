@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane.Widgets
 
 // A round button with a white symbol on a translucent white fill; never takes the keyboard focus.
 AbstractButton {
@@ -26,11 +27,9 @@ AbstractButton {
         border.color: "#33FFFFFF"
         border.width: 1
     }
-    contentItem: Text {
-        text: button.symbol
+    contentItem: AppIcon {
+        icon: button.symbol
         color: "white"
-        font.pixelSize: button.iconSize
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+        size: button.iconSize
     }
 }

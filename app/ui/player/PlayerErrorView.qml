@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Corvane.Core
+import Corvane.Widgets
 
 // The error panel: a symbol, the screen's error text and Retry.
 Rectangle {
@@ -21,16 +22,17 @@ Rectangle {
         id: column
         anchors.centerIn: parent
         spacing: 16
-        Text {
+        AppIcon {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "\u26A0"
+            icon: "alert"
             color: "#FF6B6B"
-            font.pixelSize: 56
+            size: 56
         }
         Text {
             width: 400
             horizontalAlignment: Text.AlignHCenter
             text: view.text
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 22
             font.weight: Font.Black
@@ -40,7 +42,12 @@ Rectangle {
             objectName: "playerRetryButton"
             anchors.horizontalCenter: parent.horizontalCenter
             focusPolicy: Qt.NoFocus
-            text: "\u21BB  " + Strings.current._text("retry")
+            text: Strings.current._text("retry")
+            contentItem: Row {
+                spacing: 8
+                AppIcon { icon: "refresh"; size: 20; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Label { text: Strings.current._text("retry"); color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            }
             onClicked: view.retry()
         }
     }

@@ -24,12 +24,14 @@ PlayerSheet {
             Text {
                 width: 130
                 text: parent.modelData.label
+                textFormat: Text.PlainText
                 color: "#99FFFFFF"
                 font.pixelSize: 15
             }
             Text {
                 width: parent.width - 138
                 text: parent.modelData.value
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 15
                 wrapMode: Text.Wrap

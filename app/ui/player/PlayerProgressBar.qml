@@ -17,6 +17,7 @@ RowLayout {
     Text {
         Layout.preferredWidth: 70
         text: bar.positionText
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 14
     }
@@ -33,6 +34,7 @@ RowLayout {
         Layout.preferredWidth: 70
         horizontalAlignment: Text.AlignRight
         text: bar.durationText
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 14
     }

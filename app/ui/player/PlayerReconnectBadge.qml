@@ -40,6 +40,7 @@ Item {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 text: PlayerFormats.reconnectBadgeText(badge.label, badge.attempt, badge.maxAttempts, badge.delayMs)
+                textFormat: Text.PlainText
             }
         }
     }

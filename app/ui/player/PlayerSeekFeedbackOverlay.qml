@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane.Widgets
 
 // The mark of the last relative seek: a round bubble left of centre for backward, right for forward,
 // replaced with a fresh animation for every new serial. Takes no input.
@@ -35,11 +36,11 @@ Item {
 
         Column {
             anchors.centerIn: parent
-            Text {
+            AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: overlay.seconds < 0 ? "\u21BA" : "\u21BB"
+                icon: overlay.seconds < 0 ? "rewind" : "fast-forward"
                 color: "white"
-                font.pixelSize: 42
+                size: 42
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -26,6 +26,8 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    // Dims the page darker; the dark theme's own dim is a light grey.
+    Overlay.modal: Rectangle { color: "#99000000" }
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(620, parent ? parent.width : 620)
@@ -83,6 +85,7 @@ Popup {
             Text {
                 width: parent.width
                 text: sheet.title
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 22
                 font.weight: Font.Black

@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane.Widgets
 
 // One tappable row of a player sheet: a leading mark, the label and an optional trailing mark.
 Rectangle {
@@ -15,15 +16,15 @@ Rectangle {
     radius: 10
     color: area.containsMouse ? "#1FFFFFFF" : "transparent"
 
-    Text {
+    AppIcon {
         id: lead
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         width: row.leading.length > 0 ? 28 : 0
-        text: row.leading
+        icon: row.leading
         color: row.leadingColor
-        font.pixelSize: 20
+        size: 20
     }
     Text {
         anchors.left: lead.right
@@ -38,14 +39,15 @@ Rectangle {
         elide: Text.ElideRight
         maximumLineCount: 1
     }
-    Text {
+    AppIcon {
         id: trail
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        text: row.trailing
+        width: row.trailing.length > 0 ? implicitWidth : 0
+        icon: row.trailing
         color: "#BED862"
-        font.pixelSize: 18
+        size: 18
     }
     MouseArea {
         id: area

@@ -22,6 +22,7 @@ PlayerSheet {
                     width: 132
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.keys
+                    textFormat: Text.PlainText
                     color: "#BED862"
                     font.pixelSize: 15
                     font.bold: true
@@ -29,6 +30,7 @@ PlayerSheet {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.text
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 15
                 }

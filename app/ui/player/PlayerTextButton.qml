@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane.Widgets
 
 // A rounded button of the scrolling row: a symbol, then the label; never takes the keyboard focus.
 AbstractButton {
@@ -22,8 +23,8 @@ AbstractButton {
             id: row
             anchors.centerIn: parent
             spacing: 8
-            Text { text: button.symbol; color: "white"; font.pixelSize: 20; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: button.label; color: "white"; font.pixelSize: 14; anchors.verticalCenter: parent.verticalCenter }
+            AppIcon { icon: button.symbol; color: "white"; size: 20; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: button.label; textFormat: Text.PlainText; color: "white"; font.pixelSize: 14; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 }

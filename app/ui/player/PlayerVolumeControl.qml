@@ -7,7 +7,7 @@ Row {
     id: control
 
     property real volume: 100
-    property string icon: "high" // "off", "low", "high"
+    property string level: "high" // "off", "low", "high"
     property string tooltip
     signal muteToggled()
     signal volumeMoved(real volume)
@@ -21,7 +21,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         diameter: 40
         iconSize: 20
-        symbol: control.icon === "off" ? "\uD83D\uDD07" : control.icon === "low" ? "\uD83D\uDD09" : "\uD83D\uDD0A"
+        symbol: control.level === "off" ? "volume-off" : control.level === "low" ? "volume-low" : "volume-high"
         tooltip: control.tooltip
         onClicked: control.muteToggled()
     }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
 import Corvane.Player
+import Corvane.Widgets
 
 // Edits a copy of the subtitle look: the preview follows every move; Cancel (or dismissing) gives none,
 // Confirm gives the copy.
@@ -28,6 +29,7 @@ PlayerSheet {
         Text {
             Layout.fillWidth: true
             text: parent.label
+            textFormat: Text.PlainText
             color: "white"
             font.bold: true
             font.pixelSize: 15
@@ -35,6 +37,7 @@ PlayerSheet {
         Text {
             visible: parent.value.length > 0
             text: parent.value
+            textFormat: Text.PlainText
             color: "#BED862"
             font.pixelSize: 15
         }
@@ -87,12 +90,11 @@ PlayerSheet {
                 color: PlayerFormats.argbColor(modelData)
                 border.color: marked ? "#BED862" : "#40FFFFFF"
                 border.width: marked ? 4 : 1
-                Text {
+                AppIcon {
                     anchors.centerIn: parent
                     visible: parent.marked
-                    text: "\u2713"
+                    icon: "check"
                     color: "black"
-                    font.bold: true
                 }
                 MouseArea {
                     anchors.fill: parent

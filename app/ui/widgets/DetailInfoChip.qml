@@ -1,7 +1,8 @@
 import QtQuick
+import Corvane.Widgets
 
 // A pill with an icon and a label (at most two lines). With a tap action the whole pill is its target;
-// without one it does not react to taps. `icon` is a text glyph drawn in `iconColor`.
+// without one it does not react to taps. `icon` names an icon of the icon set, drawn in `iconColor`.
 Rectangle {
     id: root
 
@@ -33,16 +34,13 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: root.gap
 
-        Text {
+        AppIcon {
             width: root.iconSize
             height: root.iconSize
             anchors.verticalCenter: parent.verticalCenter
-            text: root.icon
+            icon: root.icon
             color: root.iconColor
-            font.pixelSize: root.iconSize
-            fontSizeMode: Text.Fit
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+            size: root.iconSize
             Accessible.ignored: true
         }
 
@@ -54,6 +52,7 @@ Rectangle {
                             Math.max(0, root.width - 2 * root.horizontalPadding - root.iconSize - root.gap))
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: root.compact ? 12 : 13
             font.weight: Font.ExtraBold

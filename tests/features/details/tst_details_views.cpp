@@ -182,7 +182,7 @@ Item {
     QQuickItem* label = findItem(play, "playLabel");
     QQuickItem* icon = findItem(play, "playIcon");
     QVERIFY(play && label && icon);
-    QCOMPARE(icon->property("font").value<QFont>().pixelSize(), 28); // 0.56 of the height
+    QCOMPARE(icon->property("size").toReal(), 28.0); // 0.56 of the height
     QVERIFY(label->property("lineCount").toInt() <= 2);
     const QRectF drawn = label->mapRectToItem(play, QRectF(0, 0, label->width(), label->height()));
     QVERIFY2(drawn.left() >= 0.52 * 50 - 0.5 && drawn.right() <= 200 - 0.52 * 50 + 0.5,

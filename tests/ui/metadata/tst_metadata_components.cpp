@@ -48,6 +48,20 @@ QQuickItem* visibleText(QQuickItem* item, const QString& text)
     return nullptr;
 }
 
+// The first visible icon under `item` drawing the icon set's `name`.
+QQuickItem* visibleIcon(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    for (QQuickItem* each : item->childItems()) {
+        if (each->isVisible() && each->property("icon").toString() == name)
+            return each;
+        if (QQuickItem* found = each->isVisible() ? visibleIcon(each, name) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
 // A gallery of three images in a details document (their addresses need not load).
 const QByteArray kGalleryDetails =
     R"({ id: 9, title: "Shown", gallery: ["http://127.0.0.1:9/a.jpg", "http://127.0.0.1:9/b.jpg", "http://127.0.0.1:9/c.jpg"] })";
@@ -146,7 +160,7 @@ void MetadataComponentsTest::livePosterShowsTheLiveIconAndNoBadge()
     QQuickItem* root = load(scene, R"(
         MetadataPoster { width: 154; height: 100; title: "Silent Harbor"; isLive: true })");
     QVERIFY(root);
-    QTRY_VERIFY(visibleText(root, QStringLiteral("\U0001F4FA")));
+    QTRY_VERIFY(visibleIcon(root, QStringLiteral("television")));
     QTest::qWait(300);
     QVERIFY(!child(root, "ratingBadge")->isVisible());
     QCOMPARE(root->property("badgeText").toString(), QString());
@@ -162,7 +176,7 @@ void MetadataComponentsTest::failingProviderImageShowsTheFilmIconWithoutASecondT
                         missing + "\" }");
     QVERIFY(root);
     QCOMPARE(root->property("imageUrl").toString(), QString::fromUtf8(missing));
-    QTRY_VERIFY(visibleText(root, QStringLiteral("\U0001F39E")));
+    QTRY_VERIFY(visibleIcon(root, QStringLiteral("filmstrip")));
     QVERIFY(!child(root, "posterProviderImage")->isVisible());
     QCOMPARE(root->property("badgeText").toString(), QString());
 }

@@ -249,7 +249,7 @@ private slots:
         QFETCH(bool, withAction);
         const QByteArray action = withAction ? "tapAction: function() { taps += 1 }" : "";
         QQuickItem* root = load("property int taps: 0\n"
-                                "DetailInfoChip { objectName: \"chip\"; icon: \"\u2605\"; label: \"8.1\"; " +
+                                "DetailInfoChip { objectName: \"chip\"; icon: \"star\"; label: \"8.1\"; " +
                                 action + " }");
         QVERIFY(root);
         QQuickItem* chip = item("chip");
@@ -262,7 +262,7 @@ private slots:
 
     void chipLabelStopsAtTwoLines()
     {
-        QVERIFY(load("DetailInfoChip { objectName: \"chip\"; width: 120; compact: true; icon: \"i\"; label: "
+        QVERIFY(load("DetailInfoChip { objectName: \"chip\"; width: 120; compact: true; icon: \"information-outline\"; label: "
                      "\"Drama, Crime, Thriller, Mystery, Documentary, Animation\" }"));
         QQuickItem* chip = item("chip");
         QQuickItem* label = nullptr;
