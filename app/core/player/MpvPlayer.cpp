@@ -203,6 +203,11 @@ void MpvPlayer::handleEndFile(const mpv_event& event)
     const bool noAudioDevice =
         ended.reason == MPV_END_FILE_REASON_ERROR && ended.error == MPV_ERROR_AO_INIT_FAILED && m_frameShown;
     m_wantedPlayedToEnd = ended.reason == MPV_END_FILE_REASON_EOF || noAudioDevice;
+    // A file played to its end stands at its end, not at the last position the throttle let through.
+    if (m_wantedPlayedToEnd) {
+        const milliseconds end = toMilliseconds(m_duration);
+        submitPosition(end > milliseconds(0) ? end : m_latestPosition, true);
+    }
     refreshState();
     if (ended.reason == MPV_END_FILE_REASON_ERROR && !noAudioDevice)
         publishError(QString::fromUtf8(mpv_error_string(ended.error)));

@@ -562,12 +562,11 @@ void PlayerControls::openTrackSheet(TrackType type)
     const AppStrings strings = AppStrings::of();
     QVariantList rows;
     const MediaPlayerState& state = m_player->state();
-    const QString currentId = state.currentTrack(type).id;
+    // The sheet marks no current choice: the rows are the engine's list as it reports it.
     for (const MediaTrack& track : state.tracks(type))
         rows.append(QVariantMap{
             {QStringLiteral("id"), track.id},
-            {QStringLiteral("label"), playerTrackRowLabel(track, type, m_variant.videoTrackLabel)},
-            {QStringLiteral("current"), track.id == currentId}});
+            {QStringLiteral("label"), playerTrackRowLabel(track, type, m_variant.videoTrackLabel)}});
     emit trackSheetRequested(
         {{QStringLiteral("kind"), trackTypeName(type)},
          {QStringLiteral("title"), strings._text(trackSheetTitleKey(type))},

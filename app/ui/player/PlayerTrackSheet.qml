@@ -41,7 +41,6 @@ PlayerSheet {
             PlayerSheetRow {
                 objectName: "trackRow_" + parent.modelData.id
                 label: parent.modelData.label
-                trailing: parent.modelData.current ? "\u2713" : ""
                 onActivated: sheet.finish(parent.modelData.id)
             }
             Rectangle {

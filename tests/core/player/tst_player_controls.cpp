@@ -35,7 +35,7 @@ private slots:
     void dismissedSheetsChangeNothing();
     void chosenSheetValuesApplyAndAreStored();
     void trackChoiceSelectsAndRemembersIt();
-    void trackSheetsMarkTheChosenTrackAndLabelQualityByVariant();
+    void trackSheetsMarkNoRowAndLabelQualityByVariant();
     void reconnectBadgeCountsUpAndPlayingResetsIt();
     void errorEventAndFailedOpenForOneFaultScheduleOneReconnect();
     void afterTheFifthFailureOnlyRetryStartsAgain();
@@ -347,7 +347,7 @@ void PlayerControlsTest::trackChoiceSelectsAndRemembersIt()
     QVERIFY(!sheets.last().first().toMap().value("alwaysShowScrollBar").toBool()); // five entries
 }
 
-void PlayerControlsTest::trackSheetsMarkTheChosenTrackAndLabelQualityByVariant()
+void PlayerControlsTest::trackSheetsMarkNoRowAndLabelQualityByVariant()
 {
     PlayerControls& controls = make(PlayerControlsVariant::series());
     MediaTrack sized = MediaTrack::withId("1");
@@ -356,7 +356,7 @@ void PlayerControlsTest::trackSheetsMarkTheChosenTrackAndLabelQualityByVariant()
     m_player->reportTracks({MediaTrack::withId("1"), MediaTrack::withId("2")}, {}, {sized});
     QSignalSpy sheets(&controls, &PlayerControls::trackSheetRequested);
 
-    // Under "auto", the "auto" row is the chosen one.
+    // No row is marked, under "auto" or after a choice.
     controls.openVideoTracks();
     QVariantList rows = sheets.last().first().toMap().value("rows").toList();
     QStringList labels;
@@ -366,7 +366,7 @@ void PlayerControlsTest::trackSheetsMarkTheChosenTrackAndLabelQualityByVariant()
         marks.append(row.toMap().value("current").toBool());
     }
     QCOMPARE(labels, (QStringList{"auto", "auto", "1920x1080"}));
-    QCOMPARE(marks, (QList<bool>{true, false, false}));
+    QCOMPARE(marks, (QList<bool>{false, false, false}));
 
     controls.chooseTrack(QStringLiteral("audio"), QStringLiteral("2"));
     QTRY_COMPARE(m_player->state().audioTrack.id, QStringLiteral("2"));
@@ -375,7 +375,7 @@ void PlayerControlsTest::trackSheetsMarkTheChosenTrackAndLabelQualityByVariant()
     marks.clear();
     for (const QVariant& row : rows)
         marks.append(row.toMap().value("current").toBool());
-    QCOMPARE(marks, (QList<bool>{false, false, false, true}));
+    QCOMPARE(marks, (QList<bool>{false, false, false, false}));
 }
 
 void PlayerControlsTest::reconnectBadgeCountsUpAndPlayingResetsIt()

@@ -203,9 +203,9 @@ RoadScript topBarClean()
         QStringLiteral("settings"),
         [](RoadContext& road) {
             return loadedPage(road, Pages::settings(), "SettingsController") &&
-                   road.item(QStringLiteral("openAccount"));
+                   road.item(QStringLiteral("changePlaylist"));
         },
-        QStringLiteral("settingsSections"), QStringLiteral("choice_language_en"), QStringLiteral("openAccount"));
+        QStringLiteral("settingsSections"), QStringLiteral("choice_language_en"), QStringLiteral("changePlaylist"));
     road += backToHome(QStringLiteral("back home from settings"));
     return road;
 }
