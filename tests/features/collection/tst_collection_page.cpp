@@ -1,6 +1,7 @@
 // The collection page as the navigator creates it, in a real window under the offscreen platform: the
 // page properties reach the controller, the grid's columns follow the width, and the footer shows the
 // error and Retry.
+#include "QuickItems.h"
 #include "QmlWarningGuard.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/navigation/Navigator.h"
@@ -22,22 +23,6 @@
 struct AppHostContext;
 // Referencing the entry keeps the app library, and with it every QML module, loaded.
 extern "C" void corvane_app_main(AppHostContext* context);
-
-namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 class CollectionPageTest : public QObject {
     Q_OBJECT
@@ -114,17 +99,17 @@ void CollectionPageTest::personWithoutIdShowsTheErrorAndRetry()
 {
     QQuickItem* page = show({{"person", QVariantMap{{"name", "Nameless Person"}}}}, 600);
     QVERIFY(page);
-    QTRY_VERIFY(findItem(page, "collectionFooterButton") &&
-                findItem(page, "collectionFooterButton")->isVisible());
-    QCOMPARE(findItem(page, "collectionFooterButton")->property("text").toString(), QStringLiteral("Retry"));
-    QCOMPARE(findItem(page, "collectionFooterText")->property("text").toString(),
+    QTRY_VERIFY(findQuickItem(page, "collectionFooterButton") &&
+                findQuickItem(page, "collectionFooterButton")->isVisible());
+    QCOMPARE(findQuickItem(page, "collectionFooterButton")->property("text").toString(), QStringLiteral("Retry"));
+    QCOMPARE(findQuickItem(page, "collectionFooterText")->property("text").toString(),
              QStringLiteral("Unable to load data"));
-    QCOMPARE(findItem(page, "collectionTitle")->property("text").toString(),
+    QCOMPARE(findQuickItem(page, "collectionTitle")->property("text").toString(),
              QStringLiteral("Nameless Person"));
-    QCOMPARE(findItem(page, "collectionHeading")->property("text").toString(),
+    QCOMPARE(findQuickItem(page, "collectionHeading")->property("text").toString(),
              QStringLiteral("Available in your subscription"));
-    QVERIFY(findItem(page, "collectionChip_all")->property("selected").toBool());
-    QVERIFY(!findItem(page, "collectionChip_series")->property("selected").toBool());
+    QVERIFY(findQuickItem(page, "collectionChip_all")->property("selected").toBool());
+    QVERIFY(!findQuickItem(page, "collectionChip_series")->property("selected").toBool());
 }
 
 void CollectionPageTest::gridColumnsFollowTheWidth_data()
@@ -143,7 +128,7 @@ void CollectionPageTest::gridColumnsFollowTheWidth()
     QQuickItem* page = show({{"person", QVariantMap{{"name", "x"}}}}, width);
     QVERIFY(page);
     QCOMPARE(page->property("columns").toInt(), columns);
-    QQuickItem* grid = findItem(page, "collectionGrid");
+    QQuickItem* grid = findQuickItem(page, "collectionGrid");
     QVERIFY(grid);
     // Cells of equal width with 16 between them fill the width inside 24 on each side.
     const qreal cell = grid->property("cellWidth").toReal() - 16;
@@ -175,13 +160,13 @@ Item {
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
-    QQuickItem* cell = findItem(m_page.get(), "cell");
-    QQuickItem* header = findItem(m_page.get(), "header");
-    QTRY_VERIFY(findItem(cell, "collectionNoImage") && findItem(cell, "collectionNoImage")->isVisible());
-    QVERIFY(!findItem(cell, "collectionImageFailed") || !findItem(cell, "collectionImageFailed")->isVisible());
-    QTRY_VERIFY(findItem(header, "collectionImageFailed") &&
-                findItem(header, "collectionImageFailed")->isVisible());
-    QVERIFY(!findItem(header, "collectionNoImage")->isVisible());
+    QQuickItem* cell = findQuickItem(m_page.get(), "cell");
+    QQuickItem* header = findQuickItem(m_page.get(), "header");
+    QTRY_VERIFY(findQuickItem(cell, "collectionNoImage") && findQuickItem(cell, "collectionNoImage")->isVisible());
+    QVERIFY(!findQuickItem(cell, "collectionImageFailed") || !findQuickItem(cell, "collectionImageFailed")->isVisible());
+    QTRY_VERIFY(findQuickItem(header, "collectionImageFailed") &&
+                findQuickItem(header, "collectionImageFailed")->isVisible());
+    QVERIFY(!findQuickItem(header, "collectionNoImage")->isVisible());
 }
 
 void CollectionPageTest::gridFillsItsWidthWithTheColumnsItCounts_data()
@@ -222,14 +207,14 @@ void CollectionPageTest::gridFillsItsWidthWithTheColumnsItCounts()
         item->setData(QString(), Qt::UserRole + 2);
         titles.appendRow(item);
     }
-    QQuickItem* grid = findItem(page, "collectionGrid");
+    QQuickItem* grid = findQuickItem(page, "collectionGrid");
     grid->setProperty("model", QVariant::fromValue(static_cast<QObject*>(&titles)));
 
     // The first row holds `columns` cells, 24 from the left edge to 24 from the right one.
-    QTRY_VERIFY(findItem(page, QStringLiteral("collectionCell%1").arg(columns)));
-    QQuickItem* first = findItem(page, "collectionCell0");
-    QQuickItem* last = findItem(page, QStringLiteral("collectionCell%1").arg(columns - 1));
-    QQuickItem* next = findItem(page, QStringLiteral("collectionCell%1").arg(columns));
+    QTRY_VERIFY(findQuickItem(page, QStringLiteral("collectionCell%1").arg(columns)));
+    QQuickItem* first = findQuickItem(page, "collectionCell0");
+    QQuickItem* last = findQuickItem(page, QStringLiteral("collectionCell%1").arg(columns - 1));
+    QQuickItem* next = findQuickItem(page, QStringLiteral("collectionCell%1").arg(columns));
     QVERIFY(first && last && next);
     const QRectF firstBox = first->mapRectToItem(page, QRectF(0, 0, first->width(), first->height()));
     const QRectF lastBox = last->mapRectToItem(page, QRectF(0, 0, last->width(), last->height()));
@@ -241,7 +226,7 @@ void CollectionPageTest::gridFillsItsWidthWithTheColumnsItCounts()
     QVERIFY2(qAbs(start.left() - 24) < 0.5, qPrintable(QString::number(start.left())));
     QVERIFY2(qAbs(end.right() - (width - 24)) < 0.5, qPrintable(QString::number(end.right())));
     // The heading above the grid keeps the same edges.
-    QQuickItem* heading = findItem(page, "collectionHeading");
+    QQuickItem* heading = findQuickItem(page, "collectionHeading");
     const QRectF column = heading->parentItem()->mapRectToItem(
         page, QRectF(0, 0, heading->parentItem()->width(), heading->parentItem()->height()));
     QVERIFY2(qAbs(column.left() - 24) < 0.5 && qAbs(column.right() - (width - 24)) < 0.5,

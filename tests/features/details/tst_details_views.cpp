@@ -1,4 +1,5 @@
 // Pieces of the details pages drawn in a real window under the offscreen platform.
+#include "QuickItems.h"
 #include <FakePlatform.h>
 
 #include <QColor>
@@ -15,22 +16,6 @@
 struct AppHostContext;
 // Referencing the entry keeps the app library, and with it every QML module, loaded.
 extern "C" void corvane_app_main(AppHostContext* context);
-
-namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 class DetailsViewsTest : public QObject {
     Q_OBJECT
@@ -124,8 +109,8 @@ Rectangle {
     QQuickItem* scene = show(qml, QSize(rowWidth + 20, 400));
     QVERIFY(scene);
     scene->setProperty("rowWidth", rowWidth);
-    QQuickItem* seventh = findItem(findItem(scene, "seventh"), "episodeTitle");
-    QQuickItem* eighth = findItem(findItem(scene, "eighth"), "episodeTitle");
+    QQuickItem* seventh = findQuickItem(findQuickItem(scene, "seventh"), "episodeTitle");
+    QQuickItem* eighth = findQuickItem(findQuickItem(scene, "eighth"), "episodeTitle");
     QVERIFY(seventh && eighth);
     QTRY_VERIFY(seventh->property("truncated").toBool()); // the title does not fit: it is cut somewhere
 
@@ -154,14 +139,14 @@ MovieInfoPanel {
 })";
     QQuickItem* panel = show(qml, QSize(1000, 700));
     QVERIFY(panel);
-    QQuickItem* rating = findItem(panel, "ratingChip");
-    QQuickItem* genres = findItem(panel, "metadataGenreChips");
+    QQuickItem* rating = findQuickItem(panel, "ratingChip");
+    QQuickItem* genres = findQuickItem(panel, "metadataGenreChips");
     QVERIFY(rating && genres);
-    QTRY_VERIFY(findItem(genres, "genreChip1"));
+    QTRY_VERIFY(findQuickItem(genres, "genreChip1"));
     // Room enough on one line: the genres follow the other chips on it.
     QTRY_COMPARE(genres->y(), rating->y());
     QVERIFY(genres->x() > rating->x());
-    QCOMPARE(findItem(genres, "genreChip1")->y(), findItem(genres, "genreChip0")->y());
+    QCOMPARE(findQuickItem(genres, "genreChip1")->y(), findQuickItem(genres, "genreChip0")->y());
 }
 
 void DetailsViewsTest::playLabelStaysInsideThePillOnTwoLines()
@@ -178,9 +163,9 @@ Item {
 })";
     QQuickItem* scene = show(qml, QSize(300, 120));
     QVERIFY(scene);
-    QQuickItem* play = findItem(scene, "play");
-    QQuickItem* label = findItem(play, "playLabel");
-    QQuickItem* icon = findItem(play, "playIcon");
+    QQuickItem* play = findQuickItem(scene, "play");
+    QQuickItem* label = findQuickItem(play, "playLabel");
+    QQuickItem* icon = findQuickItem(play, "playIcon");
     QVERIFY(play && label && icon);
     QCOMPARE(icon->property("size").toReal(), 28.0); // 0.56 of the height
     QVERIFY(label->property("lineCount").toInt() <= 2);
@@ -203,7 +188,7 @@ void DetailsViewsTest::seriesPageShadesItsBackgroundWithOneBlackGradient()
     m_scene->setSize(QSizeF(800, 600));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QQuickItem* frame = findItem(m_scene.get(), "detailsFrame");
+    QQuickItem* frame = findQuickItem(m_scene.get(), "detailsFrame");
     QVERIFY(frame);
     frame->setProperty("background", QColor(0, 0, 255));
 

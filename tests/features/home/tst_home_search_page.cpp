@@ -1,5 +1,6 @@
 // The search page as the home screen opens it, pushed onto a StackView the way the app's root view does:
 // a trending title the catalogue lacks opens search already filtered by its name and kind.
+#include "QuickItems.h"
 #include "QmlWarningGuard.h"
 
 #include "HomeDestinations.h"
@@ -20,22 +21,6 @@
 struct AppHostContext;
 // Referencing the entry keeps the app library, and with it every QML module, loaded.
 extern "C" void corvane_app_main(AppHostContext* context);
-
-namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 class HomeSearchPageTest : public QObject {
     Q_OBJECT
@@ -99,11 +84,11 @@ void HomeSearchPageTest::missingTrendingTitleOpensSearchFiltered()
     QVERIFY(QMetaObject::invokeMethod(stack, "open", Q_ARG(QVariant, search.url.toString()),
                                       Q_ARG(QVariant, properties)));
 
-    QTRY_VERIFY(findItem(stack, QStringLiteral("searchField")));
-    QCOMPARE(findItem(stack, QStringLiteral("searchField"))->property("text").toString(),
+    QTRY_VERIFY(findQuickItem(stack, QStringLiteral("searchField")));
+    QCOMPARE(findQuickItem(stack, QStringLiteral("searchField"))->property("text").toString(),
              QStringLiteral("Harbour Lights"));
-    QTRY_VERIFY(findItem(stack, QStringLiteral("searchChip_") + filter)->property("selected").toBool());
-    QVERIFY(!findItem(stack, QStringLiteral("searchChip_all"))->property("selected").toBool());
+    QTRY_VERIFY(findQuickItem(stack, QStringLiteral("searchChip_") + filter)->property("selected").toBool());
+    QVERIFY(!findQuickItem(stack, QStringLiteral("searchChip_all"))->property("selected").toBool());
 }
 
 QTEST_MAIN(HomeSearchPageTest)

@@ -1,5 +1,6 @@
 // The search page as the navigator creates it, in a real window under the offscreen platform: the sizes
 // its result sections receive follow the width inside the window, not the width inside the page spacing.
+#include "QuickItems.h"
 #include "core/database/CatalogueDatabases.h"
 
 #include <FakePlatform.h>
@@ -18,22 +19,6 @@
 struct AppHostContext;
 // Referencing the entry keeps the app library, and with it every QML module, loaded.
 extern "C" void corvane_app_main(AppHostContext* context);
-
-namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 class SearchPageTest : public QObject {
     Q_OBJECT
@@ -121,7 +106,7 @@ void SearchPageTest::sectionSizesFollowTheWindowWidth()
     QQuickItem* page = show(width, height);
     QVERIFY(page);
     for (const char* name : {"liveSection", "moviesSection", "seriesSection"}) {
-        QQuickItem* section = findItem(page, QLatin1String(name));
+        QQuickItem* section = findQuickItem(page, QLatin1String(name));
         QVERIFY2(section, name);
         QCOMPARE(section->property("tileRatio").toReal(), ratio);
         QCOMPARE(section->property("largestTileWidth").toReal(), largestTile);

@@ -1,5 +1,6 @@
 // The settings page as the navigator creates it, in a real window under the offscreen platform: the
 // action buttons it draws once loaded.
+#include "QuickItems.h"
 #include "core/database/CatalogueDatabases.h"
 
 #include <FakePlatform.h>
@@ -19,18 +20,6 @@ struct AppHostContext;
 extern "C" void corvane_app_main(AppHostContext* context);
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
 
 // The labels of the shown action buttons (the items with a label and a button height), in tree order.
 void actionLabels(QQuickItem* root, QStringList& labels)
@@ -98,7 +87,7 @@ void SettingsPageTest::drawsTheDeletionAndPlaylistActionsOnly()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
-    QTRY_VERIFY(findItem(m_page.get(), "changePlaylist") && findItem(m_page.get(), "changePlaylist")->isVisible());
+    QTRY_VERIFY(findQuickItem(m_page.get(), "changePlaylist") && findQuickItem(m_page.get(), "changePlaylist")->isVisible());
     QStringList labels;
     actionLabels(m_page.get(), labels);
     QCOMPARE(labels, (QStringList{QStringLiteral("Delete Watch History"), QStringLiteral("Change Playlist")}));

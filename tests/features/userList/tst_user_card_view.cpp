@@ -1,4 +1,5 @@
 // A saved playlist's card drawn in a real window under the offscreen platform.
+#include "QuickItems.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -11,22 +12,6 @@
 struct AppHostContext;
 // Referencing the entry keeps the app library, and with it every QML module, loaded.
 extern "C" void corvane_app_main(AppHostContext* context);
-
-namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 class UserCardViewTest : public QObject {
     Q_OBJECT
@@ -114,8 +99,8 @@ Rectangle {
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
-    QQuickItem* name = findItem(card, "userCardTitle");
-    QQuickItem* badge = findItem(card, "userCardCurrentBadge");
+    QQuickItem* name = findQuickItem(card, "userCardTitle");
+    QQuickItem* badge = findQuickItem(card, "userCardCurrentBadge");
     QVERIFY(name && badge);
     QTRY_VERIFY(badge->isVisible());
     // The badge keeps its size and leaves the name the whole width beside the picture.
