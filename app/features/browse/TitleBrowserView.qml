@@ -149,8 +149,10 @@ ScreenPage {
                     readonly property int columns: Math.max(1, Math.ceil(width / (maxExtent + 14)))
 
                     anchors.fill: parent
-                    anchors.leftMargin: sidePadding
-                    anchors.rightMargin: sidePadding - 14
+                    // A card fills the start of its cell and leaves its gap on the right in either
+                    // direction, so the margins stay where they are on screen (mirroring swaps them).
+                    anchors.leftMargin: LayoutMirroring.enabled ? sidePadding - 14 : sidePadding
+                    anchors.rightMargin: LayoutMirroring.enabled ? sidePadding : sidePadding - 14
                     topMargin: 4
                     bottomMargin: root.clamp(0.014 * root.areaWidth, 12, 22)
                     visible: !controller.loading && controller.count > 0

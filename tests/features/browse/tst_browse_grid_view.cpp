@@ -7,6 +7,7 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 
+#include <algorithm>
 #include <AwaitTask.h>
 #include <FakePlatform.h>
 #include <QuickItems.h>
@@ -39,6 +40,8 @@ private slots:
 
     void gridKeepsItsPlace_data();
     void gridKeepsItsPlace();
+    void cardsStandAsFarFromBothEdges_data();
+    void cardsStandAsFarFromBothEdges();
 
 private:
     QQuickItem* show();
@@ -173,6 +176,58 @@ void BrowseGridViewTest::gridKeepsItsPlace()
     QCOMPARE(ViewPlace::of(grid), before);
     QCOMPARE(grid->property("count").toInt(), countAfter);
     QCOMPARE(titles->titleAt(row)->id, shownId);
+}
+
+void BrowseGridViewTest::cardsStandAsFarFromBothEdges_data()
+{
+    QTest::addColumn<bool>("mirrored");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+void BrowseGridViewTest::cardsStandAsFarFromBothEdges()
+{
+    QFETCH(bool, mirrored);
+    QQmlComponent component(&m_engine);
+    component.setData(QStringLiteral(R"(
+import QtQuick
+import Corvane.Features.Browse
+Item {
+    width: 1024; height: 640
+    LayoutMirroring.enabled: %1
+    LayoutMirroring.childrenInherit: true
+    MoviesBrowserScreen { anchors.fill: parent; pageId: 1 }
+})")
+                          .arg(mirrored ? QStringLiteral("true") : QStringLiteral("false"))
+                          .toUtf8(),
+                      QUrl(QStringLiteral("qrc:/tests/MirroredBrowser.qml")));
+    std::unique_ptr<QObject> scene(component.create());
+    QVERIFY2(scene, qPrintable(component.errorString()));
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(1024, 640);
+    m_page.reset(qobject_cast<QQuickItem*>(scene.release()));
+    m_page->setParentItem(m_window->contentItem());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QQuickItem* grid = findQuickItem(m_page.get(), QStringLiteral("browserGrid"));
+    QVERIFY(grid);
+    QTRY_COMPARE(grid->property("count").toInt(), kMovies);
+    const int columns = grid->property("columns").toInt();
+    QVERIFY(columns > 1);
+    // The first row's outer cards: the gap to the area's edge is the same on both sides.
+    qreal left = grid->parentItem()->width();
+    qreal right = 0;
+    for (int column = 0; column < columns; ++column) {
+        QQuickItem* card = findQuickItem(grid, QStringLiteral("posterCard_%1").arg(column));
+        QVERIFY(card);
+        const QRectF box = card->mapRectToItem(grid->parentItem(), QRectF(0, 0, card->width(), card->height()));
+        left = std::min(left, box.left());
+        right = std::max(right, box.right());
+    }
+    const qreal rightGap = grid->parentItem()->width() - right;
+    QVERIFY2(left >= 10 && qAbs(left - rightGap) < 1,
+             qPrintable(QStringLiteral("left gap %1, right gap %2").arg(left).arg(rightGap)));
 }
 
 QTEST_MAIN(BrowseGridViewTest)
