@@ -34,9 +34,13 @@ ScreenPage {
             anchors.bottomMargin: 16
             anchors.topMargin: 14
 
-            LiveTopBar {
+            ChannelSearchTopBar {
                 id: topBar
 
+                namePrefix: "live"
+                title: Strings.current.liveTv
+                titleItalic: true
+                placeholder: Strings.current.searchChannel
                 anchors.left: parent.left
                 anchors.right: parent.right
                 accentColor: controller.accentColor

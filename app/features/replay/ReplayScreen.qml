@@ -38,13 +38,17 @@ ScreenPage {
         anchors.fill: parent
         anchors.margins: 16
 
-        ReplayTopBar {
+        ChannelSearchTopBar {
             id: topBar
 
+            namePrefix: "replay"
+            title: Strings.current.replay
+            placeholder: Strings.current.searchChannels
             anchors.left: parent.left
             anchors.right: parent.right
             accentColor: controller.accentColor
-            fieldWidth: ReplayGeometry.searchFieldWidth(page.width)
+            fieldWidth: Math.max(180, Math.min(420, ReplayGeometry.searchFieldWidth(page.width)))
+            fieldHeight: 42
             onBack: Navigator.popPage(page.pageId)
             onSearch: text => controller.searchQuery = text
         }

@@ -1,14 +1,19 @@
 import QtQuick
 import QtQuick.Controls
 import Corvane.Core
-import Corvane.Widgets
 
-// Back, the title and the channel search field.
+// The channel browsers' top bar: back, the screen's title and the channel search field. Its items are
+// named after `namePrefix` ("liveSearchField", "replayBackButton", ...).
 Item {
     id: root
 
+    property string namePrefix: ""
+    property string title: ""
+    property bool titleItalic: false
+    property string placeholder: ""
     property color accentColor: "white"
     property real fieldWidth: 360
+    property real fieldHeight: 46
 
     signal back()
     signal search(string text)
@@ -18,7 +23,7 @@ Item {
     ToolButton {
         id: backButton
 
-        objectName: "replayBackButton"
+        objectName: root.namePrefix + "BackButton"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         contentItem: AppIcon { icon: root.LayoutMirroring.enabled ? "arrow-right" : "arrow-left"; color: "white" }
@@ -32,10 +37,12 @@ Item {
         anchors.right: field.left
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        text: Strings.current.replay
+        text: root.title
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 30
         font.weight: Font.Black
+        font.italic: root.titleItalic
         maximumLineCount: 1
         elide: Text.ElideRight
     }
@@ -43,16 +50,16 @@ Item {
     TextField {
         id: field
 
-        objectName: "replaySearchField"
+        objectName: root.namePrefix + "SearchField"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.max(180, Math.min(420, root.fieldWidth))
-        height: 42
+        width: root.fieldWidth
+        height: root.fieldHeight
         // The icon sits at the start side, so the text keeps clear of it there.
         leftPadding: root.LayoutMirroring.enabled ? 14 : 40
         rightPadding: root.LayoutMirroring.enabled ? 40 : 14
         color: "white"
-        placeholderText: Strings.current.searchChannels
+        placeholderText: root.placeholder
         placeholderTextColor: Qt.rgba(1, 1, 1, 0.54)
         onTextEdited: root.search(text)
         background: Rectangle {
@@ -63,7 +70,7 @@ Item {
         }
 
         AppIcon {
-            objectName: "replaySearchIcon"
+            objectName: root.namePrefix + "SearchIcon"
             anchors.left: parent.left
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
