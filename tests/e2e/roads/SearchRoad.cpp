@@ -73,18 +73,17 @@ RoadScript settings()
                     road.item(QStringLiteral("choice_language_ar"));
          },
          [](RoadContext& road) { road.click(road.item(QStringLiteral("choice_language_ar"))); }},
-        {QStringLiteral("Arabic chosen and the window right to left"),
+        {QStringLiteral("Arabic chosen and the settings screen mirrored"),
          [](RoadContext& road) {
+             // The language is stored first and the screen lays itself out again after: on a busy machine
+             // a frame or more later. Mirrored, the back button stands at the right-hand end of the top bar.
              QObject* settings = road.controller("SettingsController");
-             return settings && settings->property("selectedLanguage").toString() == QLatin1String("ar") &&
-                    QGuiApplication::layoutDirection() == Qt::RightToLeft;
-         },
-         [](RoadContext& road) {
-             // Mirrored: the back button moved to the right-hand end of the top bar.
              QQuickItem* back = road.item(QStringLiteral("settingsBack"));
-             if (!back || back->mapToScene(QPointF(0, 0)).x() < road.window.width() / 2.0)
-                 road.fail(13, QStringLiteral("the settings screen is not mirrored"));
-         }},
+             return settings && settings->property("selectedLanguage").toString() == QLatin1String("ar") &&
+                    QGuiApplication::layoutDirection() == Qt::RightToLeft && road.settled() && back &&
+                    back->mapToScene(QPointF(0, 0)).x() >= road.window.width() / 2.0;
+         },
+         [](RoadContext&) {}},
     };
 }
 
