@@ -72,10 +72,11 @@ QCoro::Task<void> PreviewHandOver::openPlayer(Channel channel)
     if (m_options.voidPreviewsFirst)
         m_preview->voidRequests();
     const std::shared_ptr<const StreamLinks> streams = m_streams;
-    if (!co_await streams->canPlay(m_preview->host())) {
+    const StreamLinks::Readiness readiness = co_await streams->readiness(m_preview->host());
+    if (readiness != StreamLinks::Readiness::ready) {
         if (!guard || m_ended)
             co_return;
-        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
+        NoticeHost::instance().show(StreamLinks::refusalText(readiness));
         setOpening(false);
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "StreamLinks.h"
 
 #include "core/identity/HostUrl.h"
+#include "core/localization/AppStrings.h"
 #include "core/session/AccountStore.h"
 
 StreamLinks::StreamLinks(std::shared_ptr<const AccountStore> accounts)
@@ -34,6 +35,24 @@ QCoro::Task<bool> StreamLinks::canPlay(const QString& host) const
 {
     const Login account = co_await login();
     co_return !host.isEmpty() && !account.userName.isEmpty() && !account.password.isEmpty();
+}
+
+QCoro::Task<StreamLinks::Readiness> StreamLinks::readiness(const QString& host) const
+{
+    // Each co_await on a statement of its own: GCC 12 mishandles one inside a condition.
+    const bool playable = co_await canPlay(host);
+    if (playable)
+        co_return Readiness::ready;
+    if (!m_accounts)
+        co_return Readiness::missingLogin;
+    const bool storeDown = co_await m_accounts->isPasswordStoreUnavailable();
+    co_return storeDown ? Readiness::passwordStoreUnavailable : Readiness::missingLogin;
+}
+
+QString StreamLinks::refusalText(Readiness reason)
+{
+    return reason == Readiness::passwordStoreUnavailable ? AppStrings::of().passwordStoreUnavailable()
+                                                         : AppStrings::of().missingPlayerLoginData();
 }
 
 QCoro::Task<QString> StreamLinks::movieUrl(const QString& host, const QString& streamId,

@@ -21,6 +21,13 @@ public:
         ActiveHostThenPlayerApiThenDnsUrl // the replay browser also tries the account's own address
     };
 
+    // Whether a stream can be opened, and if not, whose fault it is.
+    enum class Readiness {
+        ready,
+        missingLogin,            // no host, user name or password stored
+        passwordStoreUnavailable // the password is kept, but the system's store cannot be reached
+    };
+
     explicit StreamLinks(std::shared_ptr<const AccountStore> accounts);
     virtual ~StreamLinks() = default;
 
@@ -28,6 +35,10 @@ public:
     virtual QCoro::Task<QString> playerHost(HostRule rule = HostRule::ActiveHostThenPlayerApi) const;
     // True when `host`, the user name and the password are all present.
     virtual QCoro::Task<bool> canPlay(const QString& host) const;
+    // canPlay, with the reason when it is false.
+    QCoro::Task<Readiness> readiness(const QString& host) const;
+    // What the user reads when a stream cannot be opened for `reason`.
+    static QString refusalText(Readiness reason);
 
     // host/movie/user/password/<id>.<extension>; empty when a part is missing.
     virtual QCoro::Task<QString> movieUrl(const QString& host, const QString& streamId,

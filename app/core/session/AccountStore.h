@@ -27,6 +27,9 @@ public:
     {
         return getCurrentUser();
     }
+    // True when the system's password store cannot be reached for the current account's password, so an
+    // empty password there is not the account's fault.
+    virtual QCoro::Task<bool> isPasswordStoreUnavailable() const { co_return false; }
     virtual QCoro::Task<std::optional<UserDataModel>> getUserData() const = 0;
     virtual QCoro::Task<std::optional<QString>> getActiveHost() const = 0;
     virtual QCoro::Task<std::optional<QString>> getPlayerApiUrl() const = 0;

@@ -118,6 +118,19 @@ QCoro::Task<std::optional<SaveUserItem>> LocalStorageService::getCurrentUserWith
     co_return item;
 }
 
+QCoro::Task<bool> LocalStorageService::isPasswordStoreUnavailable() const
+{
+    const std::optional<SaveUserItem> user = co_await getCurrentUserWithoutPassword();
+    if (!user)
+        co_return false;
+    try {
+        co_await CredentialStore::shared().read(accountIdentity(*user));
+    } catch (const CredentialStoreError&) {
+        co_return true;
+    }
+    co_return false;
+}
+
 QCoro::Task<std::optional<UserDataModel>> LocalStorageService::getUserData() const
 {
     const auto record = StoredAccountRecords::readObject(Platform::preferences(), Keys::kUserData);

@@ -11,6 +11,7 @@ public:
     // password still stored in the record is used and moved to the credential store.
     QCoro::Task<std::optional<SaveUserItem>> getCurrentUser() const override;
     QCoro::Task<std::optional<SaveUserItem>> getCurrentUserWithoutPassword() const override;
+    QCoro::Task<bool> isPasswordStoreUnavailable() const override;
     // The last sign-in answer, or none.
     QCoro::Task<std::optional<UserDataModel>> getUserData() const override;
     // `active_host` normalised, or none when absent.

@@ -88,12 +88,12 @@ QCoro::Task<std::optional<QString>> TitleDetailsController::hostToPlay()
     const RequestGuard alive(this);
     const std::shared_ptr<const StreamLinks> streams = m_services.streams;
     const QString host = co_await streams->playerHost();
-    const bool canPlay = co_await streams->canPlay(host);
+    const StreamLinks::Readiness readiness = co_await streams->readiness(host);
     if (!alive)
         co_return std::nullopt;
-    if (!canPlay) {
+    if (readiness != StreamLinks::Readiness::ready) {
         NoticeHost::instance().hideCurrent();
-        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
+        NoticeHost::instance().show(StreamLinks::refusalText(readiness));
         co_return std::nullopt;
     }
     co_return host;

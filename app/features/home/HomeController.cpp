@@ -219,11 +219,11 @@ QCoro::Task<void> HomeController::playChannel(Channel channel)
     const QString streamType = co_await PlayerSettingsService().getLiveStreamType();
     if (!guard || !account)
         co_return;
-    const bool playable = co_await streams->canPlay(host);
+    const StreamLinks::Readiness readiness = co_await streams->readiness(host);
     if (!guard)
         co_return;
-    if (!playable) {
-        NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData());
+    if (readiness != StreamLinks::Readiness::ready) {
+        NoticeHost::instance().show(StreamLinks::refusalText(readiness));
         co_return;
     }
     ChannelHandOff handOff = channelHandOff(m_lists.homeChannels, channel);

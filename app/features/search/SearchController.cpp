@@ -112,7 +112,7 @@ QCoro::Task<void> SearchController::loadInitialData()
     const std::optional<SaveUserItem> user = co_await accounts->getCurrentUser();
     const std::optional<UserDataModel> userData = co_await accounts->getUserData();
     const QString host = co_await streams->playerHost();
-    const bool canPlay = co_await streams->canPlay(host);
+    const StreamLinks::Readiness readiness = co_await streams->readiness(host);
     const QStringList allowedFormats = userData ? userData->userInfo.allowedOutputFormats : QStringList();
     // Arguments named before the co_await: GCC 12 destroys temporaries inside one twice.
     const PlayerSettingsService playerSettings;
@@ -151,7 +151,7 @@ QCoro::Task<void> SearchController::loadInitialData()
     m_iconUrl = branding.iconUrl;
     emit brandingChanged();
     m_host = host;
-    m_canPlay = canPlay;
+    m_readiness = readiness;
     m_liveStreamType = liveStreamType;
     m_channels = std::move(channels);
     m_movies = std::move(movies);
@@ -189,8 +189,8 @@ void SearchController::openLive(int row)
     const Channel channel = m_shownChannels.at(row);
     if (!m_services.access->ensurePlayback())
         return;
-    if (!m_canPlay) {
-        showMissingPlayerData();
+    if (m_readiness != StreamLinks::Readiness::ready) {
+        showWhyNotPlayable();
         return;
     }
     auto request = std::make_shared<LivePlayerRequest>();
@@ -272,8 +272,8 @@ QCoro::Task<void> SearchController::reloadSeries()
     return readAgain(&AppDatabase::getAllSeries, m_series, m_seriesNames, m_seriesReads);
 }
 
-void SearchController::showMissingPlayerData()
+void SearchController::showWhyNotPlayable()
 {
-    NoticeHost::instance().show(AppStrings::of().missingPlayerLoginData(),
+    NoticeHost::instance().show(StreamLinks::refusalText(m_readiness),
                                 QColor::fromRgba(kNoticeBackground));
 }

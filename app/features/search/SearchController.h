@@ -5,6 +5,7 @@
 #include "SearchResultsModel.h"
 #include "core/async/RequestGuard.h"
 #include "core/database/CatalogueRows.h"
+#include "core/player/StreamLinks.h"
 #include "core/services/AppServices.h"
 
 #include <QColor>
@@ -85,7 +86,7 @@ signals:
 
 private:
     void refreshResults();
-    void showMissingPlayerData();
+    void showWhyNotPlayable();
     QCoro::Task<void> reloadMovies();
     QCoro::Task<void> reloadSeries();
     template<class Row>
@@ -101,7 +102,7 @@ private:
     QRgb m_accentColor = kDefaultAccent;
     QString m_iconUrl;
     QString m_host;
-    bool m_canPlay = false;
+    StreamLinks::Readiness m_readiness = StreamLinks::Readiness::missingLogin;
     QString m_liveStreamType = QStringLiteral("ts");
 
     QList<Channel> m_channels;

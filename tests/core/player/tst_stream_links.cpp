@@ -13,8 +13,10 @@ public:
     std::optional<SaveUserItem> user;
     std::optional<QString> activeHost;
     std::optional<QString> apiUrl;
+    bool storeDown = false;
 
     QCoro::Task<std::optional<SaveUserItem>> getCurrentUser() const override { co_return user; }
+    QCoro::Task<bool> isPasswordStoreUnavailable() const override { co_return storeDown; }
     QCoro::Task<std::optional<UserDataModel>> getUserData() const override { co_return std::nullopt; }
     QCoro::Task<std::optional<QString>> getActiveHost() const override { co_return activeHost; }
     QCoro::Task<std::optional<QString>> getPlayerApiUrl() const override { co_return apiUrl; }
@@ -39,6 +41,8 @@ private slots:
     void hostFollowsTheRule();
     void addressesNeedEveryPart_data();
     void addressesNeedEveryPart();
+    void refusalNamesItsCause_data();
+    void refusalNamesItsCause();
     void requestTravelsAsPageProperty();
 };
 
@@ -128,6 +132,32 @@ void StreamLinksTest::addressesNeedEveryPart()
     const auto live =
         awaitTask(links.liveCandidates(host, QString(), QStringLiteral("9"), QStringLiteral("ts")));
     QCOMPARE(live.isEmpty(), !playable);
+}
+
+void StreamLinksTest::refusalNamesItsCause_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("storeDown");
+    QTest::addColumn<StreamLinks::Readiness>("readiness");
+
+    QTest::newRow("all there") << "p" << false << StreamLinks::Readiness::ready;
+    QTest::newRow("no password kept") << "" << false << StreamLinks::Readiness::missingLogin;
+    QTest::newRow("store out of reach") << "" << true << StreamLinks::Readiness::passwordStoreUnavailable;
+}
+
+void StreamLinksTest::refusalNamesItsCause()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, storeDown);
+    QFETCH(StreamLinks::Readiness, readiness);
+
+    auto stored = std::make_shared<StoredAccount>();
+    stored->user = SaveUserItem{};
+    stored->user->userName = QStringLiteral("u");
+    stored->user->password = password;
+    stored->storeDown = storeDown;
+    const StreamLinks links(stored);
+    QCOMPARE(awaitTask(links.readiness(QStringLiteral("http://h.example"))), readiness);
 }
 
 void StreamLinksTest::requestTravelsAsPageProperty()

@@ -14,6 +14,8 @@
 #include "core/network/signin/AuthService.h"
 #include "core/notices/NoticeHost.h"
 #include "core/platform/KeychainCredentialStore.h"
+#include "core/player/StreamLinks.h"
+#include "core/session/LocalStorageService.h"
 #include "core/session/AccountAccess.h"
 
 #include <AwaitTask.h>
@@ -73,6 +75,7 @@ private slots:
 
     void signInNamesThePasswordStoreAndKeepsNothing();
     void savedHomeDoesNotClaimANetworkFailure();
+    void playingNamesThePasswordStore();
 
 private:
     QString notice() const
@@ -185,6 +188,33 @@ void SignInWithoutPasswordStoreTest::savedHomeDoesNotClaimANetworkFailure()
     QCOMPARE(notice(), AppStrings::of().passwordStoreUnavailable());
     QVERIFY2(!controller->bannerShown(), "the banner would say the connection failed");
     QCOMPARE(Navigator::instance().pages().last().url, Pages::savedHome());
+}
+
+void SignInWithoutPasswordStoreTest::playingNamesThePasswordStore()
+{
+    // A saved account as an earlier run left it: the record without the password, the password kept by
+    // a store that cannot be reached now.
+    SaveUserItem item;
+    item.name = QStringLiteral("Living room");
+    item.userName = QStringLiteral("alice");
+    item.providerCode = m_provider->playerHost(0);
+    item.dnsUrl = m_provider->playerHost(0);
+    PreferencesStore& preferences = *m_platform->preferences;
+    awaitTask(preferences.set(AccountPreferenceKeys::kCurrentUser,
+                              QString::fromStdString(item.toStoredJson().dump())));
+    awaitTask(preferences.set(AccountPreferenceKeys::kActiveHost, m_provider->playerHost(0)));
+
+    const StreamLinks links(std::make_shared<LocalStorageService>());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("credential store could not")));
+    const QString host = awaitTask(links.playerHost());
+    QVERIFY(!host.isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("credential store could not")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("credential store could not")));
+    const StreamLinks::Readiness readiness = awaitTask(links.readiness(host), std::chrono::seconds(30));
+
+    QCOMPARE(readiness, StreamLinks::Readiness::passwordStoreUnavailable);
+    QCOMPARE(StreamLinks::refusalText(readiness), AppStrings::of().passwordStoreUnavailable());
+    QVERIFY(!clearTextAnywhere());
 }
 
 QTEST_GUILESS_MAIN(SignInWithoutPasswordStoreTest)
