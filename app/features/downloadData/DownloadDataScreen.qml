@@ -55,7 +55,7 @@ ScreenPage {
 
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, content.height + 64 * root.s)
+        contentHeight: Math.max(height, content.height + 32 * root.s + root.noticeSpace)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
@@ -66,7 +66,8 @@ ScreenPage {
 
             width: Math.min(flick.width - 48 * root.s, 640 * root.s)
             x: (flick.width - width) / 2
-            y: Math.max(32 * root.s, (flick.height - height) / 2)
+            // Centred above the notice band: "Login successful" shows while the download starts.
+            y: Math.max(32 * root.s, (flick.height - root.noticeSpace - height) / 2)
             spacing: 20 * root.s
 
             Column {

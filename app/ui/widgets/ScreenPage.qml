@@ -9,6 +9,9 @@ Page {
     // What the page keys do (Escape, Backspace, Alt+Left, the Back key): a page that can be left by the
     // keyboard sets it; it returns false when the page stays.
     property var backAction: null
+    // The band at the bottom that the app's notice bar covers while it shows (24 px margin, one line at
+    // 48 px): a page whose main action sits at the bottom keeps it above this band.
+    readonly property real noticeSpace: 72
 
     background: null
 
