@@ -35,6 +35,8 @@ ScreenPage {
         anchors.fill: parent
         source: "qrc:/assets/images/bg_splash.png"
         fillMode: Image.PreserveAspectCrop
+        // Decoded off the UI thread: the first frame shows the black ground instead of waiting for it.
+        asynchronous: true
         visible: status === Image.Ready
     }
 
