@@ -9,7 +9,8 @@ Item {
     default property alias content: clipped.data
     // The mask's shape; the effect reads it through its parent, this item.
     readonly property Item clipMask: mask
-    readonly property bool masked: radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+    // Hidden clips (a pop-up's panel before it opens) wait too.
+    readonly property bool masked: radius > 0 && visible && GraphicsInfo.api !== GraphicsInfo.Software
                                    && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     Item {
