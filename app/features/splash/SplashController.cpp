@@ -122,6 +122,13 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     const std::shared_ptr<const AccountStore> store = m_services.accounts;
     AccountAccess& access = *m_services.access;
     const PreferencesStore& preferences = *m_services.preferences;
+    // Reading a loaded catalogue through takes about as long as reading the password from the keyring:
+    // both run at once. Without a current account the inspection's answer is left unread.
+    std::optional<QCoro::Task<CatalogueFileState>> inspection;
+    const QString catalogueFile = m_services.catalogue ? m_services.catalogue->filePath() : QString();
+    if (!catalogueFile.isEmpty() &&
+        preferences.getBool(AccountPreferenceKeys::kInitialDataLoaded).value_or(false))
+        inspection.emplace(CatalogueFileCheck::inspectInBackground(catalogueFile));
     const std::optional<SaveUserItem> user = co_await store->getCurrentUser();
     if (!guard)
         co_return;
@@ -134,7 +141,7 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     const bool sameOwner = ownsCatalogue(preferences, *user);
     bool loaded = co_await store->isInitialDataLoaded();
     if (loaded && sameOwner && guard)
-        loaded = co_await catalogueStillReadable();
+        loaded = co_await catalogueStillReadable(std::move(inspection));
     // Only the first check of a start may refresh the portal's domain list.
     const bool allowConfigRefresh = std::exchange(m_firstCheck, false);
     if (!guard)
@@ -175,13 +182,17 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     emit changed();
 }
 
-QCoro::Task<bool> SplashController::catalogueStillReadable()
+QCoro::Task<bool>
+SplashController::catalogueStillReadable(std::optional<QCoro::Task<CatalogueFileState>> inspection)
 {
     const RequestGuard alive(this);
     const QString path = m_services.catalogue ? m_services.catalogue->filePath() : QString();
     if (path.isEmpty())
         co_return true;
-    const CatalogueFileCheck::Outcome outcome = co_await CatalogueFileCheck::checkAndSetAside(path);
+    const CatalogueFileState state =
+        inspection ? co_await std::move(*inspection) : co_await CatalogueFileCheck::inspectInBackground(path);
+    const CatalogueFileCheck::Outcome outcome =
+        co_await CatalogueFileCheck::setAsideIfUnreadable(path, state);
     if (outcome.state == CatalogueFileState::sound || outcome.state == CatalogueFileState::missing)
         co_return true;
     // A new catalogue starts with the next opening: it is downloaded as after a first sign-in.

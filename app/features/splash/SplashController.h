@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/RequestGuard.h"
+#include "core/database/CatalogueFileCheck.h"
 #include "core/network/signin/AccountValidator.h"
 #include "core/services/AppServices.h"
 
@@ -56,7 +57,7 @@ public:
     QCoro::Task<void> startup();
     QCoro::Task<void> checkUserAndNavigate();
     // False when the catalogue file was empty or damaged: then it is set aside and the user told.
-    QCoro::Task<bool> catalogueStillReadable();
+    QCoro::Task<bool> catalogueStillReadable(std::optional<QCoro::Task<CatalogueFileState>> inspection);
 
 signals:
     void changed();
