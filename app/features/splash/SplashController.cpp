@@ -88,6 +88,21 @@ void SplashController::start()
     startup();
 }
 
+void SplashController::prepare()
+{
+    if (!m_started && !m_preparedInspection)
+        m_preparedInspection = inspectLoadedCatalogue();
+}
+
+std::optional<QCoro::Task<CatalogueFileState>> SplashController::inspectLoadedCatalogue() const
+{
+    const QString path = m_services.catalogue ? m_services.catalogue->filePath() : QString();
+    if (path.isEmpty() ||
+        !m_services.preferences->getBool(AccountPreferenceKeys::kInitialDataLoaded).value_or(false))
+        return std::nullopt;
+    return CatalogueFileCheck::inspectInBackground(path);
+}
+
 void SplashController::retry()
 {
     if (m_loading)
@@ -122,13 +137,12 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     const std::shared_ptr<const AccountStore> store = m_services.accounts;
     AccountAccess& access = *m_services.access;
     const PreferencesStore& preferences = *m_services.preferences;
-    // Reading a loaded catalogue through takes about as long as reading the password from the keyring:
-    // both run at once. Without a current account the inspection's answer is left unread.
-    std::optional<QCoro::Task<CatalogueFileState>> inspection;
-    const QString catalogueFile = m_services.catalogue ? m_services.catalogue->filePath() : QString();
-    if (!catalogueFile.isEmpty() &&
-        preferences.getBool(AccountPreferenceKeys::kInitialDataLoaded).value_or(false))
-        inspection.emplace(CatalogueFileCheck::inspectInBackground(catalogueFile));
+    // Reading a loaded catalogue through takes about as long as reading the password from the keyring: the
+    // one the page started, or one started now, runs meanwhile. Without a current account it is left unread.
+    std::optional<QCoro::Task<CatalogueFileState>> inspection =
+        std::exchange(m_preparedInspection, std::nullopt);
+    if (!inspection)
+        inspection = inspectLoadedCatalogue();
     const std::optional<SaveUserItem> user = co_await store->getCurrentUser();
     if (!guard)
         co_return;

@@ -11,7 +11,12 @@ ScreenPage {
     // Set when the navigator created the page; the check starts after the first frame is drawn.
     property bool awaitingFirstFrame: false
 
-    Component.onCompleted: if (pageId > 0) awaitingFirstFrame = true
+    Component.onCompleted: {
+        if (pageId > 0) {
+            awaitingFirstFrame = true
+            controller.prepare()
+        }
+    }
 
     SplashController {
         id: controller
