@@ -78,6 +78,7 @@ private slots:
     void closedSplashOpensNothingWhenTheValidationEnds();
     void unreadableCatalogueIsSetAsideAndDownloadedAgain_data();
     void unreadableCatalogueIsSetAsideAndDownloadedAgain();
+    void loadedCatalogueIsReadWhileThePasswordIsRead_data();
     void loadedCatalogueIsReadWhileThePasswordIsRead();
 
 private:
@@ -418,8 +419,17 @@ void SplashControllerTest::unreadableCatalogueIsSetAsideAndDownloadedAgain()
     QCOMPARE(kept.readAll(), content);
 }
 
+void SplashControllerTest::loadedCatalogueIsReadWhileThePasswordIsRead_data()
+{
+    QTest::addColumn<bool>("prepared");
+
+    QTest::newRow("by the first check") << false;
+    QTest::newRow("from the page's making, before its first frame") << true;
+}
+
 void SplashControllerTest::loadedCatalogueIsReadWhileThePasswordIsRead()
 {
+    QFETCH(bool, prepared);
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("velnor.sqlite"));
     m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(path);
@@ -437,7 +447,10 @@ void SplashControllerTest::loadedCatalogueIsReadWhileThePasswordIsRead()
     connect(&notifier, &QSocketNotifier::activated, this, [&opened] { opened = true; });
     const auto controller = makeController();
 
-    controller->start();
+    if (prepared)
+        controller->prepare();
+    else
+        controller->start();
 
     QTRY_VERIFY2(opened, "the catalogue's check waits for the password");
     QCOMPARE(topPage().url, Pages::splash());
