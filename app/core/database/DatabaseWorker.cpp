@@ -8,8 +8,9 @@
 namespace {
 
 // A connection quiet this long gives its cache and mapped pages back: a screen that read the whole
-// catalogue once (the home's newest titles) would otherwise hold tens of megabytes while it idles.
-constexpr std::chrono::seconds kIdleBeforeRelease{2};
+// catalogue once (the home's newest titles) would otherwise hold tens of megabytes while it idles. Long
+// enough that browsing, one read every few seconds, keeps its pages mapped.
+constexpr std::chrono::seconds kIdleBeforeRelease{5};
 
 } // namespace
 
