@@ -8,9 +8,9 @@
 namespace {
 
 // A connection quiet this long gives its cache and mapped pages back: a screen that read the whole
-// catalogue once (the home's newest titles) would otherwise hold tens of megabytes while it idles. Long
-// enough that browsing, one read every few seconds, keeps its pages mapped.
-constexpr std::chrono::seconds kIdleBeforeRelease{5};
+// catalogue once (the home's newest titles) would otherwise hold tens of megabytes while it idles. The
+// same quiet as the pages' heap release; a later read maps the pages again at a few milliseconds' cost.
+constexpr std::chrono::seconds kIdleBeforeRelease{3};
 
 } // namespace
 

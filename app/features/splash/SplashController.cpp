@@ -144,6 +144,7 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     if (!inspection)
         inspection = inspectLoadedCatalogue();
     const std::optional<SaveUserItem> user = co_await store->getCurrentUser();
+    markStartup("current-account-read");
     if (!guard)
         co_return;
     if (!user) {
@@ -205,6 +206,7 @@ SplashController::catalogueStillReadable(std::optional<QCoro::Task<CatalogueFile
         co_return true;
     const CatalogueFileState state =
         inspection ? co_await std::move(*inspection) : co_await CatalogueFileCheck::inspectInBackground(path);
+    markStartup("catalogue-file-checked");
     const CatalogueFileCheck::Outcome outcome =
         co_await CatalogueFileCheck::setAsideIfUnreadable(path, state);
     if (outcome.state == CatalogueFileState::sound || outcome.state == CatalogueFileState::missing)
