@@ -6,6 +6,7 @@
 #include "core/platform/AppHostContext.h"
 
 #include <QFile>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -25,6 +26,8 @@ private slots:
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
     void firstFrameLoadsNoShaderCompilerNorEffectsModule();
+    // After the test above: it loads the effects module.
+    void roundedClipFindsItsMaskByAddress();
 
 private:
     static QByteArray mappedFiles()
@@ -60,6 +63,18 @@ void FirstScreenLibrariesTest::firstFrameLoadsNoShaderCompilerNorEffectsModule()
     QVERIFY2(!maps.contains("GraphicalEffects"), "the graphical effects module is loaded");
 
     qDeleteAll(window.contentItem()->childItems());
+}
+
+void FirstScreenLibrariesTest::roundedClipFindsItsMaskByAddress()
+{
+    // The address RoundedClip asks for, resolved against its own; the modules keep only compiled code.
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent mask(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Widgets/RoundedClipMask.qml")));
+    QVERIFY2(mask.isReady(), qPrintable(mask.errorString()));
+    std::unique_ptr<QObject> effect(mask.create());
+    QVERIFY(effect);
+    QVERIFY(effect->metaObject()->indexOfProperty("maskSource") >= 0);
 }
 
 QTEST_MAIN(FirstScreenLibrariesTest)
