@@ -61,21 +61,31 @@ QString setAside(const QString& path, const QDateTime& now)
     return aside;
 }
 
-QCoro::Task<Outcome> checkAndSetAside(QString path)
+QCoro::Task<CatalogueFileState> inspectInBackground(QString path)
 {
     // Named before the co_await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
-    auto work = [path] {
-        Outcome outcome;
-        outcome.state = inspect(path);
-        // An empty file opens as an empty catalogue: it is set aside too, so nothing reads it as a library.
-        if (outcome.state == CatalogueFileState::damaged || outcome.state == CatalogueFileState::empty) {
-            outcome.asidePath = setAside(path, QDateTime::currentDateTimeUtc());
-            if (outcome.state == CatalogueFileState::damaged)
-                qCWarning(lcDatabase) << "The catalogue file could not be read as a database; set aside";
-        }
-        return outcome;
-    };
+    auto work = [path] { return inspect(path); };
     co_return co_await runInBackground(std::move(work));
+}
+
+QCoro::Task<Outcome> setAsideIfUnreadable(QString path, CatalogueFileState state)
+{
+    Outcome outcome;
+    outcome.state = state;
+    // An empty file opens as an empty catalogue: it is set aside too, so nothing reads it as a library.
+    if (state != CatalogueFileState::damaged && state != CatalogueFileState::empty)
+        co_return outcome;
+    auto work = [path] { return setAside(path, QDateTime::currentDateTimeUtc()); };
+    outcome.asidePath = co_await runInBackground(std::move(work));
+    if (state == CatalogueFileState::damaged)
+        qCWarning(lcDatabase) << "The catalogue file could not be read as a database; set aside";
+    co_return outcome;
+}
+
+QCoro::Task<Outcome> checkAndSetAside(QString path)
+{
+    const CatalogueFileState state = co_await inspectInBackground(path);
+    co_return co_await setAsideIfUnreadable(std::move(path), state);
 }
 
 } // namespace CatalogueFileCheck

@@ -30,4 +30,8 @@ struct Outcome {
 // Inspects the file off the UI thread and sets a damaged or empty one aside.
 QCoro::Task<Outcome> checkAndSetAside(QString path);
 
+// The two halves of checkAndSetAside, for a caller that starts the inspection early and decides later.
+QCoro::Task<CatalogueFileState> inspectInBackground(QString path);
+QCoro::Task<Outcome> setAsideIfUnreadable(QString path, CatalogueFileState state);
+
 } // namespace CatalogueFileCheck

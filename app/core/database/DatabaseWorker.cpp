@@ -1,6 +1,18 @@
 #include "DatabaseWorker.h"
 
+#include "core/platform/HeapRelease.h"
+
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+// A connection quiet this long gives its cache and mapped pages back: a screen that read the whole
+// catalogue once (the home's newest titles) would otherwise hold tens of megabytes while it idles. The
+// same quiet as the pages' heap release; a later read maps the pages again at a few milliseconds' cost.
+constexpr std::chrono::seconds kIdleBeforeRelease{3};
+
+} // namespace
 
 DatabaseWorker::DatabaseWorker(SqliteConnection::PathResolver resolvePath)
     : m_connection(std::move(resolvePath))
@@ -73,7 +85,18 @@ void DatabaseWorker::loop()
         bool orphaned = false;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_finished || takeRunnable(job, orphaned) || m_stopping; });
+            const auto ready = [&] { return m_finished || takeRunnable(job, orphaned) || m_stopping; };
+            if (m_holdsMemory && m_openScopes.empty()) {
+                if (!m_wake.wait_for(lock, kIdleBeforeRelease, ready)) {
+                    lock.unlock();
+                    m_holdsMemory = false;
+                    m_connection.releaseIdleMemory();
+                    releaseFreedHeapLater();
+                    continue;
+                }
+            } else {
+                m_wake.wait(lock, ready);
+            }
             if (!job.state) {
                 // Closed, or the owner is gone: nothing queued can run any more.
                 m_finished = true;
@@ -87,6 +110,7 @@ void DatabaseWorker::loop()
             }
         }
         run(job, orphaned);
+        m_holdsMemory = true;
         if (job.kind == JobKind::close && !orphaned) {
             std::lock_guard lock(m_mutex);
             m_finished = true;

@@ -82,6 +82,7 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
     bool m_stopping = false;
+    bool m_holdsMemory = false; // worker thread only: statements ran since the last release
     bool m_finished = false;
 
     quint64 m_lastScope = 0;

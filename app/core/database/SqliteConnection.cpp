@@ -72,6 +72,25 @@ void SqliteConnection::open()
     CatalogueMigration::run(*this);
 }
 
+void SqliteConnection::releaseIdleMemory()
+{
+    if (!m_db || m_closed || inTransaction())
+        return;
+    for (const auto& [sql, cached] : m_cache) {
+        if (cached.inUse)
+            return;
+    }
+    sqlite3_db_release_memory(m_db);
+    // A new mapping limit unmaps the file when no page of it is in use; setting the old limit again maps
+    // it lazily, on the next read. Pages the reads touched would otherwise stay resident.
+    sqlite3_int64 limit = -1; // asks for the current limit
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_MMAP_SIZE, &limit) != SQLITE_OK || limit <= 0)
+        return;
+    sqlite3_int64 none = 0;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_MMAP_SIZE, &none);
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_MMAP_SIZE, &limit);
+}
+
 void SqliteConnection::close()
 {
     releaseHandle();

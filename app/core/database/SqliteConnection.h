@@ -41,6 +41,11 @@ public:
 
     bool inTransaction() const;
 
+    // Gives back what earlier reads left in memory: the page cache, and the pages of the mapped file
+    // (unmapped; the next read maps the file again). Does nothing inside a transaction or while a
+    // statement is running.
+    void releaseIdleMemory();
+
     // Transaction steps. An empty savepoint name means the outermost transaction (BEGIN IMMEDIATE, so a
     // writer waits for the write lock up front instead of failing when it upgrades); a name means a
     // savepoint nested in the running transaction.

@@ -88,6 +88,21 @@ void SplashController::start()
     startup();
 }
 
+void SplashController::prepare()
+{
+    if (!m_started && !m_preparedInspection)
+        m_preparedInspection = inspectLoadedCatalogue();
+}
+
+std::optional<QCoro::Task<CatalogueFileState>> SplashController::inspectLoadedCatalogue() const
+{
+    const QString path = m_services.catalogue ? m_services.catalogue->filePath() : QString();
+    if (path.isEmpty() ||
+        !m_services.preferences->getBool(AccountPreferenceKeys::kInitialDataLoaded).value_or(false))
+        return std::nullopt;
+    return CatalogueFileCheck::inspectInBackground(path);
+}
+
 void SplashController::retry()
 {
     if (m_loading)
@@ -122,7 +137,14 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     const std::shared_ptr<const AccountStore> store = m_services.accounts;
     AccountAccess& access = *m_services.access;
     const PreferencesStore& preferences = *m_services.preferences;
+    // Reading a loaded catalogue through takes about as long as reading the password from the keyring: the
+    // one the page started, or one started now, runs meanwhile. Without a current account it is left unread.
+    std::optional<QCoro::Task<CatalogueFileState>> inspection =
+        std::exchange(m_preparedInspection, std::nullopt);
+    if (!inspection)
+        inspection = inspectLoadedCatalogue();
     const std::optional<SaveUserItem> user = co_await store->getCurrentUser();
+    markStartup("current-account-read");
     if (!guard)
         co_return;
     if (!user) {
@@ -134,7 +156,7 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     const bool sameOwner = ownsCatalogue(preferences, *user);
     bool loaded = co_await store->isInitialDataLoaded();
     if (loaded && sameOwner && guard)
-        loaded = co_await catalogueStillReadable();
+        loaded = co_await catalogueStillReadable(std::move(inspection));
     // Only the first check of a start may refresh the portal's domain list.
     const bool allowConfigRefresh = std::exchange(m_firstCheck, false);
     if (!guard)
@@ -175,13 +197,18 @@ QCoro::Task<void> SplashController::checkUserAndNavigate()
     emit changed();
 }
 
-QCoro::Task<bool> SplashController::catalogueStillReadable()
+QCoro::Task<bool>
+SplashController::catalogueStillReadable(std::optional<QCoro::Task<CatalogueFileState>> inspection)
 {
     const RequestGuard alive(this);
     const QString path = m_services.catalogue ? m_services.catalogue->filePath() : QString();
     if (path.isEmpty())
         co_return true;
-    const CatalogueFileCheck::Outcome outcome = co_await CatalogueFileCheck::checkAndSetAside(path);
+    const CatalogueFileState state =
+        inspection ? co_await std::move(*inspection) : co_await CatalogueFileCheck::inspectInBackground(path);
+    markStartup("catalogue-file-checked");
+    const CatalogueFileCheck::Outcome outcome =
+        co_await CatalogueFileCheck::setAsideIfUnreadable(path, state);
     if (outcome.state == CatalogueFileState::sound || outcome.state == CatalogueFileState::missing)
         co_return true;
     // A new catalogue starts with the next opening: it is downloaded as after a first sign-in.

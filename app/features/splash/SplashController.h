@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/RequestGuard.h"
+#include "core/database/CatalogueFileCheck.h"
 #include "core/network/signin/AccountValidator.h"
 #include "core/services/AppServices.h"
 
@@ -48,6 +49,9 @@ public:
     // One for the screen's life, made on first use and handed to the saved home.
     std::shared_ptr<AccountValidator> validator();
 
+    // Called when the navigator made the page, before its first frame: starts reading a loaded catalogue
+    // through off the UI thread, so the first check finds the answer waiting instead of asking then.
+    Q_INVOKABLE void prepare();
     // Called once after the first frame: clears the portal's retry pause, then checks.
     Q_INVOKABLE void start();
     // Runs a check unless one is running.
@@ -56,18 +60,21 @@ public:
     QCoro::Task<void> startup();
     QCoro::Task<void> checkUserAndNavigate();
     // False when the catalogue file was empty or damaged: then it is set aside and the user told.
-    QCoro::Task<bool> catalogueStillReadable();
+    QCoro::Task<bool> catalogueStillReadable(std::optional<QCoro::Task<CatalogueFileState>> inspection);
 
 signals:
     void changed();
 
 private:
     void openSavedHome(const SaveUserItem& user, bool allowConfigRefresh, bool checkOnOpen);
+    // Starts the catalogue file's inspection when a loaded catalogue is recorded.
+    std::optional<QCoro::Task<CatalogueFileState>> inspectLoadedCatalogue() const;
 
     const AppServices m_services;
     BeginStartup m_beginStartup;
     std::shared_ptr<AccountValidator> m_validator;
     RequestCounter m_checks;
+    std::optional<QCoro::Task<CatalogueFileState>> m_preparedInspection;
 
     bool m_started = false;
     bool m_loading = true;

@@ -11,7 +11,12 @@ ScreenPage {
     // Set when the navigator created the page; the check starts after the first frame is drawn.
     property bool awaitingFirstFrame: false
 
-    Component.onCompleted: if (pageId > 0) awaitingFirstFrame = true
+    Component.onCompleted: {
+        if (pageId > 0) {
+            awaitingFirstFrame = true
+            controller.prepare()
+        }
+    }
 
     SplashController {
         id: controller
@@ -35,6 +40,8 @@ ScreenPage {
         anchors.fill: parent
         source: "qrc:/assets/images/bg_splash.png"
         fillMode: Image.PreserveAspectCrop
+        // Decoded off the UI thread: the first frame shows the black ground instead of waiting for it.
+        asynchronous: true
         visible: status === Image.Ready
     }
 

@@ -4,6 +4,7 @@
 
 #include "core/accounts/AccountIdentity.h"
 #include "core/accounts/AccountPreferenceKeys.h"
+#include "core/database/AppDatabase.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/localization/AppStrings.h"
@@ -18,10 +19,14 @@
 #include <FakePlatform.h>
 
 #include <QDir>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace AccountsTestSupport;
 namespace Keys = AccountPreferenceKeys;
@@ -73,6 +78,8 @@ private slots:
     void closedSplashOpensNothingWhenTheValidationEnds();
     void unreadableCatalogueIsSetAsideAndDownloadedAgain_data();
     void unreadableCatalogueIsSetAsideAndDownloadedAgain();
+    void loadedCatalogueIsReadWhileThePasswordIsRead_data();
+    void loadedCatalogueIsReadWhileThePasswordIsRead();
 
 private:
     SaveUserItem storeAccount(Owner owner, bool loaded);
@@ -410,6 +417,44 @@ void SplashControllerTest::unreadableCatalogueIsSetAsideAndDownloadedAgain()
     QFile kept(folder.filePath(aside.first()));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), content);
+}
+
+void SplashControllerTest::loadedCatalogueIsReadWhileThePasswordIsRead_data()
+{
+    QTest::addColumn<bool>("prepared");
+
+    QTest::newRow("by the first check") << false;
+    QTest::newRow("from the page's making, before its first frame") << true;
+}
+
+void SplashControllerTest::loadedCatalogueIsReadWhileThePasswordIsRead()
+{
+    QFETCH(bool, prepared);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("velnor.sqlite"));
+    m_platform->services->catalogue = std::make_shared<CatalogueDatabases>(path);
+    awaitTask(m_platform->services->catalogue->open()->getCategoriesByType(CategoryType::live));
+    QVERIFY(QFile::exists(path));
+    storeAccount(Owner::account, true);
+    // A keyring that takes its time, as a locked one or a slow session does.
+    m_platform->credentials.silent = true;
+    // The file's first opening from here on, as the kernel reports it.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_OPEN) >= 0);
+    bool opened = false;
+    QSocketNotifier notifier(watch, QSocketNotifier::Read);
+    connect(&notifier, &QSocketNotifier::activated, this, [&opened] { opened = true; });
+    const auto controller = makeController();
+
+    if (prepared)
+        controller->prepare();
+    else
+        controller->start();
+
+    QTRY_VERIFY2(opened, "the catalogue's check waits for the password");
+    QCOMPARE(topPage().url, Pages::splash());
+    ::close(watch);
 }
 
 QTEST_MAIN(SplashControllerTest)
