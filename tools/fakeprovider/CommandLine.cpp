@@ -123,12 +123,13 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
                                      QStringLiteral("Generate every clip before serving."));
     const QCommandLineOption fault(
         QStringLiteral("fault"),
-        QStringLiteral("<target>:<path>=<fault>, target player[N], portal[N], metadata or "
-                       "action (path: an action name); fault status=503, "
-                       "status=429,retry-after=30, delay=2000, hang, close, truncate, html, "
-                       "wrong-json, redirect=<url>, redirect-loop, huge=<bytes>, trickle=<ms>, "
-                       "with ,delay=<ms> and "
-                       ",times=<n>; repeatable."),
+        QStringLiteral(
+            "<target>:<path>=<fault>, target player[N], portal[N], metadata or "
+            "action (path: an action name); fault status=503, "
+            "status=429,retry-after=30, delay=2000, hang, close, truncate, html, "
+            "wrong-json, redirect=<url>, redirect-loop, huge=<bytes>, trickle=<ms>, stall=<bytes>, "
+            "with ,delay=<ms> and "
+            ",times=<n>; repeatable."),
         QStringLiteral("fault"));
     const QCommandLineOption images(
         QStringLiteral("images"),
