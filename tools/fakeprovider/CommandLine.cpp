@@ -119,6 +119,13 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     const QCommandLineOption cache(QStringLiteral("cache"),
                                    QStringLiteral("Folder for generated clips and images."),
                                    QStringLiteral("folder"));
+    const QCommandLineOption endlessLive(
+        QStringLiteral("endless-live"),
+        QStringLiteral("Live channels play for ever (the clip looped) instead of ending after 8 seconds."));
+    const QCommandLineOption namePrefix(
+        QStringLiteral("name-prefix"),
+        QStringLiteral("Put before every name and details text of the player API (long names, markup)."),
+        QStringLiteral("text"));
     const QCommandLineOption prepare(QStringLiteral("prepare-media"),
                                      QStringLiteral("Generate every clip before serving."));
     const QCommandLineOption fault(
@@ -136,9 +143,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
         QStringLiteral("Where the catalogue's and the branding's provider images point instead of the "
                        "player host's /images (a file: URL, for a hostile provider)."),
         QStringLiteral("url"));
-    parser.addOptions({catalogue, seed, prefix, account, providerCode, playerPort, playerOrigins, portalPort,
-                       portalOrigins, metadataPort, tls, secret, encrypt, metadataKey, cache, prepare, fault,
-                       images});
+    parser.addOptions({catalogue,  seed,          prefix,     account,       providerCode,
+                       playerPort, playerOrigins, portalPort, portalOrigins, metadataPort,
+                       tls,        secret,        encrypt,    metadataKey,   cache,
+                       prepare,    endlessLive,   namePrefix, fault,         images});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -197,6 +205,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     options.cacheFolder = parser.value(cache);
     options.providerImages = parser.value(images);
     line.prepareMedia = parser.isSet(prepare);
+    options.endlessLive = parser.isSet(endlessLive);
+    options.nameMarkup = parser.value(namePrefix);
     for (const QString& text : parser.values(fault)) {
         const auto parsed = parseFault(text, error);
         if (!parsed)
