@@ -5,7 +5,8 @@
 # Passwords go to a private keyring (dbus-run-session, scripts/with-keyring.sh), as in the tests.
 # Needs a build (scripts/build.sh or cmake --build build --target corvane_road_driver corvane-fakeprovider).
 # Pictures go to <folder>/<language>-<size>/NN-<screen>.png; the walk's log beside them, as walk.log.
-# GALLERY_LANGUAGES and GALLERY_SIZES narrow the runs ("ar", "1920x1080").
+# GALLERY_LANGUAGES and GALLERY_SIZES narrow the runs ("ar", "1920x1080"); GALLERY_NAME_PREFIX is put
+# before every provider name and text (long names).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,14 +28,43 @@ trap cleanup EXIT
 
 secret=$(openssl rand -hex 16)
 password="gallery pass"
-"$bin/corvane-fakeprovider" --account "gallery:$password" --catalogue "$catalogue" --secret "$secret" --encrypt \
-    --prepare-media --cache "$work/provider-cache" >"$work/provider.txt" 2>&1 &
-provider_pid=$!
-for _ in $(seq 1 600); do
-    grep -q '^images:' "$work/provider.txt" && break
-    kill -0 "$provider_pid" 2>/dev/null || { cat "$work/provider.txt" >&2; exit 1; }
-    sleep 0.2
-done
+start_provider() {
+    "$bin/corvane-fakeprovider" --account "gallery:$password" --catalogue "$catalogue" --secret "$secret" \
+        --prepare-media --cache "$work/provider-cache" --endless-live "$@" >"$work/provider.txt" 2>&1 &
+    provider_pid=$!
+    for _ in $(seq 1 600); do
+        grep -q '^images:' "$work/provider.txt" && break
+        kill -0 "$provider_pid" 2>/dev/null || { cat "$work/provider.txt" >&2; exit 1; }
+        sleep 0.2
+    done
+}
+# The players' error views: the channel the live player moves on to after its pictures (the third of the
+# list the walk opens) and the home page's second newest movie answer 404. Their ids are read from a first
+# start (with plain answers), then the provider starts again with those faults.
+start_provider
+player_host=$(sed -n 's/^player host: *\([^ ]*\).*/\1/p' "$work/provider.txt" | head -n 1)
+failing=$(python3 - "$player_host" "$password" <<'PY'
+import json, sys, urllib.parse, urllib.request
+host, password = sys.argv[1], sys.argv[2]
+def answer(action):
+    query = urllib.parse.urlencode({"username": "gallery", "password": password, "action": action},
+                                   quote_via=urllib.parse.quote)
+    return json.load(urllib.request.urlopen(f"{host}/player_api.php?{query}", timeout=60))
+channels = answer("get_live_streams")
+first_category = [c for c in channels if c.get("category_id") == answer("get_live_categories")[0]["category_id"]]
+movies = sorted(answer("get_vod_streams"), key=lambda m: -int(m.get("added") or 0))
+ids = {str(c["stream_id"]) for c in (channels[2:3] + first_category[2:3])}
+quoted = urllib.parse.quote(password)
+print(" ".join(f"player:/live/gallery/{quoted}/{i}.=status=404" for i in sorted(ids)))
+print(f"player:/movie/gallery/{quoted}/{movies[1]['stream_id']}.=status=404")
+PY
+)
+kill "$provider_pid" 2>/dev/null || true
+wait "$provider_pid" 2>/dev/null || true
+faults=()
+for fault in $failing; do faults+=(--fault "$fault"); done
+[[ -n ${GALLERY_NAME_PREFIX:-} ]] && faults+=(--name-prefix "$GALLERY_NAME_PREFIX")
+start_provider --encrypt "${faults[@]}"
 field() { sed -n "s/^$1: *\([^ ]*\).*/\1/p" "$work/provider.txt" | head -n 1; }
 portal=$(field portal)
 metadata=$(field 'metadata API')

@@ -134,7 +134,7 @@ bool ClipLibrary::generate(Clip clip, const QString& scratch)
     QStringList arguments;
     switch (clip) {
     case Clip::LiveTs:
-        arguments << pattern(QStringLiteral("426x240"), 8) << tone(440, 8) << kH264 << kAac
+        arguments << pattern(QStringLiteral("426x240"), kLiveSeconds) << tone(440, kLiveSeconds) << kH264 << kAac
                   << QStringLiteral("-f") << QStringLiteral("mpegts") << scratch + QStringLiteral("/live.ts");
         break;
     case Clip::MovieMp4:

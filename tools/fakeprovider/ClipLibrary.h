@@ -29,6 +29,8 @@ public:
         LongMp4,       // MP4, H.264 + AAC, 40 s, small: long enough to seek and keep a watch progress
     };
 
+    static constexpr int kLiveSeconds = 8; // LiveTs
+
     explicit ClipLibrary(const QString& cacheFolder);
 
     // The clip's bytes (the playlist for Hls); nothing when ffmpeg is missing or fails (see error()).

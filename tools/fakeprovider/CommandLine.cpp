@@ -119,25 +119,34 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     const QCommandLineOption cache(QStringLiteral("cache"),
                                    QStringLiteral("Folder for generated clips and images."),
                                    QStringLiteral("folder"));
+    const QCommandLineOption endlessLive(
+        QStringLiteral("endless-live"),
+        QStringLiteral("Live channels play for ever (the clip looped) instead of ending after 8 seconds."));
+    const QCommandLineOption namePrefix(
+        QStringLiteral("name-prefix"),
+        QStringLiteral("Put before every name and details text of the player API (long names, markup)."),
+        QStringLiteral("text"));
     const QCommandLineOption prepare(QStringLiteral("prepare-media"),
                                      QStringLiteral("Generate every clip before serving."));
     const QCommandLineOption fault(
         QStringLiteral("fault"),
-        QStringLiteral("<target>:<path>=<fault>, target player[N], portal[N], metadata or "
-                       "action (path: an action name); fault status=503, "
-                       "status=429,retry-after=30, delay=2000, hang, close, truncate, html, "
-                       "wrong-json, redirect=<url>, redirect-loop, huge=<bytes>, trickle=<ms>, "
-                       "with ,delay=<ms> and "
-                       ",times=<n>; repeatable."),
+        QStringLiteral(
+            "<target>:<path>=<fault>, target player[N], portal[N], metadata or "
+            "action (path: an action name); fault status=503, "
+            "status=429,retry-after=30, delay=2000, hang, close, truncate, html, "
+            "wrong-json, redirect=<url>, redirect-loop, huge=<bytes>, trickle=<ms>, stall=<bytes>, "
+            "with ,delay=<ms> and "
+            ",times=<n>; repeatable."),
         QStringLiteral("fault"));
     const QCommandLineOption images(
         QStringLiteral("images"),
         QStringLiteral("Where the catalogue's and the branding's provider images point instead of the "
                        "player host's /images (a file: URL, for a hostile provider)."),
         QStringLiteral("url"));
-    parser.addOptions({catalogue, seed, prefix, account, providerCode, playerPort, playerOrigins, portalPort,
-                       portalOrigins, metadataPort, tls, secret, encrypt, metadataKey, cache, prepare, fault,
-                       images});
+    parser.addOptions({catalogue,  seed,          prefix,     account,       providerCode,
+                       playerPort, playerOrigins, portalPort, portalOrigins, metadataPort,
+                       tls,        secret,        encrypt,    metadataKey,   cache,
+                       prepare,    endlessLive,   namePrefix, fault,         images});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -196,6 +205,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     options.cacheFolder = parser.value(cache);
     options.providerImages = parser.value(images);
     line.prepareMedia = parser.isSet(prepare);
+    options.endlessLive = parser.isSet(endlessLive);
+    options.nameMarkup = parser.value(namePrefix);
     for (const QString& text : parser.values(fault)) {
         const auto parsed = parseFault(text, error);
         if (!parsed)

@@ -121,7 +121,7 @@ bool FakeProvider::start()
     m_xtream = std::make_unique<XtreamService>(*m_catalogue, m_accounts, m_options.clock);
     m_xtream->setMovieContainer(m_options.movieContainer.toStdString());
     m_xtream->setNameMarkup(m_options.nameMarkup.toStdString());
-    m_streams = std::make_unique<StreamService>(*m_catalogue, m_accounts, *m_clips);
+    m_streams = std::make_unique<StreamService>(*m_catalogue, m_accounts, *m_clips, m_options.endlessLive);
 
     m_portalSettings->encrypted = m_options.portalEncrypted;
     m_portalSettings->secret = m_options.portalSecret;

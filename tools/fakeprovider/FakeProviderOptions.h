@@ -91,6 +91,9 @@ struct FakeProviderOptions {
     // Put before every name and details text of the player API's lists and title details, to play a
     // provider whose texts carry markup ("<b>", "<img src=...>"); empty: the catalogue's own texts.
     QString nameMarkup;
+    // Live channels' transport streams never end: the clip again and again, after the first time at about
+    // its own pace, as a provider's channel plays (without it a channel ends after the clip's 8 seconds).
+    bool endlessLive = false;
 };
 
 } // namespace fakeprovider

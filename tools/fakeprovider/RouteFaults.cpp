@@ -83,6 +83,13 @@ RouteFault trickle(int intervalMs)
     return fault;
 }
 
+RouteFault stall(qint64 bytes)
+{
+    RouteFault fault = ofKind(RouteFault::Kind::Stall);
+    fault.bodyBytes = bytes;
+    return fault;
+}
+
 RouteFault redirect(const QByteArray& location)
 {
     RouteFault fault = ofKind(RouteFault::Kind::Redirect);
@@ -133,6 +140,8 @@ std::optional<RouteFault> parse(const QString& text, const QByteArray& path, QSt
                 fault = hugeSizedBody(value.toLongLong(&ok));
             else if (name == u"trickle")
                 fault = trickle(value.toInt(&ok));
+            else if (name == u"stall")
+                fault = stall(value.toLongLong(&ok));
             else
                 ok = false;
         } else if (name == u"retry-after") {

@@ -10,7 +10,8 @@ namespace fakeprovider {
 
 // Short-hands for the route faults tests script, and the text form the standalone command takes:
 //   status=503 | status=429,retry-after=30 (or any text) | delay=2000 | hang | close | truncate | html |
-//   wrong-json | redirect=<location> | redirect-loop | huge=<bytes> | huge-sized=<bytes> | trickle=<ms>
+//   wrong-json | redirect=<location> | redirect-loop | huge=<bytes> | huge-sized=<bytes> | trickle=<ms> |
+//   stall=<bytes>
 // each optionally followed by ",delay=<ms>" and ",times=<n>" (how many requests it applies to).
 namespace faults {
 
@@ -28,6 +29,9 @@ RouteFault hugeBody(qint64 bytes);
 RouteFault hugeSizedBody(qint64 bytes); // the same, with its Content-Length announced
 // The route's answer one byte every `intervalMs`.
 RouteFault trickle(int intervalMs);
+// The route's first `bytes`, then nothing more while the connection stays open: a live stream that
+// played for a moment and stopped delivering.
+RouteFault stall(qint64 bytes);
 RouteFault redirect(const QByteArray& location);
 // A redirect to the requested path itself, for the route at `path`.
 RouteFault redirectLoop(const QByteArray& path);

@@ -44,13 +44,34 @@ HttpResponse notFound()
     return HttpResponse::text("not found", 404);
 }
 
+// The clip once at once (a player starts without waiting), then again and again in pieces a tenth of a
+// second of it apart. A player takes each new start as a timestamp reset, as on a provider's channel.
+HttpResponse endlessStream(const QByteArray& clip, const QByteArray& contentType, int clipSeconds)
+{
+    HttpResponse response{200, {{"Content-Type", contentType}}, {}};
+    const qsizetype piece = std::max<qsizetype>(clip.size() / (clipSeconds * 10), 188);
+    auto offset = std::make_shared<qsizetype>(-1);
+    response.bodySource = [clip, piece, offset]() -> QByteArray {
+        if (*offset < 0) {
+            *offset = 0;
+            return clip;
+        }
+        const QByteArray next = clip.mid(*offset, piece);
+        *offset = (*offset + next.size()) % clip.size();
+        return next;
+    };
+    response.chunkIntervalMs = 100;
+    return response;
+}
+
 } // namespace
 
 StreamService::StreamService(const Catalogue& catalogue, const std::vector<FakeAccount>& accounts,
-                             ClipLibrary& clips)
+                             ClipLibrary& clips, bool endlessLive)
     : m_catalogue(catalogue)
     , m_accounts(accounts)
     , m_clips(clips)
+    , m_endlessLive(endlessLive)
 {
 }
 
@@ -104,6 +125,9 @@ HttpResponse StreamService::serveFile(const HttpRequest& request, const QList<QB
         return HttpResponse::text("no media: " + m_clips.error().toUtf8(), 503);
     if (container->clip == ClipLibrary::Clip::Hls)
         return fileResponse(request, playlistFor(*bytes, id), container->contentType);
+    if (m_endlessLive && kind == StreamKind::Live && container->clip == ClipLibrary::Clip::LiveTs &&
+        request.method != "HEAD")
+        return endlessStream(*bytes, container->contentType, ClipLibrary::kLiveSeconds);
     return fileResponse(request, *bytes, container->contentType);
 }
 

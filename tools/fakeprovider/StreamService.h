@@ -13,7 +13,8 @@ namespace fakeprovider {
 // HLS playlist whose segments follow at .../hls/<id>/seg<n>.ts). Byte ranges are honoured.
 class StreamService {
 public:
-    StreamService(const Catalogue& catalogue, const std::vector<FakeAccount>& accounts, ClipLibrary& clips);
+    StreamService(const Catalogue& catalogue, const std::vector<FakeAccount>& accounts, ClipLibrary& clips,
+                  bool endlessLive = false);
 
     HttpResponse stream(const HttpRequest& request, const QByteArray& prefix, StreamKind kind);
     HttpResponse direct(const HttpRequest& request, const QByteArray& prefix);
@@ -25,6 +26,7 @@ private:
     const Catalogue& m_catalogue;
     const std::vector<FakeAccount>& m_accounts;
     ClipLibrary& m_clips;
+    bool m_endlessLive = false;
 };
 
 } // namespace fakeprovider

@@ -173,6 +173,17 @@ public:
             response.chunkIntervalMs = std::max(fault.intervalMs, 1);
             return connection->respond(response);
         }
+        case Kind::Stall: {
+            // As a live stream: from its start, no range, no size; a client cannot seek around the stall.
+            HttpRequest whole = request;
+            whole.headers.removeIf([](const auto& header) { return header.first.toLower() == "range"; });
+            HttpResponse response = handle(whole);
+            response.headers.removeIf([](const auto& header) {
+                const QByteArray name = header.first.toLower();
+                return name == "accept-ranges" || name == "content-range";
+            });
+            return connection->respondStalled(response, fault.bodyBytes);
+        }
         }
     }
 

@@ -62,6 +62,7 @@ struct RouteFault {
         HugeBody,        // the route's answer grown to `bodyBytes`, still valid JSON, streamed chunked
         HugeSizedBody,   // the same with its Content-Length announced
         Trickle,         // the route's answer one byte at a time, `intervalMs` apart
+        Stall,           // the route's first `bodyBytes` as a live stream, then silence, connection open
     };
     Kind kind = Kind::None;
     int status = 500;
@@ -69,7 +70,7 @@ struct RouteFault {
     QByteArray location;
     int delayMs = 0;           // wait before answering (applies to every kind, and to None)
     int remaining = -1;        // how many requests it applies to; -1 for all
-    qint64 bodyBytes = 0;      // HugeBody, HugeSizedBody
+    qint64 bodyBytes = 0;      // HugeBody, HugeSizedBody, Stall
     int intervalMs = 0;        // Trickle
     QByteArray retryAfterText; // Status: sent as Retry-After when set, in place of the seconds
 };

@@ -194,6 +194,17 @@ void ServerConnection::respondTruncated(const HttpResponse& response)
     endRequest();
 }
 
+void ServerConnection::respondStalled(const HttpResponse& response, qint64 bytes)
+{
+    if (!m_socket || !m_busy)
+        return;
+    m_keepAlive = false;
+    writeHead(response, -1);
+    const QByteArray part = response.body.left(bytes);
+    if (!part.isEmpty() && !m_headOnly)
+        m_socket->write(QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n");
+}
+
 void ServerConnection::drop()
 {
     if (m_busy) {

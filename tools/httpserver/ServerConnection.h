@@ -19,6 +19,9 @@ public:
     void respond(const HttpResponse& response);
     // Announces the full length, sends half of the body, then closes.
     void respondTruncated(const HttpResponse& response);
+    // Sends the head and the body's first `bytes` in one chunk, then nothing more: the request stays open
+    // until the client gives up.
+    void respondStalled(const HttpResponse& response, qint64 bytes);
     // Closes without answering.
     void drop();
     void setMaxRequestBytes(qsizetype bytes) { m_maxRequestBytes = bytes; }

@@ -27,6 +27,9 @@ PlayerSheet {
                 textFormat: Text.PlainText
                 color: "#99FFFFFF"
                 font.pixelSize: 15
+                // Set, so that it mirrors right to left: a column keeps one edge whatever each text's
+                // own direction ("66" beside "نعم").
+                horizontalAlignment: Text.AlignLeft
             }
             Text {
                 width: parent.width - 138
@@ -35,6 +38,7 @@ PlayerSheet {
                 color: "white"
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
             }
         }
     }

@@ -110,14 +110,15 @@ QImage SoftwareVideoRenderer::draw(QSize size)
     void* pixels = std::aligned_alloc(kAlignment, stride * size.height());
     if (!pixels)
         return {};
+    // The engine writes the picture opaque and leaves the bands around it (letterbox, pillarbox) fully
+    // transparent, so the picture is drawn over the view's black as one with alpha: as an opaque format
+    // the bands would reach the window see-through. "bgra" is Format_ARGB32_Premultiplied's byte order
+    // in a little-endian 32-bit word ("argb" in a big-endian one).
     QImage picture(
-        static_cast<uchar*>(pixels), size.width(), size.height(), stride, QImage::Format_RGB32,
+        static_cast<uchar*>(pixels), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
         [](void* data) { std::free(data); }, pixels);
     int dimensions[2] = {size.width(), size.height()};
     size_t rowBytes = size_t(stride);
-    // Format_RGB32's byte order: 0xffRRGGBB in a native 32-bit word. The "bgr0" the render API lists
-    // leaves the fourth byte unset, and a picture that is not opaque lets what lies below show; with
-    // alpha the engine writes that byte, 0xff for an opaque picture.
     char* format = const_cast<char*>(Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "bgra" : "argb");
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_SW_SIZE, dimensions},  {MPV_RENDER_PARAM_SW_FORMAT, format},

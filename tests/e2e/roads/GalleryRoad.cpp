@@ -85,6 +85,54 @@ Check loaded(const QUrl& page, const char* controller, const QString& objectName
     };
 }
 
+// The strip of a player's buttons, scrolled to its end as a user does to reach the last ones (a narrow
+// window shows only the first few, and a list makes only the buttons it shows).
+void scrollButtonStripToEnd(RoadContext& road)
+{
+    for (QQuickItem* item = road.item(QStringLiteral("playerButton_channels")); item;
+         item = item->parentItem()) {
+        if (item->inherits("QQuickListView")) {
+            QMetaObject::invokeMethod(item, "positionViewAtEnd");
+            return;
+        }
+    }
+}
+
+// A player's button, clicked once the controls show it whole: the controls fade after 5 s, and a click
+// on faded controls only brings them back. Moving the pointer over the player shows them again.
+RoadStep clickPlayerButton(const QString& objectName, int patienceMs = 15000)
+{
+    auto waiting = std::make_shared<QElapsedTimer>();
+    auto moves = std::make_shared<int>(0);
+    return {QStringLiteral("click %1 on the shown controls").arg(objectName),
+            [=](RoadContext& road) {
+                if (!waiting->isValid())
+                    waiting->start();
+                const QQuickItem* overlay = road.item(QStringLiteral("playerControlsOverlay"));
+                const bool shown = overlay && overlay->isEnabled() && overlay->opacity() >= 1.0;
+                if (shown && road.item(objectName) && road.settled())
+                    return true;
+                if (shown && !road.item(objectName))
+                    scrollButtonStripToEnd(road);
+                const QPoint inside(road.window.width() / 2 + (++*moves % 2) * 12, road.window.height() / 3);
+                QTest::mouseMove(&road.window, inside);
+                return waiting->hasExpired(patienceMs);
+            },
+            [=](RoadContext& road) {
+                waiting->invalidate();
+                clickOn(objectName)(road);
+            }};
+}
+
+// A player's sheet (a pop-up, outside the item tree) open on that page.
+Check sheetOpen(const QUrl& page, const QString& objectName)
+{
+    return [page, objectName](RoadContext& road) {
+        const QObject* sheet = road.window.contentItem()->findChild<QObject*>(objectName);
+        return road.topPage() == page && sheet && sheet->property("opened").toBool();
+    };
+}
+
 int frames(RoadContext& road)
 {
     QQuickItem* video = road.item(QStringLiteral("playerVideo"));
@@ -142,16 +190,21 @@ RoadScript gallery()
         picture(QStringLiteral("06-live-preview"),
                 loaded(Pages::liveBrowser(), "LiveBrowserController", QStringLiteral("liveChannelRow_1")),
                 clickOn(QStringLiteral("liveChannelRow_1"))),
-        picture(QStringLiteral("07-live-player"), playing(Pages::livePlayer()),
-                clickOn(QStringLiteral("playerButton_channels"))),
-        picture(QStringLiteral("08-live-player-channels"), onPage(Pages::livePlayer(), QStringLiteral("liveChannelPanel")),
-                clickOn(QStringLiteral("playerButton_info"))),
-        picture(QStringLiteral("09-live-player-info"), onPage(Pages::livePlayer()), press(Qt::Key_Escape)),
-        picture(QStringLiteral("10-live-player-help"), onPage(Pages::livePlayer()),
-                [](RoadContext& road) {
-                    clickOn(QStringLiteral("playerHelpButton"))(road);
-                }),
-        picture(QStringLiteral("11-live-player-help-open"), onPage(Pages::livePlayer()), press(Qt::Key_Escape)),
+        picture(QStringLiteral("07-live-player"), playing(Pages::livePlayer())),
+        clickPlayerButton(QStringLiteral("playerButton_channels")),
+        picture(QStringLiteral("08-live-player-channels"),
+                onPage(Pages::livePlayer(), QStringLiteral("liveChannelPanel"))),
+        clickPlayerButton(QStringLiteral("playerButton_info")),
+        picture(QStringLiteral("09-live-player-info"),
+                sheetOpen(Pages::livePlayer(), QStringLiteral("playerInfoSheet")), press(Qt::Key_Escape)),
+        picture(QStringLiteral("10-live-player-help"), onPage(Pages::livePlayer())),
+        clickPlayerButton(QStringLiteral("playerHelpButton")),
+        picture(QStringLiteral("11-live-player-help-open"),
+                sheetOpen(Pages::livePlayer(), QStringLiteral("playerShortcutsHelp")), press(Qt::Key_Escape)),
+        // The next channel is the one screens.sh makes fail.
+        clickPlayerButton(QStringLiteral("liveNextButton")),
+        picture(QStringLiteral("11b-live-player-error"),
+                onPage(Pages::livePlayer(), QStringLiteral("playerErrorView")), {}, 60000),
         backToHome(QStringLiteral("home after live TV")),
         homeEntry(QStringLiteral("home, then replay"), QStringLiteral("quickReplay")),
         picture(QStringLiteral("12-replay"),
@@ -182,12 +235,26 @@ RoadScript gallery()
                 20000),
         picture(QStringLiteral("17-movie-details-again"), loaded(Pages::movieDetails(), "MovieDetailsController"),
                 clickOn(QStringLiteral("detailsPlay"))),
-        picture(QStringLiteral("18-movie-player"), playing(Pages::moviePlayer()),
-                clickOn(QStringLiteral("playerButton_speed"))),
-        picture(QStringLiteral("19-movie-player-sheet"), onPage(Pages::moviePlayer()), press(Qt::Key_Escape)),
-        picture(QStringLiteral("20-movie-player-again"), onPage(Pages::moviePlayer()),
-                clickOn(QStringLiteral("playerHelpButton"))),
-        picture(QStringLiteral("21-movie-player-help"), onPage(Pages::moviePlayer()), press(Qt::Key_Escape)),
+        picture(QStringLiteral("18-movie-player"), playing(Pages::moviePlayer())),
+        clickPlayerButton(QStringLiteral("playerButton_speed")),
+        picture(QStringLiteral("19-movie-player-sheet"),
+                sheetOpen(Pages::moviePlayer(), QStringLiteral("playbackSpeedSheet")), press(Qt::Key_Escape)),
+        picture(QStringLiteral("20-movie-player-again"), onPage(Pages::moviePlayer())),
+        clickPlayerButton(QStringLiteral("playerHelpButton")),
+        picture(QStringLiteral("21-movie-player-help"),
+                sheetOpen(Pages::moviePlayer(), QStringLiteral("playerShortcutsHelp")), press(Qt::Key_Escape)),
+        // The second newest movie is the one screens.sh makes fail.
+        backToHome(QStringLiteral("home after the movie")),
+        homeEntry(QStringLiteral("home, then its second newest movie"), QStringLiteral("newMoviesRailCard1")),
+        {QStringLiteral("the failing movie's details; play"),
+         [](RoadContext& road) {
+             return loadedPage(road, Pages::movieDetails(), "MovieDetailsController") &&
+                    road.item(QStringLiteral("detailsPlay"));
+         },
+         clickOn(QStringLiteral("detailsPlay"))},
+        // Between its automatic reconnects: the error view with the reconnect badge.
+        picture(QStringLiteral("21b-movie-player-error"),
+                onPage(Pages::moviePlayer(), QStringLiteral("playerErrorView")), {}, 60000),
         backToHome(QStringLiteral("home after the movie")),
         browserFromHome(QStringLiteral("series")),
         picture(QStringLiteral("22-series"), [](RoadContext& road) { return browserShows(road, "series"); }),
@@ -196,9 +263,10 @@ RoadScript gallery()
         picture(QStringLiteral("23-series-details"),
                 loaded(Pages::seriesDetails(), "SeriesDetailsController", QStringLiteral("episodeItem0")),
                 clickOn(QStringLiteral("episodeItem0"))),
-        picture(QStringLiteral("24-series-player"), playing(Pages::seriesPlayer()),
-                clickOn(QStringLiteral("playerButton_episodes"))),
-        picture(QStringLiteral("25-series-player-episodes"), onPage(Pages::seriesPlayer()), press(Qt::Key_Escape)),
+        picture(QStringLiteral("24-series-player"), playing(Pages::seriesPlayer())),
+        clickPlayerButton(QStringLiteral("playerButton_episodes")),
+        picture(QStringLiteral("25-series-player-episodes"), onPage(Pages::seriesPlayer(), QStringLiteral("seriesEpisodeList")),
+                press(Qt::Key_Escape)),
         backToHome(QStringLiteral("home after the series")),
         homeEntry(QStringLiteral("home, then search"), QStringLiteral("quickSearch")),
         {QStringLiteral("search loaded; type the title"), loaded(Pages::search(), "SearchController"),
@@ -211,13 +279,14 @@ RoadScript gallery()
         homeEntry(QStringLiteral("home, then settings"), QStringLiteral("quickSettings")),
         picture(QStringLiteral("27-settings"), loaded(Pages::settings(), "SettingsController"),
                 clickOn(QStringLiteral("deleteWatchHistory"))),
-        picture(QStringLiteral("28-settings-delete-history"), onPage(Pages::settings(), QStringLiteral("deleteCancel")),
+        picture(QStringLiteral("28-settings-delete-history"),
+                onPage(Pages::settings(), QStringLiteral("deleteCancel")),
                 clickOn(QStringLiteral("deleteCancel"))),
         picture(QStringLiteral("29-settings-again"), loaded(Pages::settings(), "SettingsController"),
                 clickOn(QStringLiteral("settingsAbout"))),
         picture(QStringLiteral("30-settings-about"), onPage(Pages::settings()), press(Qt::Key_Escape)),
-        picture(QStringLiteral("31-settings-before-playlists"), loaded(Pages::settings(), "SettingsController"),
-                clickOn(QStringLiteral("changePlaylist"))),
+        picture(QStringLiteral("31-settings-before-playlists"),
+                loaded(Pages::settings(), "SettingsController"), clickOn(QStringLiteral("changePlaylist"))),
         picture(QStringLiteral("32-playlists"), onPage(Pages::usersList(), QStringLiteral("userCard_0"))),
         backToHome(QStringLiteral("home at the end")),
     };

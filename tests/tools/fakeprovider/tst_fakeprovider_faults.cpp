@@ -70,6 +70,7 @@ private slots:
     void grownAnswerIsValidJsonOfTheGivenSize();
     void hugeAnswerWaitsForItsReaderInsteadOfFillingMemory();
     void trickleSendsOneByteEveryInterval();
+    void stallSendsItsFirstBytesThenKeepsTheConnectionOpen();
     void providerImagesPointWhereTold();
 
 private:
@@ -330,6 +331,21 @@ void FakeProviderFaultsTest::trickleSendsOneByteEveryInterval()
     const qint64 received = reply->bytesAvailable();
     QVERIFY(!reply->isFinished());
     QVERIFY2(received >= 4 && received <= 13, qPrintable(QString::number(received)));
+}
+
+void FakeProviderFaultsTest::stallSendsItsFirstBytesThenKeepsTheConnectionOpen()
+{
+    const QByteArray whole = probe(player(kChannels)).body;
+    QVERIFY(whole.size() > 100);
+    m_provider->player().setFault("/player_api.php", faults::stall(100));
+    QNetworkAccessManager manager;
+    const std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(player(kChannels)))));
+    QTRY_COMPARE_WITH_TIMEOUT(reply->bytesAvailable(), qint64(100), 5'000);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(reply->peek(100), whole.left(100));
+    // The server still holds the request: the rest never comes, and the connection is not closed.
+    QVERIFY(!reply->isFinished());
+    QCOMPARE(m_provider->player().inFlight(), 1);
 }
 
 void FakeProviderFaultsTest::providerImagesPointWhereTold()

@@ -3,6 +3,8 @@
 #include "FakeProvider.h"
 #include "HttpProbe.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +54,7 @@ private slots:
     void streamServesTheClipItNames_data();
     void streamServesTheClipItNames();
     void hlsPlaylistLeadsToItsSegments();
+    void endlessLiveChannelStartsAgainWithoutEnding();
     void byteRangesAreHonoured_data();
     void byteRangesAreHonoured();
     void streamsCheckCredentialsAndIds_data();
@@ -111,6 +114,27 @@ void FakeProviderMediaTest::streamServesTheClipItNames()
     if (layout.size() == 2) // languages only matter where there is a choice
         found.replaceInStrings(QRegularExpression(QStringLiteral(":.*$")), QString());
     QCOMPARE(found, layout);
+}
+
+void FakeProviderMediaTest::endlessLiveChannelStartsAgainWithoutEnding()
+{
+    FakeProviderOptions options;
+    options.accounts = {FakeAccount::active(QStringLiteral("alice"), QStringLiteral("s 3/cret"))};
+    options.endlessLive = true;
+    FakeProvider endless(options);
+    QVERIFY2(endless.start(), qPrintable(endless.error()));
+    const QByteArray clip = probe(stream(QStringLiteral("/live/alice/s%203%2Fcret/101.ts"))).body;
+    QVERIFY(!clip.isEmpty());
+
+    QNetworkAccessManager manager;
+    const std::unique_ptr<QNetworkReply> reply(manager.get(
+        QNetworkRequest(QUrl(endless.playerHost() + QStringLiteral("/live/alice/s%203%2Fcret/101.ts")))));
+    // The whole clip at once, then the clip again from its start, piece by piece.
+    QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() > clip.size() + 188, 10'000);
+    QVERIFY(!reply->isFinished());
+    const QByteArray received = reply->readAll();
+    QCOMPARE(received.left(clip.size()), clip);
+    QCOMPARE(received.mid(clip.size(), 188), clip.left(188));
 }
 
 void FakeProviderMediaTest::hlsPlaylistLeadsToItsSegments()

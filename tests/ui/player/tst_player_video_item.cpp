@@ -25,6 +25,7 @@ class PlayerVideoItemTest : public QObject {
 private slots:
     void initTestCase();
     void showsTheTestPattern();
+    void lettersBoxesInOpaqueBlack();
     void tearsDownSafelyWhilePlaying_data();
     void tearsDownSafelyWhilePlaying();
     void holdsTheWakeLockWhileShown();
@@ -130,6 +131,43 @@ void PlayerVideoItemTest::showsTheTestPattern()
     awaitTask(player.dispose());
     QTRY_COMPARE_WITH_TIMEOUT(window.grabWindow().pixelColor(kWidth / 2, kHeight / 2), QColor(Qt::black),
                               10000);
+}
+
+void PlayerVideoItemTest::lettersBoxesInOpaqueBlack()
+{
+    // The 16:9 picture in a 4:3 item: bands of 60 pixels above and below, which must be black on
+    // screen, not left see-through for whatever lies behind the window.
+    MpvPlayer player(MpvPlayerOptions{QStringLiteral("libmpv"), QStringLiteral("null")});
+    QQuickWindow window;
+    window.setColor(Qt::white);
+    window.resize(kWidth, kWidth * 3 / 4);
+    auto* video = new PlayerVideoItem(window.contentItem());
+    video->setSize(QSizeF(kWidth, kWidth * 3 / 4));
+    video->setPlayer(&player);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    awaitTask(player.open(m_clip, {}));
+    QTRY_VERIFY_WITH_TIMEOUT(video->renderedFrames() > 0, 20000);
+
+    const QList<QPoint> bands{{kWidth / 2, 20}, {20, 20}, {kWidth / 2, kWidth * 3 / 4 - 20}};
+    auto bandFault = [&bands](const QImage& shown) {
+        for (const QPoint& point : bands) {
+            const QColor colour = shown.pixelColor(point);
+            if (colour != QColor(Qt::black))
+                return QStringLiteral("(%1, %2) is %3")
+                    .arg(point.x())
+                    .arg(point.y())
+                    .arg(colour.name(QColor::HexArgb));
+        }
+        return QString();
+    };
+    QString fault;
+    QImage shown;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        barMismatch((shown = window.grabWindow()).copy(0, 60, kWidth, kHeight)).isEmpty() &&
+            (fault = bandFault(shown)).isEmpty(),
+        qPrintable(fault.isEmpty() ? barMismatch(shown.copy(0, 60, kWidth, kHeight)) : fault), 10000);
+    awaitTask(player.dispose());
 }
 
 void PlayerVideoItemTest::tearsDownSafelyWhilePlaying_data()
