@@ -5,8 +5,8 @@
 #include "AwaitTask.h"
 #include "FakePlatform.h"
 #include "FakeProvider.h"
+#include "LivePlayerSession.h"
 #include "PlayerSessionSupport.h"
-#include "core/player/LivePlayerSession.h"
 #include "core/player/MediaEngine.h"
 #include "core/player/StreamLinks.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/player/LivePlayerSession.h"
-#include "core/player/PlayerControls.h"
+#include "LivePlayerSession.h"
+#include "PlayerControls.h"
 #include "core/player/PlayerRequests.h"
 #include "core/services/AppServices.h"
 

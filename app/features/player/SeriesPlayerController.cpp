@@ -2,10 +2,10 @@
 
 #include "PlayerPageEnvironment.h"
 
+#include "PlayerControlTexts.h"
 #include "core/database/AppDatabase.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppStrings.h"
-#include "core/player/PlayerControlTexts.h"
 
 #include <QPointer>
 

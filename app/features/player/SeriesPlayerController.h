@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/player/PlayerControls.h"
+#include "PlayerControls.h"
+#include "SeriesPlayerSession.h"
 #include "core/player/PlayerRequests.h"
-#include "core/player/SeriesPlayerSession.h"
 #include "core/services/AppServices.h"
 
 #include <QObject>

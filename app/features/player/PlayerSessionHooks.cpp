@@ -1,7 +1,7 @@
 #include "PlayerSessionHooks.h"
 
 #include "PlayerControls.h"
-#include "PlayerEngineSettings.h"
+#include "core/player/PlayerEngineSettings.h"
 
 PlayerSessionHooks PlayerSessionHooks::overControls(PlayerControls& controls, std::shared_ptr<Clock> clock)
 {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "LiveStreamPlayback.h"
-#include "MediaPlayer.h"
-#include "OneShot.h"
-#include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
-#include "PlayerRequests.h"
 #include "PlayerSessionHooks.h"
-#include "PlayerTicker.h"
 #include "core/async/Clock.h"
 #include "core/async/RequestGuard.h"
+#include "core/player/LiveStreamPlayback.h"
+#include "core/player/MediaPlayer.h"
+#include "core/player/OneShot.h"
+#include "core/player/PlayerExperienceSettingsService.h"
+#include "core/player/PlayerRequests.h"
+#include "core/player/PlayerTicker.h"
 
 #include <QDateTime>
 #include <QObject>

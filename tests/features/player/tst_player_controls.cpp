@@ -2,7 +2,7 @@
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
 #include "ManualClock.h"
-#include "core/player/PlayerControls.h"
+#include "PlayerControls.h"
 #include "core/player/PlayerExperienceSettingsService.h"
 #include "core/player/PlayerSettingsService.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlayerExperienceSettingsService.h"
 #include "core/async/Clock.h"
+#include "core/player/PlayerExperienceSettingsService.h"
 
 #include <qcoro/qcorotask.h>
 

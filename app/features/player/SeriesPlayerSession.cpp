@@ -1,13 +1,13 @@
 #include "SeriesPlayerSession.h"
 
-#include "PlayerSettingsService.h"
 #include "SeriesEpisodeOrder.h"
-#include "SeriesProgress.h"
-#include "StreamLinks.h"
 #include "VideoTrackLabels.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
 #include "core/platform/PreferencesStore.h"
+#include "core/player/PlayerSettingsService.h"
+#include "core/player/SeriesProgress.h"
+#include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
 #include "core/settings/PreferenceTable.h"
 

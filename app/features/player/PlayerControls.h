@@ -1,15 +1,15 @@
 #pragma once
 
-#include "MediaPlayer.h"
-#include "PlayerAspectMode.h"
 #include "PlayerControlTexts.h"
-#include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
-#include "PlayerSettingsService.h"
 #include "PlayerShortcuts.h"
-#include "PlayerState.h"
-#include "SubtitleAppearance.h"
 #include "core/async/Clock.h"
+#include "core/player/MediaPlayer.h"
+#include "core/player/PlayerAspectMode.h"
+#include "core/player/PlayerExperienceSettingsService.h"
+#include "core/player/PlayerSettingsService.h"
+#include "core/player/PlayerState.h"
+#include "core/player/SubtitleAppearance.h"
 #include "core/session/PlayerGuard.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "AwaitTask.h"
 #include "FakePlatform.h"
+#include "LivePlayerSession.h"
 #include "MpvTestSupport.h"
 #include "PlayerSessionSupport.h"
-#include "core/player/LivePlayerSession.h"
-#include "core/player/SeriesPlayerSession.h"
+#include "SeriesPlayerSession.h"
 #include "core/player/StreamLinks.h"
 
 #include <QtTest>

@@ -1,15 +1,15 @@
 #include "PlayerControls.h"
 
 #include "PlayerControlTexts.h"
-#include "PlayerEngineSettings.h"
-#include "PlayerPlaybackRate.h"
-#include "PlayerState.h"
 #include "SubtitleSheetDraft.h"
 #include "core/async/RequestGuard.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
 #include "core/platform/Platform.h"
 #include "core/platform/WindowManager.h"
+#include "core/player/PlayerEngineSettings.h"
+#include "core/player/PlayerPlaybackRate.h"
+#include "core/player/PlayerState.h"
 #include "core/session/AccountAccess.h"
 
 #include <algorithm>

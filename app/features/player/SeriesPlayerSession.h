@@ -1,13 +1,13 @@
 #pragma once
 
-#include "MediaPlayer.h"
-#include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
-#include "PlayerRequests.h"
 #include "PlayerSessionHooks.h"
-#include "PlayerTicker.h"
 #include "core/async/Clock.h"
 #include "core/async/RequestGuard.h"
+#include "core/player/MediaPlayer.h"
+#include "core/player/PlayerExperienceSettingsService.h"
+#include "core/player/PlayerRequests.h"
+#include "core/player/PlayerTicker.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "AwaitTask.h"
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
+#include "LivePlayerSession.h"
 #include "PlayerSessionSupport.h"
-#include "core/player/LivePlayerSession.h"
 
 #include <QLoggingCategory>
 #include <QtTest>

@@ -1,10 +1,10 @@
 #include "LivePlayerSession.h"
 
 #include "LiveGuideTimes.h"
-#include "PlayerSettingsService.h"
-#include "StreamLinks.h"
 #include "VideoTrackLabels.h"
 #include "core/logging/Logging.h"
+#include "core/player/PlayerSettingsService.h"
+#include "core/player/StreamLinks.h"
 #include "core/session/AccountAccess.h"
 
 using namespace std::chrono_literals;

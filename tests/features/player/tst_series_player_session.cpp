@@ -2,7 +2,7 @@
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
 #include "PlayerSessionSupport.h"
-#include "core/player/SeriesPlayerSession.h"
+#include "SeriesPlayerSession.h"
 
 #include <QLoggingCategory>
 #include <QtTest>
