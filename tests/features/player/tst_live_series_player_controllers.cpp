@@ -57,7 +57,7 @@ private slots:
 
     void liveFilteredErrorsNeverReachTheErrorView()
     {
-        LivePlayerSessionHooks hooks;
+        LivePlayerHooks hooks;
         hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
         LivePlayerController controller(environment(), hooks);
         m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
@@ -78,7 +78,7 @@ private slots:
 
         // The shared keys zap: Down is the next item.
         QVERIFY(controller.controls()->handleKey(Qt::Key_Down, Qt::NoModifier));
-        QCOMPARE(controller.session()->streamId(), QStringLiteral("2"));
+        QCOMPARE(controller.streamId(), QStringLiteral("2"));
         QVERIFY(!controller.controls()->hasError());
         QVERIFY(controller.controls()->isLoading());
         QCOMPARE(controller.controls()->mediaKey(), QStringLiteral("channel:2"));
@@ -104,7 +104,7 @@ private slots:
 
     void liveStreamThatStopsDeliveringEndsInTheErrorViewAfterTenSeconds()
     {
-        LivePlayerSessionHooks hooks;
+        LivePlayerHooks hooks;
         hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
         LivePlayerController controller(environment(), hooks);
         m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
@@ -127,7 +127,7 @@ private slots:
 
     void liveTapThatHidesTheOverlayClosesTheChannelPanel()
     {
-        LivePlayerSessionHooks hooks;
+        LivePlayerHooks hooks;
         hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
         LivePlayerController controller(environment(), hooks);
         m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
@@ -136,18 +136,18 @@ private slots:
         request->channels = {channelRow("1"), channelRow("2")};
         controller.start(request);
         advance(1s);
-        controller.session()->toggleChannelPanel();
-        QVERIFY(controller.session()->showChannelPanel());
+        controller.toggleChannelPanel();
+        QVERIFY(controller.showChannelPanel());
 
         // The auto-hide leaves the panel open: it comes back with the overlay.
         advance(6s);
         QVERIFY(!controller.controls()->showControls());
-        QVERIFY(controller.session()->showChannelPanel());
+        QVERIFY(controller.showChannelPanel());
 
         controller.controls()->showControlsNow();
         controller.controls()->singleTap();
         QVERIFY(!controller.controls()->showControls());
-        QVERIFY(!controller.session()->showChannelPanel());
+        QVERIFY(!controller.showChannelPanel());
     }
 
     void seriesFailureReconnectsOnceThroughTheControls()
@@ -195,7 +195,7 @@ private slots:
 
     void stripButtonsReachTheirActionsByName()
     {
-        LivePlayerSessionHooks liveHooks;
+        LivePlayerHooks liveHooks;
         liveHooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
         LivePlayerController live(environment(), liveHooks);
         auto liveRequest = std::make_shared<LivePlayerRequest>();
@@ -207,7 +207,7 @@ private slots:
         QVERIFY(live.trigger(QStringLiteral("quality")));
         QCOMPARE(liveTracks.last().first().toMap().value("kind").toString(), QStringLiteral("video"));
         QVERIFY(live.trigger(QStringLiteral("channels")));
-        QVERIFY(live.session()->showChannelPanel());
+        QVERIFY(live.showChannelPanel());
         QVERIFY(!live.trigger(QStringLiteral("speed"))); // the live player never changes the rate
         QVERIFY(!live.trigger(QStringLiteral("qualityBadge")));
 

@@ -1,11 +1,12 @@
 #include "AwaitTask.h"
 #include "FakePlatform.h"
-#include "LivePlayerSession.h"
+#include "LivePlayerController.h"
 #include "MpvTestSupport.h"
 #include "PlayerSessionSupport.h"
 #include "SeriesPlayerSession.h"
 #include "core/player/StreamLinks.h"
 
+#include <QPointer>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -47,22 +48,29 @@ private slots:
         request->channel = channelRow("101");
         request->channels = {channelRow("101"), channelRow("102")};
         request->streamType = QStringLiteral("ts");
-        LivePlayerSessionHooks hooks;
-        hooks.streams = m_platform->services->streams;
-        LivePlayerSession session(request, m_player.get(), hooks);
-        session.start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
-        QVERIFY(m_player->state().frameShown);
+        LivePlayerHooks hooks;
+        hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
+        const QPointer<MediaPlayer> engine = m_player.get();
+        LivePlayerController controller(PlayerControlsEnvironment{.player = std::move(m_player),
+                                                                  .clock = Clock::system(),
+                                                                  .access = nullptr,
+                                                                  .ensurePlayback = [] { return true; }},
+                                        hooks);
+        controller.start(request);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing, 20000);
+        QVERIFY(engine->state().frameShown);
 
-        session.playNextChannel();
-        QCOMPARE(session.streamId(), QStringLiteral("102"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !session.isLoading() && m_player->state().playing && m_player->state().mediaOpen, 20000);
-        QVERIFY(!session.hasError());
-        QCOMPARE(session.urlType(), QStringLiteral("ts"));
-        QCOMPARE(session.qualityLabel(), QStringLiteral("426x240"));
-        QCOMPARE(session.fpsLabel(), QStringLiteral("25.0"));
-        session.close();
+        controller.playNextChannel();
+        QCOMPARE(controller.streamId(), QStringLiteral("102"));
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.controls()->isLoading() && engine->state().playing &&
+                                     engine->state().mediaOpen,
+                                 20000);
+        QVERIFY(!controller.controls()->hasError());
+        QCOMPARE(controller.urlType(), QStringLiteral("ts"));
+        QCOMPARE(controller.qualityLabel(), QStringLiteral("426x240"));
+        QCOMPARE(controller.fpsLabel(), QStringLiteral("25.0"));
+        controller.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine, 10000); // disposed and deleted by the controls
     }
 
     void episodeSavesItsProgressAndTheNextStartsFromZero()
