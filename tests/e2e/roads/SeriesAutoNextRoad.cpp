@@ -32,14 +32,13 @@ struct EpisodeSeen {
 
 struct Watch {
     std::vector<EpisodeSeen> episodes;
-    QPointer<MediaPlayer> followed;
+    QPointer<QObject> followed;
 };
 
-// What the series page plays: `episodeId`, `episodeTitle`.
+// What the series page plays: its controller's `episodeId` and `episodeTitle`.
 QObject* episodeOwner(RoadContext& road)
 {
-    QObject* page = pageController(road, Pages::seriesPlayer(), "SeriesPlayerController");
-    return page ? page->property("session").value<QObject*>() : nullptr;
+    return pageController(road, Pages::seriesPlayer(), "SeriesPlayerController");
 }
 
 QString episodeId(const QObject* owner)
@@ -65,21 +64,41 @@ bool seenByUser(QQuickItem* item)
     return true;
 }
 
-// Takes every position the engine reports: the one that ends an episode moves on to the next in the same
-// turn, before a poll could read it.
-void follow(const std::shared_ptr<Watch>& watch, QObject* owner, MediaPlayer* engine)
+// Calls `changed` for a signal known by name only (the page's controller lives in the app library).
+class SignalRelay : public QObject {
+    Q_OBJECT
+
+public:
+    std::function<void()> changed;
+
+public slots:
+    void relay()
+    {
+        if (changed)
+            changed();
+    }
+};
+
+// Takes every position the page reports for its episode: the one that ends an episode moves on to the
+// next in the same turn, before a poll could read it.
+void follow(const std::shared_ptr<Watch>& watch, QObject* owner)
 {
-    if (watch->followed == engine)
+    if (watch->followed == owner)
         return;
-    watch->followed = engine;
-    const QPointer<QObject> page(owner);
-    QObject::connect(engine, &MediaPlayer::positionChanged, engine, [watch, page, engine] {
-        if (!page || watch->episodes.empty() || watch->episodes.back().id != episodeId(page))
+    watch->followed = owner;
+    auto* relay = new SignalRelay;
+    relay->setParent(owner);
+    relay->changed = [watch, owner] {
+        if (watch->episodes.empty() || watch->episodes.back().id != episodeId(owner))
             return;
         EpisodeSeen& seen = watch->episodes.back();
-        seen.furthest = std::max(seen.furthest, engine->state().position);
-        seen.duration = std::max(seen.duration, engine->state().duration);
-    });
+        const auto milliseconds = [owner](const char* name) {
+            return std::chrono::milliseconds(owner->property(name).toLongLong());
+        };
+        seen.furthest = std::max(seen.furthest, milliseconds("episodePosition"));
+        seen.duration = std::max(seen.duration, milliseconds("episodeDuration"));
+    };
+    QObject::connect(owner, SIGNAL(positionChanged()), relay, SLOT(relay()));
 }
 
 // Notes the episode on the screen now.
@@ -89,7 +108,7 @@ void look(RoadContext& road, const std::shared_ptr<Watch>& watch)
     MediaPlayer* engine = pagePlayer(road, Pages::seriesPlayer(), "SeriesPlayerController");
     if (!playing || !engine || episodeId(playing).isEmpty())
         return;
-    follow(watch, playing, engine);
+    follow(watch, playing);
     const int frames = renderedFrames(road);
     const QString id = episodeId(playing);
     const QString episodeTitle = playing->property("episodeTitle").toString();
@@ -173,3 +192,5 @@ RoadScript seriesAutoNext()
 } // namespace
 
 CORVANE_ROAD("series-auto-next", seriesAutoNext);
+
+#include "SeriesAutoNextRoad.moc"

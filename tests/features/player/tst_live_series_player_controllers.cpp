@@ -15,7 +15,7 @@ namespace {
 
 } // namespace
 
-// The live and series pages' controllers: each session over the shared controls, as the pages run them.
+// The live and series pages' controllers over the shared controls, as the pages run them.
 class LiveSeriesPlayerControllersTest : public QObject {
     Q_OBJECT
 
@@ -152,7 +152,7 @@ private slots:
 
     void seriesFailureReconnectsOnceThroughTheControls()
     {
-        SeriesPlayerSessionHooks hooks;
+        SeriesPlayerHooks hooks;
         hooks.markWatched = [](QString) -> QCoro::Task<void> { co_return; };
         SeriesPlayerController controller(environment(), hooks);
         auto request = std::make_shared<SeriesPlayerRequest>();
@@ -177,11 +177,11 @@ private slots:
         QVERIFY(!controller.controls()->reconnecting());
 
         // Whatever hides the controls closes the episode panel.
-        controller.session()->toggleEpisodePanel();
-        QVERIFY(controller.session()->showEpisodePanel());
+        controller.toggleEpisodePanel();
+        QVERIFY(controller.showEpisodePanel());
         advance(6s);
         QVERIFY(!controller.controls()->showControls());
-        QVERIFY(!controller.session()->showEpisodePanel());
+        QVERIFY(!controller.showEpisodePanel());
 
         // Next item key plays episode 12; progress is saved by the controls' 10 s tick under 11's keys.
         m_player->reportPosition(120s);
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(m_platform->preferences->getInt("series_progress_5_11"), std::optional<qint64>(120));
         QVERIFY(controller.controls()->handleKey(Qt::Key_PageDown, Qt::NoModifier));
         advance(1s);
-        QCOMPARE(controller.session()->episodeId(), QStringLiteral("12"));
+        QCOMPARE(controller.episodeId(), QStringLiteral("12"));
         QVERIFY(m_player->openedUrl.endsWith(QLatin1String("/12.mp4")));
     }
 
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(!live.trigger(QStringLiteral("speed"))); // the live player never changes the rate
         QVERIFY(!live.trigger(QStringLiteral("qualityBadge")));
 
-        SeriesPlayerSessionHooks seriesHooks;
+        SeriesPlayerHooks seriesHooks;
         seriesHooks.markWatched = [](QString) -> QCoro::Task<void> { co_return; };
         SeriesPlayerController series(environment(), seriesHooks);
         auto seriesRequest = std::make_shared<SeriesPlayerRequest>();
@@ -224,16 +224,16 @@ private slots:
         QSignalSpy speed(series.controls(), &PlayerControls::playbackSpeedSheetRequested);
         QVERIFY(series.trigger(QStringLiteral("speed")));
         QCOMPARE(speed.size(), 1);
-        const bool autoNext = series.session()->autoPlayNext();
+        const bool autoNext = series.autoPlayNext();
         QVERIFY(series.trigger(QStringLiteral("autoNext")));
-        QCOMPARE(series.session()->autoPlayNext(), !autoNext);
+        QCOMPARE(series.autoPlayNext(), !autoNext);
         QVERIFY(series.trigger(QStringLiteral("episodes")));
-        QVERIFY(series.session()->showEpisodePanel());
+        QVERIFY(series.showEpisodePanel());
     }
 
     void seriesSavesProgressOncePerTenSecondTick()
     {
-        SeriesPlayerSessionHooks hooks;
+        SeriesPlayerHooks hooks;
         hooks.markWatched = [](QString) -> QCoro::Task<void> { co_return; };
         SeriesPlayerController controller(environment(), hooks);
         auto request = std::make_shared<SeriesPlayerRequest>();

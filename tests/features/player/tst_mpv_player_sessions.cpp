@@ -3,7 +3,7 @@
 #include "LivePlayerController.h"
 #include "MpvTestSupport.h"
 #include "PlayerSessionSupport.h"
-#include "SeriesPlayerSession.h"
+#include "SeriesPlayerController.h"
 #include "core/player/StreamLinks.h"
 
 #include <QPointer>
@@ -16,9 +16,24 @@ namespace {
 
 } // namespace
 
-// The live and series sessions on a real engine (null outputs) against the fake provider's streams.
+// The live and series pages' controllers on a real engine (null outputs) against the fake provider's
+// streams.
 class MpvPlayerSessionsTest : public QObject {
     Q_OBJECT
+
+private:
+    // The page's controls over this test's engine player, which they own from here.
+    PlayerControlsEnvironment controlsOverThePlayer()
+    {
+        return PlayerControlsEnvironment{.player = std::move(m_player),
+                                         .clock = Clock::system(),
+                                         .access = nullptr,
+                                         .ensurePlayback = [] { return true; }};
+    }
+    static SeriesPlayerHooks seriesHooks()
+    {
+        return SeriesPlayerHooks{.markWatched = [](QString) -> QCoro::Task<void> { co_return; }};
+    }
 
 private slots:
     void initTestCase()
@@ -87,12 +102,10 @@ private slots:
         PreferencesStore& preferences = *m_platform->preferences;
         awaitTask(preferences.setInt(QStringLiteral("series_progress_301_301011"), 3));
 
-        SeriesPlayerSessionHooks hooks;
-        hooks.streams = m_platform->services->streams;
-        hooks.preferences = m_platform->services->preferences;
-        SeriesPlayerSession session(request, m_player.get(), hooks);
-        session.start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
+        const QPointer<MediaPlayer> engine = m_player.get();
+        SeriesPlayerController session(controlsOverThePlayer(), seriesHooks());
+        session.start(request);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(session.position() >= 1s && session.duration() > 0ms, 10000);
         QVERIFY(session.position() < 3s);
         awaitTask(session.saveProgress());
@@ -103,11 +116,12 @@ private slots:
 
         // Three seconds before the end the next episode starts, from its beginning.
         QTRY_COMPARE_WITH_TIMEOUT(session.episodeId(), second.id, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing && session.position() > 0ms, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing && session.position() > 0ms, 20000);
         QVERIFY2(session.position() < 2500ms, "the automatic next episode must not resume");
         QCOMPARE(preferences.getString(QStringLiteral("series_last_episode_301")),
                  std::optional<QString>("301011"));
         session.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine, 10000); // disposed and deleted by the controls
     }
 
     void lastEpisodeEndsOnScreenWithoutAnErrorOrReopen_data()
@@ -132,25 +146,24 @@ private slots:
         request->episodesBySeason = {{QStringLiteral("1"), {only}}};
         request->initialSeasonKey = QStringLiteral("1");
         request->initialEpisodeId = only.id;
-        SeriesPlayerSessionHooks hooks;
-        hooks.streams = m_platform->services->streams;
-        hooks.preferences = m_platform->services->preferences;
-        SeriesPlayerSession session(request, m_player.get(), hooks);
+        const QPointer<MediaPlayer> engine = m_player.get();
+        SeriesPlayerController session(controlsOverThePlayer(), seriesHooks());
         int opens = 0;
         int errors = 0;
-        connect(m_player.get(), &MediaPlayer::openStarted, &session, [&] { ++opens; });
-        connect(m_player.get(), &MediaPlayer::errorOccurred, &session, [&] { ++errors; });
-        session.start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_player->state().mediaOpen, 20000);
-        QVERIFY(m_player->state().ended);
+        connect(engine, &MediaPlayer::openStarted, &session, [&] { ++opens; });
+        connect(engine, &MediaPlayer::errorOccurred, &session, [&] { ++errors; });
+        session.start(request);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine->state().mediaOpen, 20000);
+        QVERIFY(engine->state().ended);
         // Longer than the reconnect's first delay: an ended episode stays ended.
         QTest::qWait(4000);
         QCOMPARE(errors, 0);
         QCOMPARE(opens, 1);
-        QVERIFY(!session.hasError());
+        QVERIFY(!session.controls()->hasError());
         QCOMPARE(session.episodeId(), only.id);
         session.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine, 10000); // disposed and deleted by the controls
     }
 
 private:
