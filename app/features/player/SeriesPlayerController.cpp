@@ -56,7 +56,7 @@ SeriesPlayerController::SeriesPlayerController(PlayerControlsEnvironment environ
 {
     PlayerControls* controls = m_controls.get();
     // Whatever hides the controls closes the episode panel too.
-    connect(controls, &PlayerControls::changed, this, [this, controls] {
+    connect(controls, &PlayerControls::overlayChanged, this, [this, controls] {
         if (!controls->showControls())
             setShowEpisodePanel(false);
     });
