@@ -5,8 +5,8 @@
 #include "AwaitTask.h"
 #include "FakePlatform.h"
 #include "FakeProvider.h"
+#include "LivePlayerController.h"
 #include "PlayerSessionSupport.h"
-#include "core/player/LivePlayerSession.h"
 #include "core/player/MediaEngine.h"
 #include "core/player/StreamLinks.h"
 
@@ -62,17 +62,22 @@ int main(int argc, char** argv)
         platform.services->accounts, provider.playerHost(), kUser, kPassword);
     platform.services->access = nullptr;
 
-    const std::unique_ptr<MediaPlayer> engine = awaitTask(MediaEngine::instance().createPlayer(
+    std::unique_ptr<MediaPlayer> engine = awaitTask(MediaEngine::instance().createPlayer(
         MediaPlayerOptions{QStringLiteral("null"), QStringLiteral("null")}));
     MediaPlayer& player = *engine;
     auto request = std::make_shared<LivePlayerRequest>();
     request->channel = channelRow("101");
     request->channels = {channelRow("101"), channelRow("102")};
     request->streamType = QStringLiteral("ts");
-    LivePlayerSessionHooks hooks;
-    hooks.streams = platform.services->streams;
-    LivePlayerSession session(request, &player, hooks);
-    session.start();
+    LivePlayerHooks hooks;
+    hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
+    // The page's controller owns the engine from here and disposes of it when it goes.
+    LivePlayerController session(PlayerControlsEnvironment{.player = std::move(engine),
+                                                           .clock = Clock::system(),
+                                                           .access = nullptr,
+                                                           .ensurePlayback = [] { return true; }},
+                                 hooks);
+    session.start(request);
     if (!waitUntil([&] { return player.state().playing; }, 20000)) {
         std::fprintf(stderr, "the first channel did not play\n");
         return 1;
@@ -104,6 +109,5 @@ int main(int argc, char** argv)
                 static_cast<long long>(total), static_cast<long long>(total - kDebounceMs),
                 static_cast<long long>(kDebounceMs));
     session.close();
-    awaitTask(player.dispose());
     return 0;
 }

@@ -6,7 +6,7 @@ import Corvane.Core
 Rectangle {
     id: summary
 
-    property var session: null
+    property var guide: null
 
     objectName: "liveGuideSummary"
     implicitHeight: rows.implicitHeight + 24
@@ -51,18 +51,18 @@ Rectangle {
         spacing: 7
         GuideRow {
             Layout.fillWidth: true
-            visible: summary.session !== null && summary.session.hasNow
+            visible: summary.guide !== null && summary.guide.hasNow
             label: Strings.current._text("now_playing")
-            title: summary.session ? summary.session.nowTitle : ""
-            time: summary.session ? summary.session.nowTime : ""
+            title: summary.guide ? summary.guide.nowTitle : ""
+            time: summary.guide ? summary.guide.nowTime : ""
             highlighted: true
         }
         GuideRow {
             Layout.fillWidth: true
-            visible: summary.session !== null && summary.session.hasNext
+            visible: summary.guide !== null && summary.guide.hasNext
             label: Strings.current._text("up_next")
-            title: summary.session ? summary.session.nextTitle : ""
-            time: summary.session ? summary.session.nextTime : ""
+            title: summary.guide ? summary.guide.nextTitle : ""
+            time: summary.guide ? summary.guide.nextTime : ""
             highlighted: false
         }
     }

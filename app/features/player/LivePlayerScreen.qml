@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
-import Corvane.Player
 import Corvane.Widgets
 import Corvane.Features.Player
 
@@ -12,7 +11,6 @@ ScreenPage {
     id: page
 
     property var request
-    readonly property var session: controller.session
 
     objectName: "livePlayerScreen"
     background: Rectangle { color: "black" }
@@ -44,7 +42,7 @@ ScreenPage {
             Text {
                 Layout.fillWidth: true
                 objectName: "liveChannelName"
-                text: page.session ? page.session.channelName : ""
+                text: controller.channelName
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 24
@@ -53,7 +51,7 @@ ScreenPage {
                 maximumLineCount: 1
             }
             Text {
-                text: page.session ? page.session.clockText : ""
+                text: controller.clockText
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 16
@@ -72,8 +70,8 @@ ScreenPage {
             LiveGuideSummary {
                 Layout.maximumWidth: 720
                 Layout.fillWidth: true
-                visible: page.session !== null && (page.session.hasNow || page.session.hasNext)
-                session: page.session
+                visible: (controller.hasNow || controller.hasNext)
+                guide: controller
             }
 
             RowLayout {
@@ -82,7 +80,7 @@ ScreenPage {
                 PlayerCircleButton {
                     objectName: "livePreviousButton"
                     symbol: "skip-previous"
-                    onClicked: page.session.playPreviousChannel()
+                    onClicked: controller.playPreviousChannel()
                 }
                 PlayerCircleButton {
                     objectName: "playerPlayPauseButton"
@@ -94,7 +92,7 @@ ScreenPage {
                 PlayerCircleButton {
                     objectName: "liveNextButton"
                     symbol: "skip-next"
-                    onClicked: page.session.playNextChannel()
+                    onClicked: controller.playNextChannel()
                 }
                 PlayerVolumeControl {
                     volume: controller.controls.volume
@@ -106,8 +104,8 @@ ScreenPage {
                 }
                 PlayerCircleButton {
                     objectName: "liveFavouriteButton"
-                    symbol: page.session && page.session.isFavourite ? "heart" : "heart-outline"
-                    onClicked: page.session.toggleFavourite()
+                    symbol: controller.isFavourite ? "heart" : "heart-outline"
+                    onClicked: controller.toggleFavourite()
                 }
                 HorizontalScrollArrows {
                     Layout.fillWidth: true
@@ -120,9 +118,9 @@ ScreenPage {
                         model: [
                             { name: "channels", icon: "format-list-bulleted", label: Strings.current._text("channels") },
                             { name: "qualityBadge", badge: true,
-                              label: page.session ? Strings.current.localizedQualityValue(page.session.qualityLabel) : "" },
+                              label: Strings.current.localizedQualityValue(controller.qualityLabel) },
                             { name: "fpsBadge", badge: true,
-                              label: page.session ? Strings.current.fpsValue(page.session.fpsLabel) : "" },
+                              label: Strings.current.fpsValue(controller.fpsLabel) },
                             { name: "audio", icon: "music-note", label: Strings.current._text("audio") },
                             { name: "subtitle", icon: "closed-caption", label: Strings.current._text("subtitle") },
                             { name: "subtitleSettings", icon: "format-size", label: Strings.current._text("subtitle_settings") },
@@ -151,12 +149,12 @@ ScreenPage {
             anchors.topMargin: 92
             anchors.bottomMargin: 110
             width: 360
-            visible: page.session !== null && controller.controls.showControls && page.session.showChannelPanel
-                     && page.session.channelCount > 0
-            title: page.session ? page.session.categoryTitle : ""
+            visible: controller.controls.showControls && controller.showChannelPanel
+                     && controller.channelCount > 0
+            title: controller.categoryTitle
             rows: controller.channelRows
-            selectedIndex: page.session ? page.session.currentIndex : -1
-            onChosen: (index) => page.session.selectChannel(index)
+            selectedIndex: controller.currentIndex
+            onChosen: (index) => controller.selectChannel(index)
         }
     }
 }

@@ -2,11 +2,11 @@
 
 #include "PlayerPageEnvironment.h"
 
+#include "PlayerControlTexts.h"
 #include "core/database/AppDatabase.h"
 #include "core/database/CatalogueDatabases.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
-#include "core/player/PlayerControlTexts.h"
 #include "core/player/PlayerEngineSettings.h"
 #include "core/player/PlayerExperienceSettingsService.h"
 #include "core/player/PlayerSettingsService.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "PlayerControls.h"
 #include "core/async/RequestGuard.h"
-#include "core/player/PlayerControls.h"
 #include "core/player/PlayerRequests.h"
 #include "core/services/AppServices.h"
 

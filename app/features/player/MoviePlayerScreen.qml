@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
-import Corvane.Player
 import Corvane.Widgets
 import Corvane.Features.Player
 

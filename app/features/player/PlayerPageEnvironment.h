@@ -1,7 +1,7 @@
 #pragma once
 
+#include "PlayerControls.h"
 #include "core/player/MediaEngine.h"
-#include "core/player/PlayerControls.h"
 #include "core/services/AppServices.h"
 
 // The controls' environment of a player page in the app: a player of the running media engine, real time

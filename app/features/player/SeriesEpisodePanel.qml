@@ -9,7 +9,7 @@ import Corvane.Widgets
 Rectangle {
     id: panel
 
-    property var session: null
+    property var series: null
 
     radius: 18
     color: Qt.rgba(0, 0, 0, 0.8)
@@ -35,11 +35,11 @@ Rectangle {
                     orientation: ListView.Horizontal
                     spacing: 8
                     clip: true
-                    model: panel.session ? panel.session.seasonKeys : []
+                    model: panel.series ? panel.series.seasonKeys : []
                     delegate: Rectangle {
                         id: chip
                         required property string modelData
-                        readonly property bool current: panel.session && panel.session.currentSeasonKey === modelData
+                        readonly property bool current: panel.series && panel.series.currentSeasonKey === modelData
                         objectName: "seriesSeasonChip_" + modelData
                         height: 42
                         width: chipText.implicitWidth + 28
@@ -54,7 +54,7 @@ Rectangle {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: panel.session.chooseSeason(chip.modelData)
+                            onClicked: panel.series.chooseSeason(chip.modelData)
                         }
                     }
                 }
@@ -66,7 +66,7 @@ Rectangle {
             Layout.fillHeight: true
             spacing: 8
             clip: true
-            model: panel.session ? panel.session.seasonRows(panel.session.currentSeasonKey, panel.session.episodeId) : []
+            model: panel.series ? panel.series.seasonRows(panel.series.currentSeasonKey, panel.series.episodeId) : []
             delegate: Rectangle {
                 id: row
                 required property var modelData
@@ -98,7 +98,7 @@ Rectangle {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: panel.session.chooseEpisode(row.index)
+                    onClicked: panel.series.chooseEpisode(row.index)
                 }
             }
         }

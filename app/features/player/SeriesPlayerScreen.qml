@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
-import Corvane.Player
 import Corvane.Widgets
 import Corvane.Features.Player
 
@@ -12,7 +11,6 @@ ScreenPage {
     id: page
 
     property var request
-    readonly property var session: controller.session
 
     objectName: "seriesPlayerScreen"
     background: Rectangle { color: "black" }
@@ -46,7 +44,7 @@ ScreenPage {
                 spacing: 4
                 Text {
                     Layout.fillWidth: true
-                    text: page.session ? page.session.seriesName : ""
+                    text: controller.seriesName
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 23
@@ -57,7 +55,7 @@ ScreenPage {
                 Text {
                     Layout.fillWidth: true
                     objectName: "seriesEpisodeTitle"
-                    text: page.session ? page.session.episodeTitle : ""
+                    text: controller.episodeTitle
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 14
@@ -78,8 +76,8 @@ ScreenPage {
             PlayerCircleButton {
                 objectName: "seriesPreviousButton"
                 symbol: "skip-previous"
-                opacity: page.session && page.session.hasPreviousEpisode ? 1.0 : 0.38
-                onClicked: if (page.session.hasPreviousEpisode) page.session.playPreviousEpisode()
+                opacity: controller.hasPreviousEpisode ? 1.0 : 0.38
+                onClicked: if (controller.hasPreviousEpisode) controller.playPreviousEpisode()
             }
             PlayerCircleButton {
                 objectName: "playerRewindButton"
@@ -101,8 +99,8 @@ ScreenPage {
             PlayerCircleButton {
                 objectName: "seriesNextButton"
                 symbol: "skip-next"
-                opacity: page.session && page.session.hasNextEpisode ? 1.0 : 0.38
-                onClicked: if (page.session.hasNextEpisode) page.session.playNextEpisode()
+                opacity: controller.hasNextEpisode ? 1.0 : 0.38
+                onClicked: if (controller.hasNextEpisode) controller.playNextEpisode()
             }
             PlayerVolumeControl {
                 volume: controller.controls.volume
@@ -122,8 +120,8 @@ ScreenPage {
                     clip: true
                     model: [
                         { name: "episodes", icon: "format-list-bulleted", label: Strings.current._text("episodes") },
-                        { name: "autoNext", icon: page.session && page.session.autoPlayNext ? "radiobox-marked" : "radiobox-blank",
-                          label: Strings.current._text(page.session && page.session.autoPlayNext ? "auto_next_on"
+                        { name: "autoNext", icon: controller.autoPlayNext ? "radiobox-marked" : "radiobox-blank",
+                          label: Strings.current._text(controller.autoPlayNext ? "auto_next_on"
                                                                                                  : "auto_next_off") },
                         { name: "audio", icon: "music-note", label: Strings.current._text("audio") },
                         { name: "subtitle", icon: "closed-caption", label: Strings.current._text("subtitle") },
@@ -133,9 +131,9 @@ ScreenPage {
                         { name: "aspect", icon: "crop-landscape", label: Strings.current._text("aspect_ratio") },
                         { name: "info", icon: "information-outline", label: Strings.current._text("info") },
                         { name: "qualityBadge", badge: true,
-                          label: page.session ? Strings.current.localizedQualityValue(page.session.qualityLabel) : "" },
+                          label: Strings.current.localizedQualityValue(controller.qualityLabel) },
                         { name: "fpsBadge", badge: true,
-                          label: page.session ? Strings.current.fpsValue(page.session.fpsLabel) : "" }
+                          label: Strings.current.fpsValue(controller.fpsLabel) }
                     ]
                     delegate: PlayerTextButton {
                         required property var modelData
@@ -158,8 +156,8 @@ ScreenPage {
             anchors.rightMargin: 20
             anchors.bottomMargin: 120
             width: 420
-            visible: page.session !== null && controller.controls.showControls && page.session.showEpisodePanel
-            session: page.session
+            visible: controller.controls.showControls && controller.showEpisodePanel
+            series: controller
         }
     }
 }

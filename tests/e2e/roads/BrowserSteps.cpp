@@ -1,7 +1,7 @@
 #include "BrowserSteps.h"
 
 #include "core/navigation/Pages.h"
-#include "core/player/PlayerControls.h"
+#include "core/player/MediaPlayer.h"
 
 namespace {
 
@@ -31,10 +31,11 @@ QObject* loadedPage(RoadContext& road, const QUrl& page, const char* className)
     return controller && road.settled() && !controller->property("loading").toBool() ? controller : nullptr;
 }
 
-PlayerControls* playerControls(RoadContext& road, const QUrl& page, const char* controllerClass)
+MediaPlayer* pagePlayer(RoadContext& road, const QUrl& page, const char* controllerClass)
 {
-    QObject* player = pageController(road, page, controllerClass);
-    return player ? player->property("controls").value<PlayerControls*>() : nullptr;
+    QObject* controller = pageController(road, page, controllerClass);
+    QObject* controls = controller ? controller->property("controls").value<QObject*>() : nullptr;
+    return controls ? controls->property("player").value<MediaPlayer*>() : nullptr;
 }
 
 bool shown(QQuickItem* item)

@@ -4,14 +4,14 @@
 // top and the steps from the home page to a provider category's first title.
 #include "Road.h"
 
-class PlayerControls;
+class MediaPlayer;
 
 // The object of that class when `page` is on top (its controller), else null.
 QObject* pageController(RoadContext& road, const QUrl& page, const char* className);
 // The controller of the page on top once the page stands still and has loaded, else null.
 QObject* loadedPage(RoadContext& road, const QUrl& page, const char* className);
-// The shared controls of the player page on top, else null.
-PlayerControls* playerControls(RoadContext& road, const QUrl& page, const char* controllerClass);
+// The engine player of the player page on top (its controls' `player`), else null.
+MediaPlayer* pagePlayer(RoadContext& road, const QUrl& page, const char* controllerClass);
 bool shown(QQuickItem* item);
 
 // The browsers, by the name of their home entry: "movies" or "series".

@@ -3,7 +3,7 @@
 // position instead of playing through the start again; Escape leaves it.
 #include "BrowserSteps.h"
 #include "core/navigation/Pages.h"
-#include "core/player/PlayerControls.h"
+#include "core/player/MediaPlayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,9 +25,9 @@ QObject* details(RoadContext& road)
     return pageController(road, Pages::movieDetails(), "MovieDetailsController");
 }
 
-PlayerControls* controls(RoadContext& road)
+MediaPlayer* player(RoadContext& road)
 {
-    return playerControls(road, Pages::moviePlayer(), "MoviePlayerController");
+    return pagePlayer(road, Pages::moviePlayer(), "MoviePlayerController");
 }
 
 RoadScript movieResume()
@@ -56,21 +56,20 @@ RoadScript movieResume()
          }},
         {QStringLiteral("the player shows the movie from the saved position"),
          [resume](RoadContext& road) {
-             PlayerControls* player = controls(road);
-             if (!player || !player->player() || !player->player()->state().frameShown)
+             MediaPlayer* engine = player(road);
+             if (!engine || !engine->state().frameShown)
                  return false;
+             const std::chrono::milliseconds position = engine->state().position;
              const std::chrono::milliseconds saved = std::chrono::seconds(resume->savedSeconds);
              // Within a second of it: the saved value drops the fraction and the seek lands on a key frame.
-             if (player->position() >= saved - 1s)
+             if (position >= saved - 1s)
                  return true;
-             resume->passedBefore = std::max(resume->passedBefore, player->position());
+             resume->passedBefore = std::max(resume->passedBefore, position);
              return false;
          },
          [resume](RoadContext& road) {
-             PlayerControls* player = controls(road);
-             std::printf("resumed at %s (%lld ms) after passing %lld ms\n",
-                         qPrintable(player->positionText()),
-                         static_cast<long long>(player->position().count()),
+             std::printf("resumed at %lld ms after passing %lld ms\n",
+                         static_cast<long long>(player(road)->state().position.count()),
                          static_cast<long long>(resume->passedBefore.count()));
              // Starting over would have played through the middle of the saved span.
              if (resume->passedBefore >= std::chrono::seconds(resume->savedSeconds) / 2)

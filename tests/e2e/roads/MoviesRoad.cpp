@@ -4,7 +4,7 @@
 // the saved progress back.
 #include "BrowserSteps.h"
 #include "core/navigation/Pages.h"
-#include "core/player/PlayerControls.h"
+#include "core/player/MediaPlayer.h"
 
 #include <algorithm>
 
@@ -14,9 +14,11 @@ namespace {
 
 const QString kKind = QStringLiteral("movies");
 
-PlayerControls* controls(RoadContext& road)
+// What the engine of the movie player reports, when that page is on top.
+const MediaPlayerState* playing(RoadContext& road)
 {
-    return playerControls(road, Pages::moviePlayer(), "MoviePlayerController");
+    MediaPlayer* player = pagePlayer(road, Pages::moviePlayer(), "MoviePlayerController");
+    return player ? &player->state() : nullptr;
 }
 
 RoadScript movies()
@@ -49,20 +51,19 @@ RoadScript movies()
          [](RoadContext& road) { road.click(road.item(QStringLiteral("detailsPlay"))); }},
         {QStringLiteral("a frame of the movie shown"),
          [](RoadContext& road) {
-             PlayerControls* player = controls(road);
-             return player && player->player() && player->player()->state().frameShown &&
-                    player->isPlaying() && player->position() >= 1s;
+             const MediaPlayerState* state = playing(road);
+             return state && state->frameShown && state->playing && state->position >= 1s;
          },
          [](RoadContext& road) { road.key(Qt::Key_Space); }},
         {QStringLiteral("paused by Space"),
-         [](RoadContext& road) { return controls(road) && !controls(road)->isPlaying(); },
+         [](RoadContext& road) { return playing(road) && !playing(road)->playing; },
          [](RoadContext& road) { road.key(Qt::Key_Right); }},
         {QStringLiteral("ten seconds on by Right"),
-         [](RoadContext& road) { return controls(road) && controls(road)->position() >= 10s; },
+         [](RoadContext& road) { return playing(road) && playing(road)->position >= 10s; },
          [](RoadContext& road) { road.key(Qt::Key_Space); }},
         {QStringLiteral("playing again by Space"),
          [](RoadContext& road) {
-             return controls(road) && controls(road)->isPlaying() && controls(road)->position() >= 12s;
+             return playing(road) && playing(road)->playing && playing(road)->position >= 12s;
          },
          [](RoadContext& road) { road.key(Qt::Key_Escape); }},
         {QStringLiteral("details again after Escape, with the saved progress read back"),

@@ -3,8 +3,7 @@
 // default), draws its frames and shows its title; Escape returns to the details page.
 #include "BrowserSteps.h"
 #include "core/navigation/Pages.h"
-#include "core/player/PlayerControls.h"
-#include "core/player/SeriesPlayerSession.h"
+#include "core/player/MediaPlayer.h"
 
 #include <QPointer>
 
@@ -33,13 +32,18 @@ struct EpisodeSeen {
 
 struct Watch {
     std::vector<EpisodeSeen> episodes;
-    QPointer<SeriesPlayerSession> followed;
+    QPointer<QObject> followed;
 };
 
-SeriesPlayerSession* session(RoadContext& road)
+// What the series page plays: its controller's `episodeId` and `episodeTitle`.
+QObject* episodeOwner(RoadContext& road)
 {
-    QObject* player = pageController(road, Pages::seriesPlayer(), "SeriesPlayerController");
-    return player ? player->property("session").value<SeriesPlayerSession*>() : nullptr;
+    return pageController(road, Pages::seriesPlayer(), "SeriesPlayerController");
+}
+
+QString episodeId(const QObject* owner)
+{
+    return owner->property("episodeId").toString();
 }
 
 int renderedFrames(RoadContext& road)
@@ -60,43 +64,65 @@ bool seenByUser(QQuickItem* item)
     return true;
 }
 
-// Takes every position the session reports: the one that ends an episode moves on to the next in the same
-// turn, before a poll could read it.
-void follow(const std::shared_ptr<Watch>& watch, SeriesPlayerSession* playing)
+// Calls `changed` for a signal known by name only (the page's controller lives in the app library).
+class SignalRelay : public QObject {
+    Q_OBJECT
+
+public:
+    std::function<void()> changed;
+
+public slots:
+    void relay()
+    {
+        if (changed)
+            changed();
+    }
+};
+
+// Takes every position the page reports for its episode: the one that ends an episode moves on to the
+// next in the same turn, before a poll could read it.
+void follow(const std::shared_ptr<Watch>& watch, QObject* owner)
 {
-    if (watch->followed == playing)
+    if (watch->followed == owner)
         return;
-    watch->followed = playing;
-    QObject::connect(playing, &SeriesPlayerSession::positionChanged, playing, [watch, playing] {
-        if (watch->episodes.empty() || watch->episodes.back().id != playing->episodeId())
+    watch->followed = owner;
+    auto* relay = new SignalRelay;
+    relay->setParent(owner);
+    relay->changed = [watch, owner] {
+        if (watch->episodes.empty() || watch->episodes.back().id != episodeId(owner))
             return;
         EpisodeSeen& seen = watch->episodes.back();
-        seen.furthest = std::max(seen.furthest, playing->position());
-        seen.duration = std::max(seen.duration, playing->duration());
-    });
+        const auto milliseconds = [owner](const char* name) {
+            return std::chrono::milliseconds(owner->property(name).toLongLong());
+        };
+        seen.furthest = std::max(seen.furthest, milliseconds("episodePosition"));
+        seen.duration = std::max(seen.duration, milliseconds("episodeDuration"));
+    };
+    QObject::connect(owner, SIGNAL(positionChanged()), relay, SLOT(relay()));
 }
 
 // Notes the episode on the screen now.
 void look(RoadContext& road, const std::shared_ptr<Watch>& watch)
 {
-    SeriesPlayerSession* playing = session(road);
-    PlayerControls* controls = playerControls(road, Pages::seriesPlayer(), "SeriesPlayerController");
-    if (!playing || !controls || playing->episodeId().isEmpty())
+    QObject* playing = episodeOwner(road);
+    MediaPlayer* engine = pagePlayer(road, Pages::seriesPlayer(), "SeriesPlayerController");
+    if (!playing || !engine || episodeId(playing).isEmpty())
         return;
     follow(watch, playing);
     const int frames = renderedFrames(road);
-    if (watch->episodes.empty() || watch->episodes.back().id != playing->episodeId()) {
+    const QString id = episodeId(playing);
+    const QString episodeTitle = playing->property("episodeTitle").toString();
+    if (watch->episodes.empty() || watch->episodes.back().id != id) {
         if (!watch->episodes.empty()) {
             const EpisodeSeen& left = watch->episodes.back();
             std::printf("left at %lld of %lld ms\n", static_cast<long long>(left.furthest.count()),
                         static_cast<long long>(left.duration.count()));
         }
-        watch->episodes.push_back({playing->episodeId(), playing->episodeTitle(), frames});
-        std::printf("episode %s: %s\n", qPrintable(playing->episodeId()),
-                    qPrintable(playing->episodeTitle()));
+        watch->episodes.push_back({id, episodeTitle, frames});
+        std::printf("episode %s: %s\n", qPrintable(id), qPrintable(episodeTitle));
     }
     EpisodeSeen& seen = watch->episodes.back();
-    if (controls->player() && controls->player()->state().frameShown)
+    if (engine->state().frameShown)
         seen.framesDrawn = frames - seen.framesAtStart;
     QQuickItem* title = road.item(QStringLiteral("seriesEpisodeTitle"));
     if (seenByUser(title) && title->property("text").toString() == seen.title)
@@ -166,3 +192,5 @@ RoadScript seriesAutoNext()
 } // namespace
 
 CORVANE_ROAD("series-auto-next", seriesAutoNext);
+
+#include "SeriesAutoNextRoad.moc"

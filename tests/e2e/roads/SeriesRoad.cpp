@@ -3,7 +3,7 @@
 // page then offers Continue Watching.
 #include "BrowserSteps.h"
 #include "core/navigation/Pages.h"
-#include "core/player/PlayerControls.h"
+#include "core/player/MediaPlayer.h"
 
 using namespace std::chrono_literals;
 
@@ -16,9 +16,9 @@ QObject* details(RoadContext& road)
     return pageController(road, Pages::seriesDetails(), "SeriesDetailsController");
 }
 
-PlayerControls* controls(RoadContext& road)
+MediaPlayer* player(RoadContext& road)
 {
-    return playerControls(road, Pages::seriesPlayer(), "SeriesPlayerController");
+    return pagePlayer(road, Pages::seriesPlayer(), "SeriesPlayerController");
 }
 
 RoadScript series()
@@ -34,9 +34,9 @@ RoadScript series()
          [](RoadContext& road) { road.click(road.item(QStringLiteral("episodeItem0"))); }},
         {QStringLiteral("a frame shown by the series player"),
          [](RoadContext& road) {
-             PlayerControls* player = controls(road);
-             return player && road.settled() && player->player() && player->player()->state().frameShown &&
-                    player->isPlaying() && player->position() >= 3s;
+             MediaPlayer* engine = player(road);
+             return engine && road.settled() && engine->state().frameShown && engine->state().playing &&
+                    engine->state().position >= 3s;
          },
          [](RoadContext& road) { road.key(Qt::Key_Escape); }},
         {QStringLiteral("series details again, with Continue Watching"),

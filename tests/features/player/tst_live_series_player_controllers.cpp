@@ -15,7 +15,7 @@ namespace {
 
 } // namespace
 
-// The live and series pages' controllers: each session over the shared controls, as the pages run them.
+// The live and series pages' controllers over the shared controls, as the pages run them.
 class LiveSeriesPlayerControllersTest : public QObject {
     Q_OBJECT
 
@@ -57,7 +57,7 @@ private slots:
 
     void liveFilteredErrorsNeverReachTheErrorView()
     {
-        LivePlayerSessionHooks hooks;
+        LivePlayerHooks hooks;
         hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
         LivePlayerController controller(environment(), hooks);
         m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
@@ -78,7 +78,7 @@ private slots:
 
         // The shared keys zap: Down is the next item.
         QVERIFY(controller.controls()->handleKey(Qt::Key_Down, Qt::NoModifier));
-        QCOMPARE(controller.session()->streamId(), QStringLiteral("2"));
+        QCOMPARE(controller.streamId(), QStringLiteral("2"));
         QVERIFY(!controller.controls()->hasError());
         QVERIFY(controller.controls()->isLoading());
         QCOMPARE(controller.controls()->mediaKey(), QStringLiteral("channel:2"));
@@ -104,7 +104,7 @@ private slots:
 
     void liveStreamThatStopsDeliveringEndsInTheErrorViewAfterTenSeconds()
     {
-        LivePlayerSessionHooks hooks;
+        LivePlayerHooks hooks;
         hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
         LivePlayerController controller(environment(), hooks);
         m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
@@ -127,7 +127,7 @@ private slots:
 
     void liveTapThatHidesTheOverlayClosesTheChannelPanel()
     {
-        LivePlayerSessionHooks hooks;
+        LivePlayerHooks hooks;
         hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
         LivePlayerController controller(environment(), hooks);
         m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
@@ -136,23 +136,23 @@ private slots:
         request->channels = {channelRow("1"), channelRow("2")};
         controller.start(request);
         advance(1s);
-        controller.session()->toggleChannelPanel();
-        QVERIFY(controller.session()->showChannelPanel());
+        controller.toggleChannelPanel();
+        QVERIFY(controller.showChannelPanel());
 
         // The auto-hide leaves the panel open: it comes back with the overlay.
         advance(6s);
         QVERIFY(!controller.controls()->showControls());
-        QVERIFY(controller.session()->showChannelPanel());
+        QVERIFY(controller.showChannelPanel());
 
         controller.controls()->showControlsNow();
         controller.controls()->singleTap();
         QVERIFY(!controller.controls()->showControls());
-        QVERIFY(!controller.session()->showChannelPanel());
+        QVERIFY(!controller.showChannelPanel());
     }
 
     void seriesFailureReconnectsOnceThroughTheControls()
     {
-        SeriesPlayerSessionHooks hooks;
+        SeriesPlayerHooks hooks;
         hooks.markWatched = [](QString) -> QCoro::Task<void> { co_return; };
         SeriesPlayerController controller(environment(), hooks);
         auto request = std::make_shared<SeriesPlayerRequest>();
@@ -177,11 +177,11 @@ private slots:
         QVERIFY(!controller.controls()->reconnecting());
 
         // Whatever hides the controls closes the episode panel.
-        controller.session()->toggleEpisodePanel();
-        QVERIFY(controller.session()->showEpisodePanel());
+        controller.toggleEpisodePanel();
+        QVERIFY(controller.showEpisodePanel());
         advance(6s);
         QVERIFY(!controller.controls()->showControls());
-        QVERIFY(!controller.session()->showEpisodePanel());
+        QVERIFY(!controller.showEpisodePanel());
 
         // Next item key plays episode 12; progress is saved by the controls' 10 s tick under 11's keys.
         m_player->reportPosition(120s);
@@ -189,13 +189,13 @@ private slots:
         QCOMPARE(m_platform->preferences->getInt("series_progress_5_11"), std::optional<qint64>(120));
         QVERIFY(controller.controls()->handleKey(Qt::Key_PageDown, Qt::NoModifier));
         advance(1s);
-        QCOMPARE(controller.session()->episodeId(), QStringLiteral("12"));
+        QCOMPARE(controller.episodeId(), QStringLiteral("12"));
         QVERIFY(m_player->openedUrl.endsWith(QLatin1String("/12.mp4")));
     }
 
     void stripButtonsReachTheirActionsByName()
     {
-        LivePlayerSessionHooks liveHooks;
+        LivePlayerHooks liveHooks;
         liveHooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
         LivePlayerController live(environment(), liveHooks);
         auto liveRequest = std::make_shared<LivePlayerRequest>();
@@ -207,11 +207,11 @@ private slots:
         QVERIFY(live.trigger(QStringLiteral("quality")));
         QCOMPARE(liveTracks.last().first().toMap().value("kind").toString(), QStringLiteral("video"));
         QVERIFY(live.trigger(QStringLiteral("channels")));
-        QVERIFY(live.session()->showChannelPanel());
+        QVERIFY(live.showChannelPanel());
         QVERIFY(!live.trigger(QStringLiteral("speed"))); // the live player never changes the rate
         QVERIFY(!live.trigger(QStringLiteral("qualityBadge")));
 
-        SeriesPlayerSessionHooks seriesHooks;
+        SeriesPlayerHooks seriesHooks;
         seriesHooks.markWatched = [](QString) -> QCoro::Task<void> { co_return; };
         SeriesPlayerController series(environment(), seriesHooks);
         auto seriesRequest = std::make_shared<SeriesPlayerRequest>();
@@ -224,16 +224,16 @@ private slots:
         QSignalSpy speed(series.controls(), &PlayerControls::playbackSpeedSheetRequested);
         QVERIFY(series.trigger(QStringLiteral("speed")));
         QCOMPARE(speed.size(), 1);
-        const bool autoNext = series.session()->autoPlayNext();
+        const bool autoNext = series.autoPlayNext();
         QVERIFY(series.trigger(QStringLiteral("autoNext")));
-        QCOMPARE(series.session()->autoPlayNext(), !autoNext);
+        QCOMPARE(series.autoPlayNext(), !autoNext);
         QVERIFY(series.trigger(QStringLiteral("episodes")));
-        QVERIFY(series.session()->showEpisodePanel());
+        QVERIFY(series.showEpisodePanel());
     }
 
     void seriesSavesProgressOncePerTenSecondTick()
     {
-        SeriesPlayerSessionHooks hooks;
+        SeriesPlayerHooks hooks;
         hooks.markWatched = [](QString) -> QCoro::Task<void> { co_return; };
         SeriesPlayerController controller(environment(), hooks);
         auto request = std::make_shared<SeriesPlayerRequest>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayerRequests.h"
+#include "core/player/PlayerRequests.h"
 
 #include <QList>
 #include <QString>

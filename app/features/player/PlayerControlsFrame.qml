@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
-import Corvane.Player
+import Corvane.Features.Player
 
 // The body every player screen shares, over its `controls` (PlayerControls): the video, the spinner, the
 // error view, the reconnect badge, the fading control overlay (the screen's `topRow`, the progress bar

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SubtitleAppearance.h"
+#include "core/player/SubtitleAppearance.h"
 
 #include <QObject>
 #include <QVariantList>

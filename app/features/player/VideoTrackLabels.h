@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaPlayer.h"
+#include "core/player/MediaPlayer.h"
 
 #include <QString>
 

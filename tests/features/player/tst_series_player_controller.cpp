@@ -1,10 +1,12 @@
 #include "AwaitTask.h"
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
+#include "PlayerFormats.h"
 #include "PlayerSessionSupport.h"
-#include "core/player/SeriesPlayerSession.h"
+#include "SeriesPlayerController.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -32,14 +34,18 @@ QString seriesUrl(const QString& id, const QString& extension = "mkv")
 
 } // namespace
 
-class SeriesPlayerSessionTest : public QObject {
+// The series page's controller over a fake engine in virtual time: the playing order, resume, the
+// progress keys, automatic next, reconnects and the closing save.
+class SeriesPlayerControllerTest : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<SessionClock> m_clock;
-    std::unique_ptr<FakeMediaPlayer> m_player;
-    std::unique_ptr<SeriesPlayerSession> m_session;
+    // Made in init so a test can script it first; the controller's controls own it from `make`.
+    std::unique_ptr<FakeMediaPlayer> m_engine;
+    QPointer<FakeMediaPlayer> m_player;
+    std::unique_ptr<SeriesPlayerController> m_controller;
     bool m_allowed = true;
     QStringList m_watched;
     QStringList m_writes; // keys in the order written
@@ -55,17 +61,20 @@ private:
         request->initialEpisodeId = id;
         request->host = QStringLiteral("http://provider.test");
         request->startFromProgress = resume;
-        SeriesPlayerSessionHooks hooks;
-        hooks.clock = m_clock->clock;
-        hooks.streams = m_platform->services->streams;
-        hooks.preferences = m_platform->services->preferences;
-        hooks.ensurePlayback = [this] { return m_allowed; };
+        SeriesPlayerHooks hooks;
         hooks.markWatched = [this](QString seriesId) -> QCoro::Task<void> {
             m_watched.append(seriesId);
             co_return;
         };
-        m_session = std::make_unique<SeriesPlayerSession>(request, m_player.get(), hooks);
+        m_controller = std::make_unique<SeriesPlayerController>(
+            PlayerControlsEnvironment{.player = std::move(m_engine),
+                                      .clock = m_clock->clock,
+                                      .access = nullptr,
+                                      .ensurePlayback = [this] { return m_allowed; }},
+            hooks);
+        m_controller->adopt(request);
     }
+    PlayerControls* controls() const { return m_controller->controls(); }
     // Playing with a known duration as soon as it opens.
     void playsAtOnce(std::chrono::milliseconds duration = 1200s)
     {
@@ -89,11 +98,12 @@ private:
         awaitTask(m_platform->preferences->setInt(key, value));
     }
 
-    // The page's order: the session ends its requests, then the owner disposes of the engine.
+    // The page's closing order: the episode's requests end, then the controls save and dispose of the
+    // engine.
     void closeAndDispose()
     {
-        m_session->close();
-        awaitTask(m_player->dispose());
+        m_controller->close();
+        settle();
     }
 
 private slots:
@@ -103,7 +113,8 @@ private slots:
         m_platform->services->streams = std::make_shared<FakeStreamLinks>(m_platform->services->accounts);
         m_platform->services->access = nullptr;
         m_clock = std::make_unique<SessionClock>();
-        m_player = std::make_unique<FakeMediaPlayer>();
+        m_engine = std::make_unique<FakeMediaPlayer>();
+        m_player = m_engine.get();
         m_allowed = true;
         m_watched.clear();
         m_writes.clear();
@@ -112,9 +123,10 @@ private slots:
     }
     void cleanup()
     {
-        m_session.reset();
+        m_controller.reset();
         settle();
-        m_player.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_engine.reset();
         m_platform.reset();
     }
 
@@ -122,40 +134,40 @@ private slots:
     {
         playsAtOnce();
         make("1", "12");
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
         QCOMPARE(m_player->openedUrl, seriesUrl("12", "mp4")); // an empty extension is mp4
         QCOMPARE(m_platform->preferences->getString("series_last_episode_77/a"), QStringLiteral("12"));
         QCOMPARE(m_platform->preferences->getString("series_last_season_77/a"), QStringLiteral("1"));
         QCOMPARE(m_watched, QStringList{kSeries});
-        QVERIFY(!m_session->hasError());
+        QVERIFY(!controls()->hasError());
     }
 
     void initialIdInAnotherSeasonMovesThePanel()
     {
         make("2", "11");
-        QCOMPARE(m_session->episodeId(), QStringLiteral("11"));
-        QCOMPARE(m_session->currentSeasonKey(), QStringLiteral("1"));
+        QCOMPARE(m_controller->episodeId(), QStringLiteral("11"));
+        QCOMPARE(m_controller->currentSeasonKey(), QStringLiteral("1"));
     }
 
     void seriesWithoutEpisodesShowsTheErrorAtOnce()
     {
         make("1", "5", false, {});
-        QCOMPARE(m_session->episodeTitle(), QStringLiteral("Episode"));
-        m_session->start();
+        QCOMPARE(m_controller->episodeTitle(), QStringLiteral("Episode"));
+        m_controller->play();
         m_clock->advance(1s);
-        QVERIFY(m_session->hasError());
+        QVERIFY(controls()->hasError());
         QCOMPARE(m_player->count("open"), 0);
-        QVERIFY(!m_session->hasNextEpisode());
-        QVERIFY(!m_session->hasPreviousEpisode());
-        QVERIFY(!m_session->reconnectSchedule()); // no automatic attempt for a missing episode
+        QVERIFY(!m_controller->hasNextEpisode());
+        QVERIFY(!m_controller->hasPreviousEpisode());
+        QVERIFY(!controls()->reconnectSchedule()); // no automatic attempt for a missing episode
     }
 
     void saveRuleAndKeyOrder()
     {
         playsAtOnce();
         make("1", "11");
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
         m_player->reportPosition(95500ms);
         m_writes.clear();
@@ -175,17 +187,17 @@ private slots:
         setStored("series_progress_77/a_11", 300);
         playsAtOnce(280s);
         make("1", "11", true);
-        m_session->start();
+        m_controller->play();
         m_clock->advance(2s);
         QCOMPARE(seeks(), (QStringList{"272000", "272000"})); // beyond the end: 8 s before it
-        QCOMPARE(m_session->position(), 272000ms);
+        QCOMPARE(m_controller->position(), 272000ms);
     }
 
     void resumeWithoutSavedValueStartsAtZero()
     {
         playsAtOnce();
         make("1", "11", true);
-        m_session->start();
+        m_controller->play();
         m_clock->advance(10s);
         QVERIFY(seeks().isEmpty());
     }
@@ -195,13 +207,13 @@ private slots:
         setStored("series_progress_77/a_12", 500);
         playsAtOnce(600s);
         make("1", "11");
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
         m_player->reportPosition(590s);
         m_player->reportPosition(597s);
         m_player->reportPosition(598s); // detected once
         m_clock->advance(1s);
-        QCOMPARE(m_session->episodeId(), QStringLiteral("12"));
+        QCOMPARE(m_controller->episodeId(), QStringLiteral("12"));
         QCOMPARE(m_player->count("open"), 2);
         m_clock->advance(10s);
         QVERIFY(seeks().isEmpty()); // from the beginning despite a saved position
@@ -221,12 +233,12 @@ private slots:
         awaitTask(m_platform->preferences->setBool("series_auto_play_next", autoNext));
         playsAtOnce(600s);
         make("1", id);
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
-        QCOMPARE(m_session->autoPlayNext(), autoNext);
+        QCOMPARE(m_controller->autoPlayNext(), autoNext);
         m_player->reportPosition(599s);
         m_clock->advance(2s);
-        QCOMPARE(m_session->episodeId(), id);
+        QCOMPARE(m_controller->episodeId(), id);
         QCOMPARE(m_player->count("open"), 1);
     }
 
@@ -234,26 +246,26 @@ private slots:
     {
         playsAtOnce(600s);
         make("1", "11");
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
         m_player->onOpen = nullptr;
-        m_session->retryEpisode();      // a new request whose media has not opened yet
+        controls()->retry();            // a new request whose media has not opened yet
         m_player->reportPosition(599s); // the old media's last report
         m_clock->advance(50ms);
-        QCOMPARE(m_session->episodeId(), QStringLiteral("11"));
+        QCOMPARE(m_controller->episodeId(), QStringLiteral("11"));
     }
 
     void overlappingChoicesPlayOnlyTheLast()
     {
         playsAtOnce();
         make("1", "11");
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
-        m_session->chooseSeason("2");
-        m_session->chooseEpisode(0); // 21
-        m_session->chooseEpisode(1); // 22/x
+        m_controller->chooseSeason("2");
+        m_controller->chooseEpisode(0); // 21
+        m_controller->chooseEpisode(1); // 22/x
         m_clock->advance(2s);
-        QCOMPARE(m_session->episodeId(), QStringLiteral("22/x"));
+        QCOMPARE(m_controller->episodeId(), QStringLiteral("22/x"));
         QCOMPARE(m_player->openedUrl, seriesUrl("22/x"));
         QVERIFY(!m_player->calls.contains(FakeMediaPlayer::Call{"open", {seriesUrl("21")}}));
     }
@@ -262,13 +274,13 @@ private slots:
     {
         playsAtOnce();
         make("1", "11");
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
         m_player->reportPosition(100s);
         m_allowed = false; // the next episode's open is refused
-        m_session->playNextEpisode();
+        m_controller->playNextEpisode();
         m_clock->advance(1s);
-        QCOMPARE(m_session->episodeId(), QStringLiteral("12"));
+        QCOMPARE(m_controller->episodeId(), QStringLiteral("12"));
         QCOMPARE(stored("series_progress_77/a_11"), qint64(100)); // left episode saved under its own keys
         m_player->reportPosition(130s);                           // the old media still plays meanwhile
         m_clock->advance(20s);                                    // progress ticks
@@ -282,27 +294,30 @@ private slots:
     {
         m_player->failOpen = true;
         make("1", "11");
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
-        QVERIFY(m_session->hasError());
-        QCOMPARE(m_session->reconnectSchedule()->attempt, 1);
-        QCOMPARE(m_session->reconnectText(), QString::fromUtf8("Reconnecting 1/5 \u00b7 2s"));
+        QVERIFY(controls()->hasError());
+        QCOMPARE(controls()->reconnectSchedule()->attempt, 1);
+        QCOMPARE(PlayerFormats().reconnectBadgeText(
+                     QStringLiteral("Reconnecting"), controls()->reconnectAttempt(),
+                     controls()->reconnectMaxAttempts(), controls()->reconnectDelayMs()),
+                 QString::fromUtf8("Reconnecting 1/5 \u00b7 2s"));
         m_player->failOpen = true;
         m_clock->advance(2500ms); // the first automatic attempt fails too
-        QCOMPARE(m_session->reconnectSchedule()->attempt, 2);
-        QCOMPARE(m_session->reconnectSchedule()->delay, std::chrono::milliseconds(4s));
+        QCOMPARE(controls()->reconnectSchedule()->attempt, 2);
+        QCOMPARE(controls()->reconnectSchedule()->delay, std::chrono::milliseconds(4s));
         m_player->failOpen = true;
-        m_session->retryEpisode();
+        controls()->retry();
         m_clock->advance(1s);
-        QVERIFY(m_session->hasError());
-        QCOMPARE(m_session->reconnectSchedule()->attempt, 1); // Retry starts counting again
+        QVERIFY(controls()->hasError());
+        QCOMPARE(controls()->reconnectSchedule()->attempt, 1); // Retry starts counting again
     }
 
     void exitSavesBeforeClosing()
     {
         playsAtOnce();
         make("1", "11");
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
         m_player->reportPosition(42s);
         closeAndDispose();
@@ -315,12 +330,12 @@ private slots:
     {
         make("1", "11");
         m_platform->preferences->holdWrites();
-        m_session->toggleAutoPlayNext();
+        m_controller->toggleAutoPlayNext();
         settle();
-        QVERIFY(m_session->autoPlayNext());
+        QVERIFY(m_controller->autoPlayNext());
         m_platform->preferences->releaseWrites();
         settle();
-        QVERIFY(!m_session->autoPlayNext());
+        QVERIFY(!m_controller->autoPlayNext());
         QCOMPARE(m_platform->preferences->getBool("series_auto_play_next"), std::optional<bool>(false));
     }
 
@@ -332,7 +347,7 @@ private slots:
         make("1", "11", true);
         {
             const CapturedLog log;
-            m_session->start();
+            m_controller->play();
             m_clock->advance(2s);
             m_player->reportError(QStringLiteral("broken"));
             m_clock->advance(3s);
@@ -346,5 +361,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SeriesPlayerSessionTest)
-#include "tst_series_player_session.moc"
+QTEST_GUILESS_MAIN(SeriesPlayerControllerTest)
+#include "tst_series_player_controller.moc"

@@ -1,6 +1,6 @@
 import QtQuick
 import Corvane.Core
-import Corvane.Player
+import Corvane.Features.Player
 
 // The five rates; the row equal to the current rate has a filled mark. Tapping a row closes the sheet
 // with that rate.

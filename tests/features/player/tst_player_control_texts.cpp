@@ -1,6 +1,6 @@
+#include "PlayerControlTexts.h"
+#include "SubtitleSheetDraft.h"
 #include "core/player/MpvViewProperties.h"
-#include "core/player/PlayerControlTexts.h"
-#include "core/player/SubtitleSheetDraft.h"
 
 #include <QtTest>
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Corvane.Core
 import Corvane.Player
+import Corvane.Features.Player
 
 // The picture of a player's controls: the engine's video in the aspect mode's fit and the subtitle
 // style, on black. The video item keeps the display awake while shown and pauses playback when the

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "MediaPlayer.h"
-#include "PlayerAspectMode.h"
 #include "PlayerControlTexts.h"
-#include "PlayerExperienceSettingsService.h"
 #include "PlayerReconnectController.h"
-#include "PlayerSettingsService.h"
 #include "PlayerShortcuts.h"
-#include "PlayerState.h"
-#include "SubtitleAppearance.h"
 #include "core/async/Clock.h"
+#include "core/player/MediaPlayer.h"
+#include "core/player/PlayerAspectMode.h"
+#include "core/player/PlayerExperienceSettingsService.h"
+#include "core/player/PlayerSettingsService.h"
+#include "core/player/PlayerState.h"
+#include "core/player/SubtitleAppearance.h"
 #include "core/session/PlayerGuard.h"
 
 #include <QObject>
@@ -92,34 +92,34 @@ class PlayerControls : public QObject {
     Q_PROPERTY(bool seeking READ seeking CONSTANT)
     Q_PROPERTY(bool itemNavigation READ itemNavigation CONSTANT)
     Q_PROPERTY(bool playbackSpeed READ playbackSpeed CONSTANT)
-    Q_PROPERTY(bool showControls READ showControls NOTIFY changed)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    Q_PROPERTY(double volume READ volume NOTIFY changed)
-    Q_PROPERTY(double lastAudibleVolume READ lastAudibleVolume NOTIFY changed)
-    Q_PROPERTY(QString volumeIcon READ volumeIcon NOTIFY changed) // "off", "low", "high"
-    Q_PROPERTY(QString volumeTooltip READ volumeTooltip NOTIFY changed)
-    Q_PROPERTY(qint64 position READ positionMs NOTIFY changed)
-    Q_PROPERTY(qint64 duration READ durationMs NOTIFY changed)
-    Q_PROPERTY(double progressFraction READ progressFraction NOTIFY changed)
-    Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
-    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
-    Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
-    Q_PROPERTY(int reconnectAttempt READ reconnectAttempt NOTIFY changed)
-    Q_PROPERTY(int reconnectMaxAttempts READ reconnectMaxAttempts NOTIFY changed)
-    Q_PROPERTY(int reconnectDelayMs READ reconnectDelayMs NOTIFY changed)
-    Q_PROPERTY(int seekFeedbackSerial READ seekFeedbackSerial NOTIFY changed)
-    Q_PROPERTY(int seekFeedbackSeconds READ seekFeedbackSeconds NOTIFY changed) // 0: no mark shown
-    Q_PROPERTY(double playbackRate READ playbackRate NOTIFY changed)
-    Q_PROPERTY(QString playbackRateText READ playbackRateText NOTIFY changed) // "1.25×"
-    Q_PROPERTY(QString aspectMode READ aspectModeName NOTIFY changed)
-    Q_PROPERTY(VideoFit::Fit videoFit READ videoFit NOTIFY changed)
-    Q_PROPERTY(double videoAspectRatio READ videoAspectRatio NOTIFY changed) // 0: the picture's own
-    Q_PROPERTY(SubtitleViewConfiguration subtitleStyle READ subtitleStyle NOTIFY changed)
+    Q_PROPERTY(bool showControls READ showControls NOTIFY overlayChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playbackChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY playbackChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY playbackChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY playbackChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(double lastAudibleVolume READ lastAudibleVolume NOTIFY volumeChanged)
+    Q_PROPERTY(QString volumeIcon READ volumeIcon NOTIFY volumeChanged) // "off", "low", "high"
+    Q_PROPERTY(QString volumeTooltip READ volumeTooltip NOTIFY volumeChanged)
+    Q_PROPERTY(qint64 position READ positionMs NOTIFY positionChanged)
+    Q_PROPERTY(qint64 duration READ durationMs NOTIFY positionChanged)
+    Q_PROPERTY(double progressFraction READ progressFraction NOTIFY positionChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY positionChanged)
+    Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY reconnectChanged)
+    Q_PROPERTY(int reconnectAttempt READ reconnectAttempt NOTIFY reconnectChanged)
+    Q_PROPERTY(int reconnectMaxAttempts READ reconnectMaxAttempts NOTIFY reconnectChanged)
+    Q_PROPERTY(int reconnectDelayMs READ reconnectDelayMs NOTIFY reconnectChanged)
+    Q_PROPERTY(int seekFeedbackSerial READ seekFeedbackSerial NOTIFY overlayChanged)
+    Q_PROPERTY(int seekFeedbackSeconds READ seekFeedbackSeconds NOTIFY overlayChanged) // 0: no mark shown
+    Q_PROPERTY(double playbackRate READ playbackRate NOTIFY rateChanged)
+    Q_PROPERTY(QString playbackRateText READ playbackRateText NOTIFY rateChanged) // "1.25×"
+    Q_PROPERTY(QString aspectMode READ aspectModeName NOTIFY pictureChanged)
+    Q_PROPERTY(VideoFit::Fit videoFit READ videoFit NOTIFY pictureChanged)
+    Q_PROPERTY(double videoAspectRatio READ videoAspectRatio NOTIFY pictureChanged) // 0: the picture's own
+    Q_PROPERTY(SubtitleViewConfiguration subtitleStyle READ subtitleStyle NOTIFY subtitlesChanged)
     // fontSize, colorValue, backgroundOpacity, delayMilliseconds: what the subtitle sheet starts from.
-    Q_PROPERTY(QVariantMap subtitleSettings READ subtitleSettingsMap NOTIFY changed)
+    Q_PROPERTY(QVariantMap subtitleSettings READ subtitleSettingsMap NOTIFY subtitlesChanged)
 
 public:
     PlayerControls(PlayerControlsVariant variant, PlayerControlsEnvironment environment,
@@ -249,7 +249,15 @@ public:
     void applySubtitleSettings(std::optional<SubtitleAppearanceSettings> settings);
 
 signals:
-    void changed();
+    // Grouped by what changes together, so a position tick re-evaluates only what shows the position.
+    void overlayChanged();   // showControls, the seek mark
+    void playbackChanged();  // playing, loading, the error view
+    void reconnectChanged(); // the reconnect badge
+    void positionChanged();  // position, duration and their texts
+    void volumeChanged();
+    void rateChanged();
+    void pictureChanged(); // aspect mode and fit
+    void subtitlesChanged();
     // Sheets the view opens. Tracks: {kind, title, emptyText, alwaysShowScrollBar,
     // rows: [{id, label, current}]}, `current` on the track the engine has chosen.
     void trackSheetRequested(const QVariantMap& sheet);
@@ -277,7 +285,7 @@ private:
     void onEngineError();
     void onPlaying(bool playing);
     void onEnded(bool ended);
-    void setFlag(bool& field, bool value);
+    void setFlag(bool& field, bool value, void (PlayerControls::*signal)());
 
     PlayerControlsVariant m_variant;
     std::unique_ptr<MediaPlayer> m_player;

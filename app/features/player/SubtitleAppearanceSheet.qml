@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Corvane.Core
-import Corvane.Player
 import Corvane.Widgets
+import Corvane.Features.Player
 
 // Edits a copy of the subtitle look: the preview follows every move; Cancel (or dismissing) gives none,
 // Confirm gives the copy.

@@ -34,7 +34,7 @@ class PlayerInfoSheetTest : public QObject {
 private slots:
     void initTestCase()
     {
-        // Uses the engine library, which holds the module Corvane.Player, so the linker keeps it.
+        // The sheet lives in the player feature's module; the engine library must stay linked for its types.
         QVERIFY(PlayerVideoItem::staticMetaObject.className());
     }
 
@@ -44,7 +44,7 @@ private slots:
         QmlTestScene scene;
         QQuickItem* root = scene.load(R"(
 import QtQuick
-import Corvane.Player
+import Corvane.Features.Player
 
 Item {
     id: root

@@ -3,9 +3,9 @@
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
 #include "ManualClock.h"
+#include "PlayerControls.h"
 #include "PlayerVideoItem.h"
 #include "QmlTestScene.h"
-#include "core/player/PlayerControls.h"
 
 #include <QQmlProperty>
 
@@ -69,7 +69,7 @@ void PlayerOverlaysTest::seekMarkComesBackForEverySeek_data()
 void PlayerOverlaysTest::seekMarkComesBackForEverySeek()
 {
     QFETCH(bool, serialFirst);
-    QQuickItem* root = m_scene->load("import QtQuick\nimport Corvane.Player\n"
+    QQuickItem* root = m_scene->load("import QtQuick\nimport Corvane.Features.Player\n"
                                      "Item { width: 800; height: 600\n"
                                      " PlayerSeekFeedbackOverlay { objectName: \"mark\" }\n}\n");
     QVERIFY(root);
@@ -104,7 +104,7 @@ void PlayerOverlaysTest::pointerOverTheControlsKeepsThemAndAClickActs()
                                   .ensurePlayback = [] { return true; }});
     m_controls->start();
     QQuickItem* root =
-        m_scene->load("import QtQuick\nimport QtQuick.Controls\nimport Corvane.Player\n"
+        m_scene->load("import QtQuick\nimport QtQuick.Controls\nimport Corvane.Features.Player\n"
                       "PlayerControlsFrame {\n id: frame\n width: 800; height: 600\n property int clicks: 0\n"
                       " bottomRow: Component { Button { objectName: \"probe\"; text: \"Probe\"; "
                       "hoverEnabled: true; onClicked: frame.clicks++ } }\n"

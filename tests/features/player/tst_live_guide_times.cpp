@@ -1,4 +1,4 @@
-#include "core/player/LiveGuideTimes.h"
+#include "LiveGuideTimes.h"
 
 #include <QtTest>
 

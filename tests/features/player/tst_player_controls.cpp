@@ -2,7 +2,7 @@
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
 #include "ManualClock.h"
-#include "core/player/PlayerControls.h"
+#include "PlayerControls.h"
 #include "core/player/PlayerExperienceSettingsService.h"
 #include "core/player/PlayerSettingsService.h"
 
@@ -45,6 +45,8 @@ private slots:
     void closingStopsEverythingAndStartsOneLastSave();
     void fullScreenKeyFlipsTheWindowAndEscapeLeavesItAsItIs();
     void liveVariantNeitherSeeksNorReconnects();
+    void engineReportsNotifyOnlyWhatTheyChange_data();
+    void engineReportsNotifyOnlyWhatTheyChange();
 
 private:
     PlayerControls& make(PlayerControlsVariant variant = PlayerControlsVariant::movie());
@@ -517,6 +519,52 @@ void PlayerControlsTest::liveVariantNeitherSeeksNorReconnects()
     m_clock->advance(60s);
     QCOMPARE(m_reopens, 0);
     QCOMPARE(m_saves, 0); // no progress tick on a live channel
+}
+
+void PlayerControlsTest::engineReportsNotifyOnlyWhatTheyChange_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QStringList>("notified");
+    const QStringList position{"position", "duration", "progressFraction", "positionText", "durationText"};
+    QTest::newRow("a position tick") << "position" << position;
+    QTest::newRow("the duration") << "duration" << position;
+    QTest::newRow("buffering") << "buffering"
+                               << QStringList{"isPlaying", "isLoading", "hasError", "errorText"};
+}
+
+// A view binds each property through its notify signal: a position tick many times a second must not
+// re-evaluate the overlay, badges, sheets' inputs or volume.
+void PlayerControlsTest::engineReportsNotifyOnlyWhatTheyChange()
+{
+    QFETCH(QString, report);
+    QFETCH(QStringList, notified);
+    PlayerControls& controls = make();
+    m_player->reportDuration(100s);
+    m_player->reportPosition(1s);
+    m_player->reportBuffering(true);
+    m_player->reportBuffering(false);
+    QCoreApplication::processEvents();
+    const QMetaObject* meta = controls.metaObject();
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.hasNotifySignal())
+            spies.emplace_back(QString::fromLatin1(property.name()),
+                               std::make_unique<QSignalSpy>(&controls, property.notifySignal()));
+    }
+    if (report == QLatin1String("position"))
+        m_player->reportPosition(2s);
+    else if (report == QLatin1String("duration"))
+        m_player->reportDuration(120s);
+    else
+        m_player->reportBuffering(true); // the stream waits for data
+    QCoreApplication::processEvents();
+    QStringList fired;
+    for (const auto& [name, spy] : spies) {
+        if (!spy->isEmpty())
+            fired.append(name);
+    }
+    QCOMPARE(fired, notified);
 }
 
 QTEST_GUILESS_MAIN(PlayerControlsTest)

@@ -1,4 +1,4 @@
-#include "core/player/PlayerShortcuts.h"
+#include "PlayerShortcuts.h"
 
 #include <QtTest>
 

@@ -1,10 +1,11 @@
 #include "AwaitTask.h"
 #include "FakeMediaPlayer.h"
 #include "FakePlatform.h"
+#include "LivePlayerController.h"
 #include "PlayerSessionSupport.h"
-#include "core/player/LivePlayerSession.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -46,20 +47,23 @@ struct FakeGuide {
 
 } // namespace
 
-class LivePlayerSessionTest : public QObject {
+// The live page's controller over a fake engine in virtual time: zapping, the open chain, the error
+// filters, the health rule, the guide and the favourite.
+class LivePlayerControllerTest : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<SessionClock> m_clock;
-    std::unique_ptr<FakeMediaPlayer> m_player;
-    std::unique_ptr<LivePlayerSession> m_session;
+    // Made in init so a test can script it first; the controller's controls own it from `make`.
+    std::unique_ptr<FakeMediaPlayer> m_engine;
+    QPointer<FakeMediaPlayer> m_player;
+    std::unique_ptr<LivePlayerController> m_controller;
     FakeGuide m_guide;
     bool m_allowed = true;
 
     void make(int startAt = 0, QList<Channel> channels = fourChannels(), bool withGuide = false,
-              QHash<QString, QList<EpgProgram>> guide = {}, int initialIndex = 0,
-              LivePlayerSessionHooks hooks = {})
+              QHash<QString, QList<EpgProgram>> guide = {}, int initialIndex = 0, LivePlayerHooks hooks = {})
     {
         auto request = std::make_shared<LivePlayerRequest>();
         request->channel =
@@ -71,13 +75,16 @@ private:
         request->guide = guide;
         if (withGuide)
             request->guideLoader = m_guide.loader();
-        hooks.clock = m_clock->clock;
-        hooks.streams = m_platform->services->streams;
-        hooks.preferences = m_platform->services->preferences;
         hooks.wallClock = [clock = m_clock.get()] { return clock->wall(); };
-        hooks.ensurePlayback = [this] { return m_allowed; };
-        m_session = std::make_unique<LivePlayerSession>(request, m_player.get(), hooks);
+        m_controller = std::make_unique<LivePlayerController>(
+            PlayerControlsEnvironment{.player = std::move(m_engine),
+                                      .clock = m_clock->clock,
+                                      .access = nullptr,
+                                      .ensurePlayback = [this] { return m_allowed; }},
+            hooks);
+        m_controller->adopt(request);
     }
+    PlayerControls* controls() const { return m_controller->controls(); }
     void playsAtOnce()
     {
         m_player->onOpen = [](FakeMediaPlayer& player) { player.reportPlaying(true); };
@@ -92,11 +99,11 @@ private:
         return urls;
     }
 
-    // The page's order: the session ends its requests, then the owner disposes of the engine.
+    // The page's closing order: the channel's requests end, then the controls dispose of the engine.
     void closeAndDispose()
     {
-        m_session->close();
-        awaitTask(m_player->dispose());
+        m_controller->close();
+        settle();
     }
 
 private slots:
@@ -106,15 +113,17 @@ private slots:
         m_platform->services->streams = std::make_shared<FakeStreamLinks>(m_platform->services->accounts);
         m_platform->services->access = nullptr;
         m_clock = std::make_unique<SessionClock>();
-        m_player = std::make_unique<FakeMediaPlayer>();
+        m_engine = std::make_unique<FakeMediaPlayer>();
+        m_player = m_engine.get();
         m_guide = FakeGuide();
         m_allowed = true;
     }
     void cleanup()
     {
-        m_session.reset();
+        m_controller.reset();
         settle();
-        m_player.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_engine.reset();
         m_platform.reset();
     }
 
@@ -122,22 +131,22 @@ private slots:
     {
         playsAtOnce();
         make();
-        m_session->start();
+        m_controller->play();
         m_clock->advance(450ms);
         QCOMPARE(openedUrls(), QStringList{liveUrl("1")});
-        QVERIFY(!m_session->hasError());
+        QVERIFY(!controls()->hasError());
     }
 
     void threeQuickNextPressesOpenOnlyTheThird()
     {
         playsAtOnce();
         make();
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
         for (int press = 0; press < 3; ++press) {
-            m_session->playNextChannel();
-            QCOMPARE(m_session->streamId(), QString::number(press + 2)); // the name follows each press
-            QVERIFY(m_session->isLoading());
+            m_controller->playNextChannel();
+            QCOMPARE(m_controller->streamId(), QString::number(press + 2)); // the name follows each press
+            QVERIFY(controls()->isLoading());
             m_clock->advance(300ms);
         }
         m_clock->advance(2s);
@@ -149,13 +158,13 @@ private slots:
         playsAtOnce();
         make(0, {channelRow("1"), channelRow("2"), channelRow("3"), channelRow("4"), channelRow("5"),
                  channelRow("6")});
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
         for (int repeat = 0; repeat < 8; ++repeat) { // key repeats every 30 ms, wrapping round the list
-            m_session->playNextChannel();
+            m_controller->playNextChannel();
             m_clock->advance(30ms);
         }
-        QCOMPARE(m_session->currentIndex(), 2);
+        QCOMPARE(m_controller->currentIndex(), 2);
         m_clock->advance(2s);
         QCOMPARE(openedUrls(), (QStringList{liveUrl("1"), liveUrl("3")}));
     }
@@ -179,49 +188,49 @@ private slots:
         QFETCH(bool, next);
         QFETCH(int, target);
         make(startAt, fourChannels(), false, {}, initialIndex);
-        next ? m_session->playNextChannel() : m_session->playPreviousChannel();
-        QCOMPARE(m_session->currentIndex(), target);
+        next ? m_controller->playNextChannel() : m_controller->playPreviousChannel();
+        QCOMPARE(m_controller->currentIndex(), target);
     }
 
     void emptyListStillPlaysButNeverSwitches()
     {
         playsAtOnce();
         make(-1, {});
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
-        m_session->playNextChannel();
-        m_session->playPreviousChannel();
+        m_controller->playNextChannel();
+        m_controller->playPreviousChannel();
         m_clock->advance(2s);
         QCOMPARE(openedUrls(), QStringList{liveUrl("99")});
-        QCOMPARE(m_session->streamId(), QStringLiteral("99"));
+        QCOMPARE(m_controller->streamId(), QStringLiteral("99"));
     }
 
     void retryOpensWithoutTheSwitchWait()
     {
         m_player->onOpen = [](FakeMediaPlayer& player) { player.reportError(QStringLiteral("refused")); };
         make();
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
-        QVERIFY(m_session->hasError());
+        QVERIFY(controls()->hasError());
         QCOMPARE(m_player->count("open"), 1);
         playsAtOnce();
-        m_session->retryChannel();
+        controls()->retry();
         m_clock->advance(10ms);
-        QVERIFY(!m_session->hasError()); // the error view goes as the open starts
-        QVERIFY(m_session->isLoading());
+        QVERIFY(!controls()->hasError()); // the error view goes as the open starts
+        QVERIFY(controls()->isLoading());
         m_clock->advance(400ms); // the open's own 400 ms settle, no 500 ms debounce
         QCOMPARE(m_player->count("open"), 2);
-        QVERIFY(!m_session->hasError());
+        QVERIFY(!controls()->hasError());
     }
 
     void closingDuringAnOpenShowsNoErrorAndDisposesLast()
     {
         make();
-        m_session->start();
+        m_controller->play();
         m_clock->advance(200ms); // inside the open's settle
         closeAndDispose();
         m_clock->advance(15s);
-        QVERIFY(!m_session->hasError());
+        QVERIFY(!controls()->hasError());
         QCOMPARE(m_player->count("open"), 0);
         QCOMPARE(m_player->calls.last().name, QStringLiteral("dispose"));
     }
@@ -229,13 +238,13 @@ private slots:
     void closingWhileStreamStartsNeverErrors()
     {
         make();
-        m_session->start();
+        m_controller->play();
         m_clock->advance(450ms); // opened, waiting for a picture
         QCOMPARE(m_player->count("open"), 1);
         closeAndDispose();
         m_player->reportError(QStringLiteral("late"));
         m_clock->advance(15s);
-        QVERIFY(!m_session->hasError());
+        QVERIFY(!controls()->hasError());
         QCOMPARE(m_player->calls.last().name, QStringLiteral("dispose"));
     }
 
@@ -243,18 +252,18 @@ private slots:
     {
         m_allowed = false;
         make();
-        m_session->start();
+        m_controller->play();
         m_clock->advance(2s);
         QCOMPARE(m_player->calls.size(), 0);
-        QVERIFY(m_session->isLoading()); // the spinner stays
-        QVERIFY(!m_session->hasError());
+        QVERIFY(controls()->isLoading()); // the spinner stays
+        QVERIFY(!controls()->hasError());
     }
 
     void errorFilters()
     {
         playsAtOnce();
         make();
-        m_session->start();
+        m_controller->play();
         m_clock->advance(450ms);
         QCOMPARE(m_player->count("open"), 1);
         const int stopsAfterOpen = m_player->count("stop");
@@ -262,12 +271,12 @@ private slots:
         m_clock->advance(650ms); // 700 ms after the open
         m_player->reportError(QStringLiteral("within the window"));
         settle();
-        QVERIFY(!m_session->hasError());
+        QVERIFY(!controls()->hasError());
 
         m_clock->advance(100ms);
         m_player->reportError(QStringLiteral("counts"));
         settle();
-        QVERIFY(m_session->hasError());
+        QVERIFY(controls()->hasError());
         QCOMPARE(m_player->count("stop"), stopsAfterOpen + 1);
 
         m_player->reportError(QStringLiteral("same request again"));
@@ -275,23 +284,23 @@ private slots:
         QCOMPARE(m_player->count("stop"), stopsAfterOpen + 1);
 
         // After a switch errors count again.
-        m_session->playNextChannel();
-        QVERIFY(!m_session->hasError());
+        m_controller->playNextChannel();
+        QVERIFY(!controls()->hasError());
         m_player->reportError(QStringLiteral("while the switch opens"));
         settle();
-        QVERIFY(!m_session->hasError());
+        QVERIFY(!controls()->hasError());
         m_clock->advance(2s);
         m_player->reportError(QStringLiteral("after the switch"));
         settle();
-        QVERIFY(m_session->hasError());
+        QVERIFY(controls()->hasError());
     }
 
     void healthRuleNeedsEightSteadySeconds()
     {
         playsAtOnce();
         make();
-        QSignalSpy healthy(m_session.get(), &LivePlayerSession::playbackHealthy);
-        m_session->start();
+        QSignalSpy healthy(m_controller.get(), &LivePlayerController::playbackHealthy);
+        m_controller->play();
         m_clock->advance(450ms);
         m_clock->advance(7900ms);
         QCOMPARE(healthy.count(), 0);
@@ -312,20 +321,20 @@ private slots:
         m_guide.lists.insert("1", {programme("One", 0, 30)});
         m_guide.lists.insert("2", {});
         make(0, fourChannels(), true);
-        m_session->start();
+        m_controller->play();
         settle();
         QCOMPARE(m_guide.asked, QStringList{"1"}); // the first channel at once
-        QCOMPARE(m_session->nowTitle(), QStringLiteral("One"));
+        QCOMPARE(m_controller->nowTitle(), QStringLiteral("One"));
 
-        m_session->playNextChannel();
+        m_controller->playNextChannel();
         m_clock->advance(400ms);
         QCOMPARE(m_guide.asked, QStringList{"1"}); // waits 450 ms on a channel reached by switching
         m_clock->advance(100ms);
         QCOMPARE(m_guide.asked, (QStringList{"1", "2"}));
 
-        m_session->playPreviousChannel();
-        m_session->playNextChannel(); // an empty answer is cached too
-        m_session->playPreviousChannel();
+        m_controller->playPreviousChannel();
+        m_controller->playNextChannel(); // an empty answer is cached too
+        m_controller->playPreviousChannel();
         m_clock->advance(2s);
         QCOMPARE(m_guide.asked, (QStringList{"1", "2"}));
     }
@@ -333,10 +342,10 @@ private slots:
     void emptyGuideEntryIsNeverRequested()
     {
         make(0, fourChannels(), true, {{"1", {}}});
-        m_session->start();
+        m_controller->play();
         m_clock->advance(1s);
         QVERIFY(m_guide.asked.isEmpty());
-        QVERIFY(!m_session->hasNow());
+        QVERIFY(!m_controller->hasNow());
     }
 
     void lateGuideAnswerIsDroppedAndAskedAgain()
@@ -344,41 +353,41 @@ private slots:
         m_guide.held.insert("2", OneShot<bool>());
         m_guide.lists.insert("2", {programme("Two", 0, 30)});
         make(0, fourChannels(), true, {{"1", {}}, {"3", {}}});
-        m_session->start();
-        m_session->playNextChannel();
+        m_controller->play();
+        m_controller->playNextChannel();
         m_clock->advance(500ms);
         QCOMPARE(m_guide.asked, QStringList{"2"});
-        m_session->playNextChannel(); // away before the answer
+        m_controller->playNextChannel(); // away before the answer
         m_guide.held.value("2").complete(true);
         m_clock->advance(1s);
-        QVERIFY(!m_session->hasNow());
+        QVERIFY(!m_controller->hasNow());
 
         m_guide.held.remove("2");
-        m_session->playPreviousChannel();
+        m_controller->playPreviousChannel();
         m_clock->advance(500ms);
         QCOMPARE(m_guide.asked, (QStringList{"2", "2"}));
-        QCOMPARE(m_session->nowTitle(), QStringLiteral("Two"));
+        QCOMPARE(m_controller->nowTitle(), QStringLiteral("Two"));
     }
 
     void nowAndNextMoveWithTheMinuteClock()
     {
         make(0, fourChannels(), false, {{"1", {programme("Ending", -30, 1), programme("Coming", 1, 30)}}});
-        QCOMPARE(m_session->nowTitle(), QStringLiteral("Ending"));
-        QCOMPARE(m_session->nextTitle(), QStringLiteral("Coming"));
-        QCOMPARE(m_session->clockText(), QStringLiteral("8:00 PM"));
+        QCOMPARE(m_controller->nowTitle(), QStringLiteral("Ending"));
+        QCOMPARE(m_controller->nextTitle(), QStringLiteral("Coming"));
+        QCOMPARE(m_controller->clockText(), QStringLiteral("8:00 PM"));
         m_clock->advance(59s);
-        QCOMPARE(m_session->nowTitle(), QStringLiteral("Ending")); // the clock moves per minute only
+        QCOMPARE(m_controller->nowTitle(), QStringLiteral("Ending")); // the clock moves per minute only
         m_clock->advance(1s);
-        QCOMPARE(m_session->nowTitle(), QStringLiteral("Coming")); // starts exactly at the clock: current
-        QVERIFY(!m_session->hasNext());
-        QCOMPARE(m_session->clockText(), QStringLiteral("8:01 PM"));
+        QCOMPARE(m_controller->nowTitle(), QStringLiteral("Coming")); // starts exactly at the clock: current
+        QVERIFY(!m_controller->hasNext());
+        QCOMPARE(m_controller->clockText(), QStringLiteral("8:01 PM"));
     }
 
     void favouriteChangesOnlyAfterTheWrite()
     {
         OneShot<bool> written;
         bool failWrite = false;
-        LivePlayerSessionHooks hooks;
+        LivePlayerHooks hooks;
         hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
         hooks.writeFavourite = [&written, &failWrite](QString, bool) -> QCoro::Task<void> {
             co_await written;
@@ -386,25 +395,25 @@ private slots:
                 throw std::runtime_error("disk full");
         };
         make(0, fourChannels(), false, {}, 0, hooks);
-        m_session->toggleFavourite();
+        m_controller->toggleFavourite();
         settle();
-        QVERIFY(!m_session->isFavourite());
+        QVERIFY(!m_controller->isFavourite());
         written.complete(true);
         settle();
-        QVERIFY(m_session->isFavourite());
+        QVERIFY(m_controller->isFavourite());
 
         written = OneShot<bool>();
         failWrite = true;
-        m_session->toggleFavourite();
+        m_controller->toggleFavourite();
         written.complete(true);
         settle();
-        QVERIFY(m_session->isFavourite()); // a failed write keeps the heart
+        QVERIFY(m_controller->isFavourite()); // a failed write keeps the heart
     }
 
     void onlyTheNewestSwitchAppliesItsFavourite()
     {
         QHash<QString, OneShot<bool>> reads;
-        LivePlayerSessionHooks hooks;
+        LivePlayerHooks hooks;
         hooks.readFavourite = [&reads](QString id) -> QCoro::Task<bool> {
             const OneShot<bool> answer = reads.value(id);
             co_return co_await answer;
@@ -413,12 +422,12 @@ private slots:
         reads.insert("2", OneShot<bool>());
         reads.insert("3", OneShot<bool>());
         make(0, fourChannels(), false, {}, 0, hooks);
-        m_session->playNextChannel();
-        m_session->playNextChannel();
+        m_controller->playNextChannel();
+        m_controller->playNextChannel();
         reads.value("3").complete(false);
         reads.value("2").complete(true); // the older switch answers last
         settle();
-        QVERIFY(!m_session->isFavourite());
+        QVERIFY(!m_controller->isFavourite());
     }
 
     void logsNeverHoldTheAddressOrPassword()
@@ -428,12 +437,12 @@ private slots:
         make();
         {
             const CapturedLog log;
-            m_session->start();
+            m_controller->play();
             m_clock->advance(1s);
             m_clock->advance(1s);
             m_player->reportError(QStringLiteral("broken"));
             settle();
-            QVERIFY(m_session->hasError());
+            QVERIFY(controls()->hasError());
             QVERIFY(!log.lines().isEmpty());
             for (const QString& line : log.lines()) {
                 QVERIFY2(!line.contains(QLatin1String("s3cret-pass")), qPrintable(line));
@@ -444,5 +453,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LivePlayerSessionTest)
-#include "tst_live_player_session.moc"
+QTEST_GUILESS_MAIN(LivePlayerControllerTest)
+#include "tst_live_player_controller.moc"

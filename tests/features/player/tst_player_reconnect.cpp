@@ -1,4 +1,4 @@
-#include "core/player/PlayerReconnectController.h"
+#include "PlayerReconnectController.h"
 
 #include <QtTest>
 

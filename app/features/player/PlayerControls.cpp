@@ -1,15 +1,15 @@
 #include "PlayerControls.h"
 
 #include "PlayerControlTexts.h"
-#include "PlayerEngineSettings.h"
-#include "PlayerPlaybackRate.h"
-#include "PlayerState.h"
 #include "SubtitleSheetDraft.h"
 #include "core/async/RequestGuard.h"
 #include "core/localization/AppStrings.h"
 #include "core/logging/Logging.h"
 #include "core/platform/Platform.h"
 #include "core/platform/WindowManager.h"
+#include "core/player/PlayerEngineSettings.h"
+#include "core/player/PlayerPlaybackRate.h"
+#include "core/player/PlayerState.h"
 #include "core/session/AccountAccess.h"
 
 #include <algorithm>
@@ -142,8 +142,9 @@ void PlayerControls::subscribe()
     // In the order they are cancelled on closing.
     m_subscriptions.append(connect(player, &MediaPlayer::errorOccurred, this, [this] { onEngineError(); }));
     m_subscriptions.append(connect(player, &MediaPlayer::playingChanged, this, &PlayerControls::onPlaying));
-    m_subscriptions.append(connect(player, &MediaPlayer::bufferingChanged, this,
-                                   [this](bool buffering) { setFlag(m_isLoading, buffering); }));
+    m_subscriptions.append(connect(player, &MediaPlayer::bufferingChanged, this, [this](bool buffering) {
+        setFlag(m_isLoading, buffering, &PlayerControls::playbackChanged);
+    }));
     m_subscriptions.append(connect(player, &MediaPlayer::endedChanged, this, &PlayerControls::onEnded));
     if (!seeking())
         return;
@@ -152,7 +153,7 @@ void PlayerControls::subscribe()
     m_subscriptions.append(
         connect(player, &MediaPlayer::durationChanged, this, [this](std::chrono::milliseconds duration) {
             m_duration = duration;
-            emit changed();
+            emit positionChanged();
         }));
 }
 
@@ -169,7 +170,10 @@ QCoro::Task<bool> PlayerControls::loadSettings()
     m_playbackRate = preferences.playbackRate;
     m_aspectMode = preferences.aspectMode;
     m_subtitleSettings = preferences.subtitles;
-    emit changed();
+    emit volumeChanged();
+    emit rateChanged();
+    emit pictureChanged();
+    emit subtitlesChanged();
     co_return true;
 }
 
@@ -203,14 +207,15 @@ void PlayerControls::beginOpen()
     m_hasError = false;
     m_isLoading = true;
     m_reconnectSchedule.reset();
-    emit changed();
+    emit playbackChanged();
+    emit reconnectChanged();
 }
 
 void PlayerControls::showError()
 {
     m_hasError = true;
     m_isLoading = false;
-    emit changed();
+    emit playbackChanged();
 }
 
 void PlayerControls::failOpen()
@@ -227,14 +232,14 @@ void PlayerControls::scheduleReconnect()
         if (m_closed)
             return;
         m_reconnectSchedule.reset();
-        emit changed();
+        emit reconnectChanged();
         if (m_hooks.reopen)
             m_hooks.reopen();
     });
     if (!schedule)
         return;
     m_reconnectSchedule = schedule;
-    emit changed();
+    emit reconnectChanged();
 }
 
 QCoro::Task<void> PlayerControls::applyPlaybackPreferences()
@@ -249,7 +254,7 @@ void PlayerControls::setPosition(std::chrono::milliseconds position)
     m_position = position;
     if (position > 0ms)
         m_lastKnownPosition = position;
-    emit changed();
+    emit positionChanged();
 }
 
 void PlayerControls::onEngineError()
@@ -259,7 +264,7 @@ void PlayerControls::onEngineError()
     m_hasError = true;
     m_isLoading = false;
     qCInfo(lcPlayer).noquote() << m_variant.errorLogLine;
-    emit changed();
+    emit playbackChanged();
     scheduleReconnect();
 }
 
@@ -271,7 +276,8 @@ void PlayerControls::onPlaying(bool playing)
         m_reconnectSchedule.reset();
         m_reconnect.markPlaybackHealthy();
     }
-    emit changed();
+    emit playbackChanged();
+    emit reconnectChanged();
 }
 
 void PlayerControls::onEnded(bool ended)
@@ -281,16 +287,16 @@ void PlayerControls::onEnded(bool ended)
     // The last picture stays with the controls over it, until the user moves on.
     cancelControlsTimer();
     m_isLoading = false;
-    setFlag(m_showControls, true);
-    emit changed();
+    setFlag(m_showControls, true, &PlayerControls::overlayChanged);
+    emit playbackChanged();
 }
 
-void PlayerControls::setFlag(bool& field, bool value)
+void PlayerControls::setFlag(bool& field, bool value, void (PlayerControls::*signal)())
 {
     if (field == value)
         return;
     field = value;
-    emit changed();
+    emit(this->*signal)();
 }
 
 QString PlayerControls::errorText() const
@@ -360,7 +366,7 @@ void PlayerControls::startControlsTimer()
     m_controlsTimer = m_clock->startTimer(kControlsShownFor, [this] {
         m_controlsTimer.reset();
         if (!m_closed)
-            setFlag(m_showControls, false);
+            setFlag(m_showControls, false, &PlayerControls::overlayChanged);
     });
 }
 
@@ -368,7 +374,7 @@ void PlayerControls::showControlsNow()
 {
     if (m_closed)
         return;
-    setFlag(m_showControls, true);
+    setFlag(m_showControls, true, &PlayerControls::overlayChanged);
     startControlsTimer();
 }
 
@@ -376,7 +382,7 @@ void PlayerControls::singleTap()
 {
     if (m_showControls) {
         cancelControlsTimer();
-        setFlag(m_showControls, false);
+        setFlag(m_showControls, false, &PlayerControls::overlayChanged);
         emit hiddenByTap();
     } else {
         showControlsNow();
@@ -493,13 +499,14 @@ void PlayerControls::showSeekFeedback(int seconds, std::chrono::milliseconds tar
     m_showControls = false;
     ++m_seekFeedbackSerial;
     m_seekFeedbackSeconds = seconds;
+    emit overlayChanged();
     setPosition(target);
     m_seekFeedbackTimer = m_clock->startTimer(kSeekFeedbackShownFor, [this] {
         m_seekFeedbackTimer.reset();
         if (m_closed)
             return;
         m_seekFeedbackSeconds = 0;
-        emit changed();
+        emit overlayChanged();
     });
 }
 
@@ -533,7 +540,7 @@ QCoro::Task<void> PlayerControls::setVolumeTask(double volume, bool store)
     m_volume = clamped;
     if (clamped > 0)
         m_lastAudibleVolume = clamped;
-    emit changed();
+    emit volumeChanged();
     const PlayerSettingsService settings = m_playerSettings;
     co_await quietly(m_player->setVolume(clamped), "volume");
     if (store)
@@ -547,7 +554,7 @@ void PlayerControls::toggleMute()
     showControlsNow();
     const double next = (m_volume > 0 || std::isnan(m_volume)) ? 0.0 : m_lastAudibleVolume;
     m_volume = next;
-    emit changed();
+    emit volumeChanged();
     quietly(m_player->setVolume(next), "volume");
     m_playerSettings.saveVolume(next);
 }
@@ -609,7 +616,7 @@ void PlayerControls::applyPlaybackRate(std::optional<double> rate)
     if (!rate || m_closed)
         return;
     m_playbackRate = *rate;
-    emit changed();
+    emit rateChanged();
     quietly(m_player->setRate(*rate), "rate");
     m_experienceSettings.savePlaybackRate(*rate);
 }
@@ -632,7 +639,7 @@ void PlayerControls::applyAspectMode(std::optional<PlayerAspectMode> mode)
     if (!mode || m_closed)
         return;
     m_aspectMode = *mode;
-    emit changed();
+    emit pictureChanged();
     m_experienceSettings.saveAspectMode(*mode);
 }
 
@@ -658,7 +665,7 @@ void PlayerControls::applySubtitleSettings(std::optional<SubtitleAppearanceSetti
     if (!settings || m_closed)
         return;
     m_subtitleSettings = *settings;
-    emit changed();
+    emit subtitlesChanged();
     applyPlayerSubtitleDelay(m_player.get(), settings->delayMilliseconds);
     m_experienceSettings.saveSubtitleSettings(*settings);
 }
@@ -763,7 +770,7 @@ QCoro::Task<void> PlayerControls::retryTask()
         co_return;
     m_reconnect.markPlaybackHealthy();
     m_reconnectSchedule.reset();
-    emit changed();
+    emit reconnectChanged();
     if (m_hooks.reopen)
         co_await m_hooks.reopen();
 }

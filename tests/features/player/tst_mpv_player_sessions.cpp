@@ -1,11 +1,12 @@
 #include "AwaitTask.h"
 #include "FakePlatform.h"
+#include "LivePlayerController.h"
 #include "MpvTestSupport.h"
 #include "PlayerSessionSupport.h"
-#include "core/player/LivePlayerSession.h"
-#include "core/player/SeriesPlayerSession.h"
+#include "SeriesPlayerController.h"
 #include "core/player/StreamLinks.h"
 
+#include <QPointer>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -15,9 +16,24 @@ namespace {
 
 } // namespace
 
-// The live and series sessions on a real engine (null outputs) against the fake provider's streams.
+// The live and series pages' controllers on a real engine (null outputs) against the fake provider's
+// streams.
 class MpvPlayerSessionsTest : public QObject {
     Q_OBJECT
+
+private:
+    // The page's controls over this test's engine player, which they own from here.
+    PlayerControlsEnvironment controlsOverThePlayer()
+    {
+        return PlayerControlsEnvironment{.player = std::move(m_player),
+                                         .clock = Clock::system(),
+                                         .access = nullptr,
+                                         .ensurePlayback = [] { return true; }};
+    }
+    static SeriesPlayerHooks seriesHooks()
+    {
+        return SeriesPlayerHooks{.markWatched = [](QString) -> QCoro::Task<void> { co_return; }};
+    }
 
 private slots:
     void initTestCase()
@@ -47,22 +63,29 @@ private slots:
         request->channel = channelRow("101");
         request->channels = {channelRow("101"), channelRow("102")};
         request->streamType = QStringLiteral("ts");
-        LivePlayerSessionHooks hooks;
-        hooks.streams = m_platform->services->streams;
-        LivePlayerSession session(request, m_player.get(), hooks);
-        session.start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
-        QVERIFY(m_player->state().frameShown);
+        LivePlayerHooks hooks;
+        hooks.readFavourite = [](QString) -> QCoro::Task<bool> { co_return false; };
+        const QPointer<MediaPlayer> engine = m_player.get();
+        LivePlayerController controller(PlayerControlsEnvironment{.player = std::move(m_player),
+                                                                  .clock = Clock::system(),
+                                                                  .access = nullptr,
+                                                                  .ensurePlayback = [] { return true; }},
+                                        hooks);
+        controller.start(request);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing, 20000);
+        QVERIFY(engine->state().frameShown);
 
-        session.playNextChannel();
-        QCOMPARE(session.streamId(), QStringLiteral("102"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !session.isLoading() && m_player->state().playing && m_player->state().mediaOpen, 20000);
-        QVERIFY(!session.hasError());
-        QCOMPARE(session.urlType(), QStringLiteral("ts"));
-        QCOMPARE(session.qualityLabel(), QStringLiteral("426x240"));
-        QCOMPARE(session.fpsLabel(), QStringLiteral("25.0"));
-        session.close();
+        controller.playNextChannel();
+        QCOMPARE(controller.streamId(), QStringLiteral("102"));
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.controls()->isLoading() && engine->state().playing &&
+                                     engine->state().mediaOpen,
+                                 20000);
+        QVERIFY(!controller.controls()->hasError());
+        QCOMPARE(controller.urlType(), QStringLiteral("ts"));
+        QCOMPARE(controller.qualityLabel(), QStringLiteral("426x240"));
+        QCOMPARE(controller.fpsLabel(), QStringLiteral("25.0"));
+        controller.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine, 10000); // disposed and deleted by the controls
     }
 
     void episodeSavesItsProgressAndTheNextStartsFromZero()
@@ -79,12 +102,10 @@ private slots:
         PreferencesStore& preferences = *m_platform->preferences;
         awaitTask(preferences.setInt(QStringLiteral("series_progress_301_301011"), 3));
 
-        SeriesPlayerSessionHooks hooks;
-        hooks.streams = m_platform->services->streams;
-        hooks.preferences = m_platform->services->preferences;
-        SeriesPlayerSession session(request, m_player.get(), hooks);
-        session.start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
+        const QPointer<MediaPlayer> engine = m_player.get();
+        SeriesPlayerController session(controlsOverThePlayer(), seriesHooks());
+        session.start(request);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(session.position() >= 1s && session.duration() > 0ms, 10000);
         QVERIFY(session.position() < 3s);
         awaitTask(session.saveProgress());
@@ -95,11 +116,12 @@ private slots:
 
         // Three seconds before the end the next episode starts, from its beginning.
         QTRY_COMPARE_WITH_TIMEOUT(session.episodeId(), second.id, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing && session.position() > 0ms, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing && session.position() > 0ms, 20000);
         QVERIFY2(session.position() < 2500ms, "the automatic next episode must not resume");
         QCOMPARE(preferences.getString(QStringLiteral("series_last_episode_301")),
                  std::optional<QString>("301011"));
         session.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine, 10000); // disposed and deleted by the controls
     }
 
     void lastEpisodeEndsOnScreenWithoutAnErrorOrReopen_data()
@@ -124,25 +146,24 @@ private slots:
         request->episodesBySeason = {{QStringLiteral("1"), {only}}};
         request->initialSeasonKey = QStringLiteral("1");
         request->initialEpisodeId = only.id;
-        SeriesPlayerSessionHooks hooks;
-        hooks.streams = m_platform->services->streams;
-        hooks.preferences = m_platform->services->preferences;
-        SeriesPlayerSession session(request, m_player.get(), hooks);
+        const QPointer<MediaPlayer> engine = m_player.get();
+        SeriesPlayerController session(controlsOverThePlayer(), seriesHooks());
         int opens = 0;
         int errors = 0;
-        connect(m_player.get(), &MediaPlayer::openStarted, &session, [&] { ++opens; });
-        connect(m_player.get(), &MediaPlayer::errorOccurred, &session, [&] { ++errors; });
-        session.start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_player->state().playing, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_player->state().mediaOpen, 20000);
-        QVERIFY(m_player->state().ended);
+        connect(engine, &MediaPlayer::openStarted, &session, [&] { ++opens; });
+        connect(engine, &MediaPlayer::errorOccurred, &session, [&] { ++errors; });
+        session.start(request);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state().playing, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine->state().mediaOpen, 20000);
+        QVERIFY(engine->state().ended);
         // Longer than the reconnect's first delay: an ended episode stays ended.
         QTest::qWait(4000);
         QCOMPARE(errors, 0);
         QCOMPARE(opens, 1);
-        QVERIFY(!session.hasError());
+        QVERIFY(!session.controls()->hasError());
         QCOMPARE(session.episodeId(), only.id);
         session.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine, 10000); // disposed and deleted by the controls
     }
 
 private:

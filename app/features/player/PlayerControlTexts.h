@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaTracks.h"
+#include "core/player/MediaTracks.h"
 
 #include <QString>
 

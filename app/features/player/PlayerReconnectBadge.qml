@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Corvane.Player
+import Corvane.Features.Player
 
 // A waiting reconnect: a pill at the top centre of the player with a small spinning ring and
 // "Reconnecting 2/5 · 4s". It has no action of its own.

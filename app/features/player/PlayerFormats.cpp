@@ -1,7 +1,7 @@
 #include "PlayerFormats.h"
 
+#include "PlayerReconnectController.h"
 #include "core/player/PlayerPlaybackRate.h"
-#include "core/player/PlayerReconnectController.h"
 
 QString PlayerFormats::reconnectBadgeText(const QString& label, int attempt, int maxAttempts,
                                           int delayMs) const

@@ -1,4 +1,4 @@
-#include "core/player/SeriesEpisodeOrder.h"
+#include "SeriesEpisodeOrder.h"
 #include "core/player/SeriesProgress.h"
 
 #include <QtTest>

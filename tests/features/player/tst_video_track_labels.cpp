@@ -1,4 +1,4 @@
-#include "core/player/VideoTrackLabels.h"
+#include "VideoTrackLabels.h"
 
 #include <QtTest>
 
