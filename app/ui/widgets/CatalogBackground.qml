@@ -14,65 +14,57 @@ Item {
         return Qt.rgba(brandColor.r, brandColor.g, brandColor.b, opacity)
     }
 
-    // Without a GPU the gradients and the glow cost a full-window paint on every frame that moves
-    // anything above them; drawn once into a pixmap they cost a copy of the part that changed.
-    Item {
-        objectName: "catalogBackdrop"
+    Rectangle {
         anchors.fill: parent
-        layer.enabled: GraphicsInfo.api === GraphicsInfo.Software
+        color: root.brandColor
+    }
 
-        Rectangle {
-            anchors.fill: parent
-            color: root.brandColor
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: root.brand(0.18) }
+            GradientStop { position: 0.45; color: root.brand(0.55) }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.92) }
         }
+    }
 
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: root.brand(0.18) }
-                GradientStop { position: 0.45; color: root.brand(0.55) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.92) }
+    Shape {
+        anchors.fill: parent
+
+        ShapePath {
+            strokeColor: "transparent"
+            strokeWidth: 0
+            fillGradient: RadialGradient {
+                centerX: root.width / 2
+                centerY: root.height / 2
+                centerRadius: 0.92 * Math.min(root.width, root.height)
+                focalX: centerX
+                focalY: centerY
+                GradientStop { position: 0.0; color: root.brand(0.34) }
+                GradientStop { position: 1.0; color: root.brand(0) }
             }
+            startX: 0
+            startY: 0
+            PathLine { x: root.width; y: 0 }
+            PathLine { x: root.width; y: root.height }
+            PathLine { x: 0; y: root.height }
+            PathLine { x: 0; y: 0 }
         }
+    }
 
-        Shape {
-            anchors.fill: parent
+    // A logo that fails to load leaves no trace: no placeholder, no fallback.
+    Loader {
+        objectName: "logoLayer"
+        anchors.centerIn: parent
+        active: root.logoUrl !== ""
+        enabled: false
 
-            ShapePath {
-                strokeColor: "transparent"
-                strokeWidth: 0
-                fillGradient: RadialGradient {
-                    centerX: root.width / 2
-                    centerY: root.height / 2
-                    centerRadius: 0.92 * Math.min(root.width, root.height)
-                    focalX: centerX
-                    focalY: centerY
-                    GradientStop { position: 0.0; color: root.brand(0.34) }
-                    GradientStop { position: 1.0; color: root.brand(0) }
-                }
-                startX: 0
-                startY: 0
-                PathLine { x: root.width; y: 0 }
-                PathLine { x: root.width; y: root.height }
-                PathLine { x: 0; y: root.height }
-                PathLine { x: 0; y: 0 }
-            }
-        }
-
-        // A logo that fails to load leaves no trace: no placeholder, no fallback.
-        Loader {
-            objectName: "logoLayer"
-            anchors.centerIn: parent
-            active: root.logoUrl !== ""
-            enabled: false
-
-            sourceComponent: NetworkImage {
-                width: 520
-                height: 520
-                url: root.logoUrl
-                fillMode: Image.PreserveAspectFit
-                opacity: 0.08
-            }
+        sourceComponent: NetworkImage {
+            width: 520
+            height: 520
+            url: root.logoUrl
+            fillMode: Image.PreserveAspectFit
+            opacity: 0.08
         }
     }
 
