@@ -427,9 +427,12 @@ int main(int argc, char* argv[])
         arguments.remove(scrollAt, 2);
     }
     const std::map<QString, ScrollTarget> targets{
-        {QStringLiteral("movies"), {Pages::moviesBrowser(), "browserGrid", "BrowseController", QStringLiteral("movies")}},
-        {QStringLiteral("live"), {Pages::liveBrowser(), "liveChannelList", "LiveBrowserController", QStringLiteral("live")}},
-        {QStringLiteral("replay"), {Pages::replayBrowser(), "replayChannelList", "ReplayController", QStringLiteral("replay")}}};
+        {QStringLiteral("movies"),
+         {Pages::moviesBrowser(), "browserGrid", "BrowseController", QStringLiteral("movies")}},
+        {QStringLiteral("live"),
+         {Pages::liveBrowser(), "liveChannelList", "LiveBrowserController", QStringLiteral("live")}},
+        {QStringLiteral("replay"),
+         {Pages::replayBrowser(), "replayChannelList", "ReplayController", QStringLiteral("replay")}}};
     if (scrollAt > 0 && !targets.count(scrolled)) {
         std::fprintf(stderr, "--scroll takes movies, live or replay\n");
         return 2;

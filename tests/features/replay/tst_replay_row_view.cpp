@@ -78,7 +78,8 @@ QVariantList programmes(const QStringList& titles)
 {
     QVariantList list;
     for (const QString& title : titles)
-        list.append(QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("timeRange"), QStringLiteral("10:00 - 11:00")}});
+        list.append(QVariantMap{{QStringLiteral("title"), title},
+                                {QStringLiteral("timeRange"), QStringLiteral("10:00 - 11:00")}});
     return list;
 }
 
