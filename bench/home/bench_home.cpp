@@ -13,6 +13,10 @@
 //
 //   xvfb-run -a -s '-screen 0 1920x1080x24' build/bin/bench_home --scroll movies|live|replay [pushes]
 //
+// With `--grab DIR` a run also saves the window before and after the first scroll
+// (DIR/<screen>-top.png, DIR/<screen>-scrolled.png, the screen being home,
+// movies, live or replay), to compare what is drawn before and after a change.
+//
 // The profile lives in a temporary folder; nothing of the user's is read or written.
 #include "AppLibrary.h"
 #include "CatalogueGenerator.h"
@@ -197,7 +201,19 @@ struct ScrollTarget {
     QUrl page;
     const char* list;
     const char* controller;
+    QString name;
 };
+
+// Where --grab saves the window, or empty.
+QString grabFolder;
+
+void grab(QQuickWindow& window, const QString& name)
+{
+    if (grabFolder.isEmpty())
+        return;
+    QDir().mkpath(grabFolder);
+    window.grabWindow().save(QDir(grabFolder).filePath(name + QStringLiteral(".png")));
+}
 
 struct ScrollFigures {
     std::vector<double> listOnScreen;
@@ -247,6 +263,8 @@ private:
 
     void startScrolling()
     {
+        if (m_figures.longestFrame.empty())
+            grab(m_window, m_target.name + QStringLiteral("-top"));
         m_meter.start();
         m_intervals.start();
         m_scrollStartedAt = monotonicNanoseconds();
@@ -267,6 +285,8 @@ private:
             m_figures.frame99.push_back(m_intervals.percentile99());
             m_figures.longestStall.push_back(m_meter.longestStallMs());
             m_figures.frames.push_back(double(m_intervals.frames()));
+            if (m_figures.longestFrame.size() == 1)
+                grab(m_window, m_target.name + QStringLiteral("-scrolled"));
             Navigator::instance().pop();
             QTimer::singleShot(500, this, [this] { m_done(); });
             return;
@@ -331,6 +351,8 @@ private:
     void startScrolling()
     {
         m_meter.stop();
+        if (m_figures.loadStall.empty())
+            grab(m_window, QStringLiteral("home-top"));
         m_figures.loadStall.push_back(m_meter.longestStallMs());
         m_figures.loadFrame.push_back(m_meter.longestFrameMs());
         m_meter.start();
@@ -348,6 +370,8 @@ private:
             m_meter.stop();
             m_figures.scrollStall.push_back(m_meter.longestStallMs());
             m_figures.scrollFrame.push_back(m_meter.longestFrameMs());
+            if (m_figures.scrollFrame.size() == 1)
+                grab(m_window, QStringLiteral("home-scrolled"));
             m_done();
             return;
         }
@@ -392,6 +416,10 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));
     QStringList arguments = QGuiApplication::arguments();
+    if (const qsizetype grabAt = arguments.indexOf(QStringLiteral("--grab")); grabAt > 0) {
+        grabFolder = arguments.value(grabAt + 1);
+        arguments.remove(grabAt, 2);
+    }
     const qsizetype scrollAt = arguments.indexOf(QStringLiteral("--scroll"));
     QString scrolled;
     if (scrollAt > 0) {
@@ -399,9 +427,12 @@ int main(int argc, char* argv[])
         arguments.remove(scrollAt, 2);
     }
     const std::map<QString, ScrollTarget> targets{
-        {QStringLiteral("movies"), {Pages::moviesBrowser(), "browserGrid", "BrowseController"}},
-        {QStringLiteral("live"), {Pages::liveBrowser(), "liveChannelList", "LiveBrowserController"}},
-        {QStringLiteral("replay"), {Pages::replayBrowser(), "replayChannelList", "ReplayController"}}};
+        {QStringLiteral("movies"),
+         {Pages::moviesBrowser(), "browserGrid", "BrowseController", QStringLiteral("movies")}},
+        {QStringLiteral("live"),
+         {Pages::liveBrowser(), "liveChannelList", "LiveBrowserController", QStringLiteral("live")}},
+        {QStringLiteral("replay"),
+         {Pages::replayBrowser(), "replayChannelList", "ReplayController", QStringLiteral("replay")}}};
     if (scrollAt > 0 && !targets.count(scrolled)) {
         std::fprintf(stderr, "--scroll takes movies, live or replay\n");
         return 2;

@@ -161,6 +161,7 @@ ScreenPage {
                     cellWidth: width / columns
                     cellHeight: (cellWidth - 14) / aspect + 18
                     reuseItems: true
+                    pixelAligned: true
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar {}
 

@@ -52,10 +52,12 @@ Rectangle {
             visible: root.posterUrl !== ""
         }
 
+        // The shade starts at 55 % of the height; above it there is nothing to paint.
         Rectangle {
-            anchors.fill: parent
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 0.45 * parent.height
             gradient: Gradient {
-                GradientStop { position: 0.55; color: "transparent" }
+                GradientStop { position: 0.0; color: "transparent" }
                 GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.55) }
             }
         }

@@ -60,6 +60,7 @@ HorizontalScrollArrows {
             highlightFollowsCurrentItem: false
             boundsBehavior: Flickable.StopAtBounds
             reuseItems: true
+            pixelAligned: true
 
             Keys.onReturnPressed: rail.cardActivated(currentIndex)
             Keys.onEnterPressed: rail.cardActivated(currentIndex)

@@ -76,6 +76,8 @@ ScreenPage {
             anchors.topMargin: 16
             contentHeight: sections.implicitHeight + 48
             clip: true
+            // Whole-pixel steps: without a GPU a card at a fraction of a pixel paints far slower.
+            pixelAligned: true
             boundsBehavior: Flickable.StopAtBounds
 
             ScrollBar.vertical: ScrollBar {}

@@ -85,6 +85,8 @@ Rectangle {
             anchors.bottom: parent.bottom
             clip: true
             reuseItems: true
+            // Whole-pixel steps: without a GPU a row at a fraction of a pixel paints far slower.
+            pixelAligned: true
             model: root.channels
             delegate: ChannelEpgRow {
                 required property int index

@@ -108,11 +108,13 @@ Rectangle {
             color: Qt.rgba(1, 1, 1, 0.38)
         }
 
+        // By count: a reused row with as many programmes keeps its blocks and only re-reads them.
         Repeater {
-            model: timeline.blocks
+            model: timeline.blocks.length
 
             Rectangle {
-                required property var modelData
+                required property int index
+                readonly property var modelData: timeline.blocks[index] ?? ({ x: 0, width: 0, title: "" })
 
                 x: modelData.x
                 y: 6

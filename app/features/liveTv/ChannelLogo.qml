@@ -12,19 +12,19 @@ Item {
     implicitWidth: 34
     implicitHeight: 34
 
-    Component {
-        id: fallbackLogo
+    // Beside the image rather than its fallback: a reused row then shows or hides the mark instead of
+    // building it again for every channel that scrolls in.
+    Rectangle {
+        anchors.fill: parent
+        visible: logo.failed
+        radius: 8
+        color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.14)
 
-        Rectangle {
-            radius: 8
-            color: Qt.rgba(root.accentColor.r, root.accentColor.g, root.accentColor.b, 0.14)
-
-            AppIcon {
-                anchors.centerIn: parent
-                icon: "television"
-                size: 20
-                color: root.accentColor
-            }
+        AppIcon {
+            anchors.centerIn: parent
+            icon: "television"
+            size: 20
+            color: root.accentColor
         }
     }
 
@@ -33,9 +33,10 @@ Item {
         radius: 8
 
         NetworkImage {
+            id: logo
+
             anchors.fill: parent
             url: root.url
-            fallback: fallbackLogo
         }
     }
 }

@@ -14,20 +14,21 @@ Rectangle {
     radius: 5
     color: Qt.rgba(1, 1, 1, 0.08)
 
-    Component {
-        id: fallbackLogo
-
-        AppIcon {
-            icon: "television"
-            size: 14
-            color: root.accentColor
-        }
+    // Beside the image rather than its fallback: a reused row then shows or hides the mark instead of
+    // building it again for every channel that scrolls in.
+    AppIcon {
+        anchors.fill: logo
+        visible: logo.failed
+        icon: "television"
+        size: 14
+        color: root.accentColor
     }
 
     NetworkImage {
+        id: logo
+
         anchors.fill: parent
         anchors.margins: 2
         url: root.url
-        fallback: fallbackLogo
     }
 }

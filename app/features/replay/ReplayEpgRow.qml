@@ -137,12 +137,13 @@ Rectangle {
             anchors.fill: parent
             visible: !root.isLoading
 
+            // By count: a reused row with as many programmes keeps its blocks and only re-reads them.
             Repeater {
-                model: root.isLoading ? [] : root.shownProgrammes
+                model: root.isLoading ? 0 : root.shownProgrammes.length
 
                 Item {
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: root.shownProgrammes[index] ?? ({ title: "", timeRange: "" })
 
                     width: area.width / Math.max(1, root.shownProgrammes.length)
                     height: area.height

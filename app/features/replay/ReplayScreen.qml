@@ -140,6 +140,10 @@ ScreenPage {
                 anchors.bottom: parent.bottom
                 visible: content.showingList
                 clip: true
+                // Rows scrolled out are bound to the rows scrolling in rather than built again, and
+                // move by whole pixels: without a GPU a row at a fraction of a pixel paints far slower.
+                reuseItems: true
+                pixelAligned: true
                 model: controller.channels
                 boundsBehavior: Flickable.StopAtBounds
 

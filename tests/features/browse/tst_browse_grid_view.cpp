@@ -42,6 +42,7 @@ private slots:
     void gridKeepsItsPlace();
     void cardsStandAsFarFromBothEdges_data();
     void cardsStandAsFarFromBothEdges();
+    void gridStopsOnWholePixels();
 
 private:
     QQuickItem* show();
@@ -228,6 +229,18 @@ Item {
     const qreal rightGap = grid->parentItem()->width() - right;
     QVERIFY2(left >= 10 && qAbs(left - rightGap) < 1,
              qPrintable(QStringLiteral("left gap %1, right gap %2").arg(left).arg(rightGap)));
+}
+
+// Without a GPU a card standing at a fraction of a pixel paints several times slower.
+void BrowseGridViewTest::gridStopsOnWholePixels()
+{
+    QQuickItem* page = show();
+    QVERIFY(page);
+    QQuickItem* grid = findQuickItem(page, QStringLiteral("browserGrid"));
+    QVERIFY(grid);
+    QTRY_COMPARE(grid->property("count").toInt(), kMovies);
+    grid->setProperty("contentY", 640.4);
+    QCOMPARE(grid->property("contentY").toDouble(), 640.0);
 }
 
 QTEST_MAIN(BrowseGridViewTest)

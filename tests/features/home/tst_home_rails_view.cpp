@@ -63,6 +63,8 @@ private slots:
 
     void railsKeepTheirPlaceWhenAPageCloses_data();
     void railsKeepTheirPlaceWhenAPageCloses();
+    void pageAndRailsStopOnWholePixels_data();
+    void pageAndRailsStopOnWholePixels();
 
 private:
     QQuickItem* show();
@@ -190,6 +192,31 @@ void HomeRailsViewTest::railsKeepTheirPlaceWhenAPageCloses()
     QCOMPARE(ViewPlace::of(list), railBefore);
     QCOMPARE(ViewPlace::of(home), pageBefore);
     QCOMPARE(list->property("count").toInt(), cards);
+}
+
+void HomeRailsViewTest::pageAndRailsStopOnWholePixels_data()
+{
+    QTest::addColumn<QString>("rail");
+    QTest::newRow("new movies") << "newMoviesRail";
+    QTest::newRow("live channels") << "liveRail";
+    QTest::newRow("trending movies") << "trendingMoviesRail";
+}
+
+// Without a GPU a card standing at a fraction of a pixel paints several times slower.
+void HomeRailsViewTest::pageAndRailsStopOnWholePixels()
+{
+    QFETCH(QString, rail);
+    QQuickItem* page = show();
+    QVERIFY(page);
+    QQuickItem* list = waitForQuickItem(page, rail + QStringLiteral("List"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->property("count").toInt() > 0);
+    QQuickItem* home = findQuickItem(page, QStringLiteral("homeList"));
+    QVERIFY(home);
+    home->setProperty("contentY", 120.4);
+    list->setProperty("contentX", 300.6);
+    QCOMPARE(home->property("contentY").toDouble(), 120.0);
+    QCOMPARE(list->property("contentX").toDouble(), 301.0);
 }
 
 QTEST_MAIN(HomeRailsViewTest)

@@ -3,6 +3,7 @@
 // readable at the smallest window.
 #include "ChannelListModel.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -103,6 +104,8 @@ private slots:
     void selectedRowDrawsItsGuideTitles();
     void nowMarkerLeavesTheFirstHourReadable_data();
     void nowMarkerLeavesTheFirstHourReadable();
+    void newGuideOfAsManyProgrammesKeepsTheBlocks();
+    void listStopsOnWholePixels();
 
 private:
     // The list at the size it has in a 1024 x 640 window.
@@ -233,6 +236,50 @@ void LiveGuideViewTest::nowMarkerLeavesTheFirstHourReadable()
                             .arg(markerBox.height())));
     // The label still lies inside the header.
     QVERIFY(hourText.bottom() <= hour->mapRectToScene(QRectF(0, 0, hour->width(), hour->height())).bottom());
+}
+
+// A row scrolled in or given a new guide is re-bound; building its blocks again for every row that
+// scrolls past is what made the list stutter.
+void LiveGuideViewTest::newGuideOfAsManyProgrammesKeepsTheBlocks()
+{
+    const QDateTime now(QDate(2026, 3, 14), QTime(14, 20));
+    QVERIFY(show(now));
+    QQuickItem* first = row(0);
+    QVERIFY(first);
+    m_model->setGuide({{QStringLiteral("101"),
+                        {EpgProgram(QStringLiteral("Morning Desk"), now.addSecs(-1200), now.addSecs(2400)),
+                         EpgProgram(QStringLiteral("Harbour Talk"), now.addSecs(2400), now.addSecs(6000))}}});
+    QTRY_COMPARE(findItems(first, QStringLiteral("liveProgrammeTitle")).size(), 2);
+    const QList<QQuickItem*> before = findItems(first, QStringLiteral("liveProgrammeTitle"));
+    QList<QPointer<QQuickItem>> kept;
+    for (QQuickItem* title : before)
+        kept.append(title);
+
+    m_model->setGuide({{QStringLiteral("101"),
+                        {EpgProgram(QStringLiteral("Noon News"), now.addSecs(-600), now.addSecs(1800)),
+                         EpgProgram(QStringLiteral("Match Day"), now.addSecs(1800), now.addSecs(7200))}}});
+    QTRY_COMPARE(findItems(first, QStringLiteral("liveProgrammeTitle")).value(0)->property("text").toString(),
+                 QStringLiteral("Noon News"));
+    const QList<QQuickItem*> after = findItems(first, QStringLiteral("liveProgrammeTitle"));
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(1)->property("text").toString(), QStringLiteral("Match Day"));
+    QCOMPARE(after, before);
+    for (const QPointer<QQuickItem>& title : kept)
+        QVERIFY(title);
+}
+
+// Without a GPU a row standing at a fraction of a pixel paints several times slower.
+void LiveGuideViewTest::listStopsOnWholePixels()
+{
+    QList<Channel> channels;
+    for (int i = 0; i < 40; ++i)
+        channels.append(channel(QString::number(200 + i), QStringLiteral("Channel %1").arg(i)));
+    m_model->setChannels(channels);
+    QVERIFY(show(QDateTime(QDate(2026, 3, 14), QTime(14, 20))));
+    QQuickItem* list = findItem(m_scene.get(), QStringLiteral("liveChannelList"));
+    QVERIFY(list);
+    list->setProperty("contentY", 130.4);
+    QCOMPARE(list->property("contentY").toDouble(), 130.0);
 }
 
 QTEST_MAIN(LiveGuideViewTest)

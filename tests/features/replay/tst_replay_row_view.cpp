@@ -1,5 +1,6 @@
 // A replay channel row through the QML engine under the offscreen platform, drawn and read back.
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -53,6 +54,35 @@ Item {
 }
 )";
 
+const QByteArray kGuideRowScene = R"(
+import QtQuick
+import Corvane.Features.Replay
+
+Item {
+    width: 900
+    height: 80
+    property alias programmes: row.shownProgrammes
+
+    ReplayEpgRow {
+        id: row
+        anchors.fill: parent
+        channelName: "Corvane News HD"
+        streamId: "101"
+        accentColor: "#20C0A0"
+        channelColumnWidth: 270
+    }
+}
+)";
+
+QVariantList programmes(const QStringList& titles)
+{
+    QVariantList list;
+    for (const QString& title : titles)
+        list.append(QVariantMap{{QStringLiteral("title"), title},
+                                {QStringLiteral("timeRange"), QStringLiteral("10:00 - 11:00")}});
+    return list;
+}
+
 } // namespace
 
 class ReplayRowViewTest : public QObject {
@@ -61,6 +91,7 @@ class ReplayRowViewTest : public QObject {
 private slots:
     void initTestCase();
     void loadingSpinnerTakesTheAccentColour();
+    void newProgrammesOfAsManyKeepTheBlocks();
 
 private:
     QQmlEngine m_engine;
@@ -105,6 +136,35 @@ void ReplayRowViewTest::loadingSpinnerTakesTheAccentColour()
             return accentPixels > 10;
         }(),
         3000);
+}
+
+// A reused row re-reads its programmes; building the blocks again for every row that scrolls past is
+// what made the list stutter.
+void ReplayRowViewTest::newProgrammesOfAsManyKeepTheBlocks()
+{
+    QQuickWindow window;
+    QQmlComponent component(&m_engine);
+    component.setData(kGuideRowScene, QUrl(QStringLiteral("qrc:/tests/ReplayGuideRowScene.qml")));
+    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+        {{"programmes", programmes({QStringLiteral("Morning Desk"), QStringLiteral("Harbour Talk")})}})));
+    QVERIFY2(scene, qPrintable(component.errorString()));
+    scene->setParentItem(window.contentItem());
+    window.resize(900, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPointer<QQuickItem> first = findItem(scene.get(), QStringLiteral("replayProgramBlock0"));
+    const QPointer<QQuickItem> second = findItem(scene.get(), QStringLiteral("replayProgramBlock1"));
+    QVERIFY(first && second);
+    QCOMPARE(first->property("title").toString(), QStringLiteral("Morning Desk"));
+
+    scene->setProperty("programmes", programmes({QStringLiteral("Noon News"), QStringLiteral("Match Day")}));
+    QTRY_COMPARE(findItem(scene.get(), QStringLiteral("replayProgramBlock0"))->property("title").toString(),
+                 QStringLiteral("Noon News"));
+    QCOMPARE(findItem(scene.get(), QStringLiteral("replayProgramBlock1"))->property("title").toString(),
+             QStringLiteral("Match Day"));
+    QVERIFY(first && second);
+    QCOMPARE(findItem(scene.get(), QStringLiteral("replayProgramBlock0")), first.data());
+    QCOMPARE(findItem(scene.get(), QStringLiteral("replayProgramBlock1")), second.data());
 }
 
 QTEST_MAIN(ReplayRowViewTest)
