@@ -72,7 +72,7 @@ void SeriesEpisodesViewTest::cleanup()
     m_window.reset();
     Navigator::instance().pushAndRemoveAll(Pages::home());
     // The page's database closes on its worker; its file goes before the folder does.
-    QTest::qWait(50);
+    QVERIFY(m_catalogue->waitUntilClosed());
     tearDownDetails();
 }
 

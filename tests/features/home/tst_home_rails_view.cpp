@@ -121,7 +121,7 @@ void HomeRailsViewTest::cleanup()
     m_window.reset();
     Navigator::instance().pushAndRemoveAll(Pages::home());
     // The page's database closes on its worker; its file goes before the folder does.
-    QTest::qWait(50);
+    QVERIFY(m_catalogue->waitUntilClosed());
     m_catalogue.reset();
     m_platform.reset();
 }
