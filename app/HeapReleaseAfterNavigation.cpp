@@ -7,14 +7,15 @@
 #include <QQmlEngine>
 
 HeapReleaseAfterNavigation::HeapReleaseAfterNavigation(Navigator& navigator, std::chrono::milliseconds quiet,
-                                                       std::function<void()> release, QObject* parent)
+                                                       std::function<void()> release, QObject* parent,
+                                                       std::shared_ptr<Clock> clock)
     : QObject(parent)
+    , m_clock(std::move(clock))
 {
-    m_quiet.setSingleShot(true);
-    m_quiet.setInterval(quiet);
-    connect(&m_quiet, &QTimer::timeout, this, std::move(release));
     // Every change starts the quiet period again, so a burst of changes releases once.
-    const auto restart = [this] { m_quiet.start(); };
+    const auto restart = [this, quiet, release = std::move(release)] {
+        m_quiet = m_clock->startTimer(quiet, release);
+    };
     connect(&navigator, &Navigator::pushed, this, restart);
     connect(&navigator, &Navigator::replaced, this, restart);
     connect(&navigator, &Navigator::reset, this, restart);

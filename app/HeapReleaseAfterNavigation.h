@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/async/Clock.h"
+
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class Navigator;
 class QQmlEngine;
@@ -17,12 +19,14 @@ public:
     static constexpr std::chrono::seconds kQuiet{3};
 
     HeapReleaseAfterNavigation(Navigator& navigator, std::chrono::milliseconds quiet,
-                               std::function<void()> release, QObject* parent);
+                               std::function<void()> release, QObject* parent,
+                               std::shared_ptr<Clock> clock = Clock::system());
 
     // The app's own: the views' unused components and script objects go first, then every arena's free
     // pages, off the UI thread.
     static void install(QQmlEngine& engine, QObject& owner);
 
 private:
-    QTimer m_quiet;
+    std::shared_ptr<Clock> m_clock;
+    std::unique_ptr<ClockTimer> m_quiet; // the quiet period running since the last change
 };

@@ -47,7 +47,8 @@ void AppEntryEngineFailureTest::engineThatCannotLoadStopsStartupWithItsReason()
     QVERIFY2(failures.first().contains(QStringLiteral("libcorvane_media.so")), qPrintable(failures.first()));
     QVERIFY(!MediaEngine::instance().isReady());
     QVERIFY_THROWS_EXCEPTION(MediaEngineError, awaitTask(MediaEngine::instance().createPlayer()));
-    QTest::qWait(100);
+    // A second report would need a second load, and none is running.
+    QVERIFY(!MediaEngine::instance().isLoading());
     QCOMPARE(failures.size(), 1);
 
     qDeleteAll(window.contentItem()->childItems());

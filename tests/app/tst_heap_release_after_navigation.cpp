@@ -1,4 +1,5 @@
 #include "HeapReleaseAfterNavigation.h"
+#include "ManualClock.h"
 #include "core/navigation/Navigator.h"
 
 #include <QtTest>
@@ -18,24 +19,28 @@ void HeapReleaseAfterNavigationTest::burstOfPageChangesReleasesOnceWhenQuiet()
 {
     int releases = 0;
     QObject owner;
+    const auto clock = std::make_shared<ManualClock>();
     new HeapReleaseAfterNavigation(
-        Navigator::instance(), 150ms, [&releases] { ++releases; }, &owner);
+        Navigator::instance(), 150ms, [&releases] { ++releases; }, &owner, clock);
     Navigator& navigator = Navigator::instance();
-    QTest::qWait(300);
+    clock->advance(300ms);
     QCOMPARE(releases, 0);
 
     navigator.push(QUrl(QStringLiteral("qrc:/a.qml")));
-    QTest::qWait(50);
+    clock->advance(50ms);
     navigator.replace(QUrl(QStringLiteral("qrc:/b.qml")));
-    QTest::qWait(50);
+    clock->advance(50ms);
     navigator.push(QUrl(QStringLiteral("qrc:/c.qml")));
+    clock->advance(149ms);
     QCOMPARE(releases, 0);
-    QTRY_COMPARE(releases, 1);
-    QTest::qWait(400);
+    clock->advance(1ms);
+    QCOMPARE(releases, 1);
+    clock->advance(400ms);
     QCOMPARE(releases, 1);
 
     navigator.pop();
-    QTRY_COMPARE(releases, 2);
+    clock->advance(150ms);
+    QCOMPARE(releases, 2);
 }
 
 QTEST_GUILESS_MAIN(HeapReleaseAfterNavigationTest)

@@ -1,16 +1,9 @@
-#include "FakeProvider.h"
 #include "RoadRunner.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
-
-using fakeprovider::CatalogueSize;
-using fakeprovider::FakeAccount;
-using fakeprovider::FakeProvider;
 
 namespace {
 
-constexpr auto kPassword = "r0ad pass";
 constexpr auto kSecondPassword = "s3cond pass";
 
 } // namespace
@@ -27,27 +20,18 @@ private slots:
 
 void PlaylistRoadTest::deletesHistoryThenSwitchesPlaylists()
 {
-    FakeProvider provider(fakeprovider::FakeProviderOptions{
-        .catalogueSize = CatalogueSize::S,
-        .accounts = {FakeAccount::active(QStringLiteral("road"), QString::fromLatin1(kPassword)),
-                     FakeAccount::active(QStringLiteral("second"), QString::fromLatin1(kSecondPassword))}});
-    QVERIFY2(provider.start(), qPrintable(provider.error()));
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
+    fakeprovider::FakeProviderOptions provider = RoadBench::roadProvider();
+    provider.accounts.push_back(
+        fakeprovider::FakeAccount::active(QStringLiteral("second"), QString::fromLatin1(kSecondPassword)));
+    RoadBench bench;
+    QVERIFY2(bench.open(provider), qPrintable(bench.error()));
+    bench.keepSecret(QString::fromLatin1(kSecondPassword));
 
-    QString output;
-    const int result =
-        runRoad(home,
-                signInRoad(QStringLiteral("sign-in,delete-history,switch-playlist"), provider.playerHost(),
-                           QStringLiteral("road"), QString::fromLatin1(kPassword),
-                           {QStringLiteral("--second-address=") + provider.playerHost(),
-                            QStringLiteral("--second-user=second"),
-                            QStringLiteral("--second-password=") + QString::fromLatin1(kSecondPassword)}),
-                &output);
-    qInfo().noquote() << output;
-    QVERIFY2(result == 0, qPrintable(output));
-    for (const char* password : {kPassword, kSecondPassword})
-        QVERIFY2(!output.contains(QLatin1String(password)), "a password reached a log line");
+    QVERIFY2(bench.signIn(QStringLiteral("sign-in,delete-history,switch-playlist"),
+                          {QStringLiteral("--second-address=") + bench.provider().playerHost(),
+                           QStringLiteral("--second-user=second"),
+                           QStringLiteral("--second-password=") + QString::fromLatin1(kSecondPassword)}),
+             qPrintable(bench.failure()));
 }
 
 QTEST_GUILESS_MAIN(PlaylistRoadTest)

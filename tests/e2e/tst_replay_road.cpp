@@ -1,11 +1,8 @@
-#include "FakeProvider.h"
 #include "RoadRunner.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
-using fakeprovider::FakeAccount;
-using fakeprovider::FakeProvider;
+#include <algorithm>
 
 // Signs in, opens the replay browser from home and presses an archived channel whose archived programmes
 // come from the fake provider's table, in the real app.
@@ -18,22 +15,12 @@ private slots:
 
 void ReplayRoadTest::homeToReplayShowsArchivedProgrammes()
 {
-    FakeProvider provider(
-        fakeprovider::FakeProviderOptions{.accounts = {FakeAccount::active("road", "r0ad pass")}});
-    QVERIFY2(provider.start(), qPrintable(provider.error()));
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
+    // The fixture catalogue, whose archived channels have their tables.
+    RoadBench bench;
+    QVERIFY2(bench.open({.accounts = RoadBench::roadProvider().accounts}), qPrintable(bench.error()));
+    QVERIFY2(bench.signIn(QStringLiteral("sign-in,replay")), qPrintable(bench.failure()));
 
-    QString output;
-    const int result = runRoad(home,
-                               signInRoad(QStringLiteral("sign-in,replay"), provider.playerHost(),
-                                          QStringLiteral("road"), QStringLiteral("r0ad pass")),
-                               &output);
-    qInfo().noquote() << output;
-    QVERIFY2(result == 0, qPrintable(output));
-    QVERIFY2(!output.contains(QStringLiteral("r0ad")), "the password reached a log line");
-
-    const auto requests = provider.player().requestLog();
+    const auto requests = bench.provider().player().requestLog();
     const auto tables = std::count_if(requests.begin(), requests.end(), [](const auto& request) {
         return request.rawQuery.contains("action=get_simple_data_table");
     });

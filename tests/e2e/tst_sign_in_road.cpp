@@ -1,18 +1,10 @@
-#include "FakeProvider.h"
 #include "RoadRunner.h"
 #include "core/database/AppDatabase.h"
 
 #include <FileModes.h>
 
-#include <QCoreApplication>
 #include <QDirIterator>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
-
-using fakeprovider::CatalogueSize;
-using fakeprovider::FakeAccount;
-using fakeprovider::FakeProvider;
 
 // The first start signs in with a direct address, downloads the catalogue and reaches the home page;
 // the second start goes from the splash to the saved home without downloading again. The real app runs
@@ -29,71 +21,40 @@ private slots:
     void quittingWhileTheMediaEngineLoadsEndsCleanly();
 
 private:
-    // The first start on a fresh profile: signs in with a direct address and downloads the catalogue.
-    int signIn(QString* output);
-
-    std::unique_ptr<FakeProvider> m_provider;
-    std::unique_ptr<QTemporaryDir> m_home;
+    // Each test's own provider and profile.
+    std::unique_ptr<RoadBench> m_bench;
 };
 
 void SignInRoadTest::init()
 {
-    m_provider = std::make_unique<FakeProvider>(fakeprovider::FakeProviderOptions{
-        .catalogueSize = CatalogueSize::S, .accounts = {FakeAccount::active("road", "r0ad pass")}});
-    QVERIFY2(m_provider->start(), qPrintable(m_provider->error()));
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
+    m_bench = std::make_unique<RoadBench>();
+    QVERIFY2(m_bench->open(), qPrintable(m_bench->error()));
 }
 
 void SignInRoadTest::cleanup()
 {
-    m_home.reset();
-    m_provider.reset();
-}
-
-int SignInRoadTest::signIn(QString* output)
-{
-    return runRoad(*m_home,
-                   signInRoad(QStringLiteral("sign-in"), m_provider->playerHost(), QStringLiteral("road"),
-                              QStringLiteral("r0ad pass")),
-                   output);
+    m_bench.reset();
 }
 
 void SignInRoadTest::signsInDownloadsAndStartsAgainWithoutDownloading()
 {
-    FakeProvider& provider = *m_provider;
-    const QTemporaryDir& home = *m_home;
-    QString output;
-    const int first = signIn(&output);
-    qInfo().noquote() << output;
-    QVERIFY2(first == 0, qPrintable(output));
-    QVERIFY2(!output.contains(QStringLiteral("r0ad")), "the password reached a log line");
-    const auto firstRequests = provider.player().requestLog();
-    QVERIFY(std::any_of(firstRequests.begin(), firstRequests.end(), [](const auto& request) {
-        return request.rawQuery.contains("action=get_vod_streams");
-    }));
+    // The first start on a fresh profile: signs in with a direct address and downloads the catalogue.
+    QVERIFY2(m_bench->signIn(QStringLiteral("sign-in")), qPrintable(m_bench->failure()));
+    QVERIFY(m_bench->asked(QStringLiteral("get_vod_streams")));
 
-    provider.clearRequestLogs();
-    const int second = runRoad(home, {QStringLiteral("restart")}, &output);
-    qInfo().noquote() << output;
-    QVERIFY2(second == 0, qPrintable(output));
-    const auto secondRequests = provider.player().requestLog();
-    QVERIFY(std::none_of(secondRequests.begin(), secondRequests.end(), [](const auto& request) {
-        return request.rawQuery.contains("action=get_vod_streams");
-    }));
+    m_bench->provider().clearRequestLogs();
+    QVERIFY2(m_bench->run({QStringLiteral("restart")}), qPrintable(m_bench->failure()));
+    QVERIFY(!m_bench->asked(QStringLiteral("get_vod_streams")));
 }
 
 void SignInRoadTest::freshProfileIsReadableByTheUserAlone()
 {
-    const QTemporaryDir& home = *m_home;
-    QString output;
-    int result = 0;
+    const QTemporaryDir& home = m_bench->home();
     {
         // The usual umask would leave new files readable by everyone.
         const UmaskScope usualUmask(022);
-        result = signIn(&output);
+        QVERIFY2(m_bench->signIn(QStringLiteral("sign-in")), qPrintable(m_bench->failure()));
     }
-    QVERIFY2(result == 0, qPrintable(output));
 
     QStringList checked;
     const auto check = [&checked](const QString& path) {
@@ -139,11 +100,8 @@ void SignInRoadTest::quittingWhileTheMediaEngineLoadsEndsCleanly()
 {
     QFETCH(int, delayMs);
     for (int run = 0; run < 3; ++run) {
-        QString output;
-        const int result =
-            runRoad(*m_home, {QStringLiteral("quit-while-engine-loads"), QString::number(delayMs)}, &output);
-        QVERIFY2(result == 0,
-                 qPrintable(QStringLiteral("run %1, exit %2:\n%3").arg(run).arg(result).arg(output)));
+        QVERIFY2(m_bench->run({QStringLiteral("quit-while-engine-loads"), QString::number(delayMs)}),
+                 qPrintable(QStringLiteral("run %1: %2").arg(run).arg(m_bench->failure())));
     }
 }
 

@@ -1,9 +1,6 @@
-#include "FakeProvider.h"
 #include "RoadFixtures.h"
 #include "RoadRunner.h"
 
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using fakeprovider::CatalogueSize;
@@ -13,16 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPassword = "r0ad pass";
 constexpr auto kSecondPassword = "s3cond pass";
-
-// A throw-away portal secret: printable, so it can stand in the environment.
-QByteArray portalSecret()
-{
-    QByteArray bytes(30, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).left(40);
-}
 
 } // namespace
 
@@ -41,30 +29,22 @@ private slots:
 
 void WholeAppRoadTest::followsAUsersDay()
 {
-    const QByteArray secret = portalSecret();
-    fakeprovider::FakeProviderOptions options;
+    const QByteArray secret = RoadBench::portalSecret();
+    fakeprovider::FakeProviderOptions options = RoadBench::portalProvider(secret);
     options.catalogueSize = CatalogueSize::M;
-    options.accounts = {FakeAccount::active(QStringLiteral("road"), QString::fromLatin1(kPassword)),
-                        FakeAccount::active(QStringLiteral("second"), QString::fromLatin1(kSecondPassword))};
-    options.portalOrigins = 1;
-    options.portalSecret = secret;
-    options.portalEncrypted = true;
+    options.accounts.push_back(
+        FakeAccount::active(QStringLiteral("second"), QString::fromLatin1(kSecondPassword)));
     options.movieContainer = QStringLiteral("m4v"); // the 40-second clip, long enough for the movie's seek
-    FakeProvider provider(options);
-    QVERIFY2(provider.start(), qPrintable(provider.error()));
-    QVERIFY2(provider.prepareMedia(), qPrintable(provider.error()));
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
+    RoadBench bench;
+    QVERIFY2(bench.open(options, RoadBench::Media::Clips), qPrintable(bench.error()));
+    bench.keepSecret(QString::fromLatin1(kSecondPassword));
+    bench.keepSecret(QString::fromLatin1(secret));
+    FakeProvider& provider = bench.provider();
     const QString title = newestMovieTitle(provider);
     QVERIFY(!title.isEmpty());
 
-    RoadOptions road;
-    road.environment.insert(QStringLiteral("CORVANE_PORTAL_BASE_URL"), provider.portalBaseUrl(0));
-    road.environment.insert(QStringLiteral("PROVIDER_ENCRYPTION_SECRET_KEY"), QString::fromLatin1(secret));
     // The metadata service as an operator configures it; its key comes from the portal's app configuration.
-    road.environment.insert(QStringLiteral("CORVANE_METADATA_API_BASE_URL"), provider.metadataApiBase());
-    road.environment.insert(QStringLiteral("CORVANE_METADATA_IMAGE_ORIGIN"),
-                            QString::fromLatin1(provider.metadataOrigin()));
+    RoadOptions road = bench.portalRoad(secret);
     road.limit = 600s;
     const QStringList roads{
         QStringLiteral("sign-in"),      QStringLiteral("live-tv"),    QStringLiteral("home-again"),
@@ -82,28 +62,14 @@ void WholeAppRoadTest::followsAUsersDay()
                            QStringLiteral("--second-address=") + provider.playerHost(),
                            QStringLiteral("--second-user=second"),
                            QStringLiteral("--second-password=") + QString::fromLatin1(kSecondPassword)};
-    QString output;
-    const int day = runRoad(home,
-                            signInRoad((roads + playlistRoads).join(QLatin1Char(',')),
-                                       QString::fromLatin1(FakeProvider::kDefaultProviderCode),
-                                       QStringLiteral("road"), QString::fromLatin1(kPassword), more),
-                            &output, road);
-    qInfo().noquote() << output;
-    QVERIFY2(day == 0, qPrintable(output));
+    QVERIFY2(bench.signIn((roads + playlistRoads).join(QLatin1Char(',')), more, road,
+                          QString::fromLatin1(FakeProvider::kDefaultProviderCode)),
+             qPrintable(bench.failure()));
     const auto portalRequests = provider.portal(0).requestLog();
     QVERIFY2(!portalRequests.empty(), "the provider code never reached the portal");
 
     provider.clearRequestLogs();
-    QString restartOutput;
-    const int restart = runRoad(home, {QStringLiteral("restart")}, &restartOutput, road);
-    qInfo().noquote() << restartOutput;
-    QVERIFY2(restart == 0, qPrintable(restartOutput));
-
-    for (const QString& text : {output, restartOutput}) {
-        for (const char* password : {kPassword, kSecondPassword})
-            QVERIFY2(!text.contains(QLatin1String(password)), "a password reached a log line");
-        QVERIFY2(!text.contains(QString::fromLatin1(secret)), "the portal secret reached a log line");
-    }
+    QVERIFY2(bench.run({QStringLiteral("restart")}, road), qPrintable(bench.failure()));
 }
 
 QTEST_GUILESS_MAIN(WholeAppRoadTest)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QString>
 #include <QtTest>
 
@@ -24,6 +26,15 @@ inline QQuickItem* waitForQuickItem(QQuickItem* root, const QString& name, int t
     const bool appeared =
         QTest::qWaitFor([&] { return (found = findQuickItem(root, name)) != nullptr; }, timeoutMs);
     return appeared ? found : nullptr;
+}
+
+// Waits for a frame drawn after now: every layout asked for before it (positioners, rows, anchors) has
+// been applied. False when no frame came within the time limit.
+inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 5000)
+{
+    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return drawn.wait(timeoutMs);
 }
 
 // The row a list or grid view shows at a point of its content; -1 where none is.

@@ -71,9 +71,6 @@ MetadataImageCache::MetadataImageCache(MetadataImageCacheOptions options, QObjec
         m_index = ImageCacheIndex::fromJson(file.readAll());
     markStartup("image-index-read");
 
-    m_indexTimer.setSingleShot(true);
-    m_indexTimer.setInterval(m_options.indexWriteDelay);
-    connect(&m_indexTimer, &QTimer::timeout, this, &MetadataImageCache::writeIndex);
     // A cache that only ever gets hits would otherwise never be trimmed. From the event loop, so what
     // its creator asks for at once is served first.
     QMetaObject::invokeMethod(
@@ -82,7 +79,7 @@ MetadataImageCache::MetadataImageCache(MetadataImageCacheOptions options, QObjec
 
 MetadataImageCache::~MetadataImageCache()
 {
-    if (m_indexTimer.isActive())
+    if (m_indexWrite)
         writeIndex();
 }
 
@@ -241,12 +238,13 @@ QCoro::Task<void> MetadataImageCache::removeInBackground(QStringList keys)
 
 void MetadataImageCache::scheduleIndexWrite()
 {
-    m_indexTimer.start(); // restarts a running delay
+    // Replacing the handle cancels a running delay.
+    m_indexWrite = m_options.timers->startTimer(m_options.indexWriteDelay, [this] { writeIndex(); });
 }
 
 void MetadataImageCache::writeIndex()
 {
-    m_indexTimer.stop();
+    m_indexWrite.reset();
     PrivateFiles::ensureFolder(QFileInfo(m_options.indexFile).absolutePath());
     QSaveFile file(m_options.indexFile);
     const QByteArray json = m_index.toJson();

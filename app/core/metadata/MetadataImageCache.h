@@ -3,12 +3,12 @@
 #include "CoroutineWaitQueue.h"
 #include "DownloadSlots.h"
 #include "ImageCacheIndex.h"
+#include "core/async/Clock.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QTimer>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
@@ -26,6 +26,7 @@ struct MetadataImageCacheOptions {
     int maxFiles = 1000;
     int maxDownloads = 10;
     std::chrono::milliseconds indexWriteDelay = std::chrono::seconds(3);
+    std::shared_ptr<Clock> timers = Clock::system(); // runs the index write's delay
     qint64 maxImageBytes = 32 * 1024 * 1024;
     HttpClient* httpClient = nullptr; // not owned; when null the cache makes its own
 
@@ -83,7 +84,7 @@ private:
     ImageCacheIndex m_index;
     DownloadSlots m_slots;
     QHash<QString, std::shared_ptr<PendingFile>> m_pending;
-    QTimer m_indexTimer;
+    std::unique_ptr<ClockTimer> m_indexWrite; // while a write is due
     QSet<QString> m_removing; // keys whose files are being removed off the UI thread
     CoroutineWaitQueue m_removed;
 };

@@ -1,5 +1,8 @@
 #include "CatalogueTestSupport.h"
 
+#include <QFileInfo>
+#include <QTest>
+
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -7,6 +10,11 @@
 CatalogueFile::CatalogueFile()
     : m_path(m_dir.filePath(QStringLiteral("velnor.sqlite")))
 {
+}
+
+bool CatalogueFile::waitUntilClosed() const
+{
+    return QTest::qWaitFor([this] { return !QFileInfo::exists(m_path + QStringLiteral("-wal")); });
 }
 
 namespace {

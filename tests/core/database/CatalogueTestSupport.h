@@ -15,6 +15,9 @@ public:
     CatalogueFile();
     QString path() const { return m_path; }
     std::unique_ptr<AppDatabase> open() const { return std::make_unique<AppDatabase>(m_path); }
+    // Waits until every connection to the file has closed on its worker (the last one to close removes
+    // the write-ahead log), so the folder can go; false after the time limit.
+    bool waitUntilClosed() const;
 
 private:
     QTemporaryDir m_dir;

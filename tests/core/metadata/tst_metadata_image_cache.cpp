@@ -3,6 +3,7 @@
 #include "AwaitTask.h"
 #include "FileModes.h"
 #include "LoopbackHttpServer.h"
+#include "ManualClock.h"
 #include "metadata/MetadataImageCache.h"
 
 #include <QDir>
@@ -88,20 +89,23 @@ private slots:
         const QList<quint16> ports = {m_server->port(), m_server->listen(), m_server->listen()};
         MetadataImageCache cache(options());
         m_server->hold("/slow/");
+        // The most downloads the server ever held at once; an eleventh sent late would still count.
+        int most = 0;
+        connect(m_server.get(), &LoopbackHttpServer::requestReceived, this,
+                [&] { most = std::max(most, m_server->inFlight()); });
         std::vector<QCoro::Task<QString>> tasks;
         for (int i = 0; i < 15; ++i) {
             const QString origin = QString::fromLatin1(m_server->originFor(ports[i % 3]));
             tasks.push_back(cache.fileFor(QUrl(origin + QStringLiteral("/slow/%1.jpg").arg(i))));
         }
         QTRY_COMPARE(m_server->inFlight(), 10);
-        QTest::qWait(200); // the other five stay queued, not merely late
-        QCOMPARE(m_server->inFlight(), 10);
         QCOMPARE(cache.downloadsRunning(), 10);
         m_server->release("/slow/");
         for (auto& task : tasks)
             QVERIFY(!awaitTask(std::move(task)).isEmpty());
         QCOMPARE(m_server->requestLog().size(), 15);
         QCOMPARE(cache.downloadsRunning(), 0);
+        QCOMPARE(most, 10); // the other five stayed queued, not merely late
     }
 
     void leastRecentlyUsedRemovedBeyondThousand()
@@ -345,13 +349,18 @@ private slots:
     {
         auto opts = options();
         opts.indexWriteDelay = 400ms;
+        const auto clock = std::make_shared<ManualClock>();
+        opts.timers = clock;
         MetadataImageCache cache(opts);
         awaitTask(cache.fileFor(url("/one.jpg")));
-        QTest::qWait(250);
+        clock->advance(250ms);
         awaitTask(cache.fileFor(url("/two.jpg"))); // restarts the delay
-        QTest::qWait(250);
+        clock->advance(250ms);
         QVERIFY(!QFileInfo::exists(opts.indexFile));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(opts.indexFile), 2000);
+        clock->advance(149ms);
+        QVERIFY(!QFileInfo::exists(opts.indexFile));
+        clock->advance(1ms);
+        QVERIFY(QFileInfo::exists(opts.indexFile));
         QCOMPARE(ImageCacheIndex::fromJson(read(opts.indexFile)).size(), 2);
     }
 

@@ -188,6 +188,10 @@ void MetadataRepositoryTest::atMostThreeRequestsInFlight()
                             "/3/tv/8004/season/1", "/3/tv/8005/season/1"};
     for (const QString& path : paths)
         server.hold(path.toUtf8());
+    // The most requests the server ever held at once; a fourth sent late would still count.
+    int most = 0;
+    connect(&server, &LoopbackHttpServer::requestReceived, this,
+            [&] { most = std::max(most, server.inFlight()); });
     std::vector<QCoro::Task<std::vector<Json>>> seasons;
     seasons.push_back(m_repository->season(8001, 1, "en"));
     seasons.push_back(m_repository->season(8001, 2, "en"));
@@ -196,8 +200,6 @@ void MetadataRepositoryTest::atMostThreeRequestsInFlight()
     seasons.push_back(m_repository->season(8005, 1, "en"));
 
     QTRY_COMPARE(server.inFlight(), 3);
-    QTest::qWait(150);
-    QCOMPARE(server.inFlight(), 3);
     QCOMPARE(m_repository->activeRequests(), 3);
     QCOMPARE(pathsOf(requests()), paths.mid(0, 3));
 
@@ -214,6 +216,7 @@ void MetadataRepositoryTest::atMostThreeRequestsInFlight()
     for (auto& season : seasons)
         QVERIFY(!awaitTask(std::move(season)).empty());
     QCOMPARE(m_repository->activeRequests(), 0);
+    QCOMPARE(most, 3);
 }
 
 void MetadataRepositoryTest::rateLimitBlocksEveryRequest_data()

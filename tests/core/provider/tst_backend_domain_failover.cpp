@@ -332,6 +332,10 @@ void BackendDomainFailoverTest::requestsReachTheNetworkOneAtATime()
 {
     useMemoryStore(stateText({origin(0)}, origin(0)));
     m_provider->portal(0).hold("/api/v1/");
+    // The most requests the portal ever held at once; a second that did not wait would count.
+    int most = 0;
+    connect(&m_provider->portal(0), &LoopbackHttpServer::requestReceived, this,
+            [&] { most = std::max(most, m_provider->portal(0).inFlight()); });
     std::optional<HttpReply> first;
     std::optional<HttpReply> second;
     auto call = [this](std::optional<HttpReply>& into) -> QCoro::Task<void> {
@@ -341,12 +345,12 @@ void BackendDomainFailoverTest::requestsReachTheNetworkOneAtATime()
     auto b = call(second);
 
     QTRY_COMPARE(m_provider->portal(0).inFlight(), 1);
-    QTest::qWait(50);
     QCOMPARE(m_provider->portal(0).requestLog().size(), 1); // the second waits for the lock
 
     m_provider->portal(0).release("/api/v1/");
     QTRY_VERIFY(first && second);
     QCOMPARE(m_provider->portal(0).requestLog().size(), 2);
+    QCOMPARE(most, 1);
 }
 
 QTEST_GUILESS_MAIN(BackendDomainFailoverTest)

@@ -7,22 +7,18 @@
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 
-#include <algorithm>
 #include <AwaitTask.h>
 #include <FakePlatform.h>
 #include <QuickItems.h>
+#include <ViewWindow.h>
+#include <algorithm>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
 #include <memory>
-
-struct AppHostContext;
-// Referencing the entry keeps the app library, and with it every QML module, loaded.
-extern "C" void corvane_app_main(AppHostContext* context);
 
 namespace {
 
@@ -50,16 +46,12 @@ private:
     QQmlEngine m_engine;
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<CatalogueFile> m_catalogue;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QQuickItem> m_page;
+    ViewWindow m_view;
 };
 
 void BrowseGridViewTest::initTestCase()
 {
-    void (*volatile entry)(AppHostContext*) = &corvane_app_main;
-    QVERIFY(entry);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QVERIFY(useAppQml(m_engine));
 }
 
 void BrowseGridViewTest::init()
@@ -83,11 +75,10 @@ void BrowseGridViewTest::init()
 
 void BrowseGridViewTest::cleanup()
 {
-    m_page.reset();
-    m_window.reset();
+    m_view.reset();
     Navigator::instance().pushAndRemoveAll(Pages::home());
     // The page's database closes on its worker; its file goes before the folder does.
-    QTest::qWait(50);
+    QVERIFY(m_catalogue->waitUntilClosed());
     m_catalogue.reset();
     m_platform.reset();
 }
@@ -96,18 +87,7 @@ QQuickItem* BrowseGridViewTest::show()
 {
     QQmlComponent component(
         &m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Browse/MoviesBrowserScreen.qml")));
-    std::unique_ptr<QObject> page(component.createWithInitialProperties({{QStringLiteral("pageId"), 1}}));
-    if (!page) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(1280, 720);
-    m_page.reset(qobject_cast<QQuickItem*>(page.release()));
-    m_page->setParentItem(m_window->contentItem());
-    m_page->setSize(QSizeF(1280, 720));
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get()) ? m_page.get() : nullptr;
+    return m_view.show(component, {{QStringLiteral("pageId"), 1}}, QSize(1280, 720));
 }
 
 void BrowseGridViewTest::gridKeepsItsPlace_data()
@@ -202,16 +182,10 @@ Item {
                           .arg(mirrored ? QStringLiteral("true") : QStringLiteral("false"))
                           .toUtf8(),
                       QUrl(QStringLiteral("qrc:/tests/MirroredBrowser.qml")));
-    std::unique_ptr<QObject> scene(component.create());
-    QVERIFY2(scene, qPrintable(component.errorString()));
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(1024, 640);
-    m_page.reset(qobject_cast<QQuickItem*>(scene.release()));
-    m_page->setParentItem(m_window->contentItem());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QQuickItem* scene = m_view.show(component);
+    QVERIFY(scene);
 
-    QQuickItem* grid = findQuickItem(m_page.get(), QStringLiteral("browserGrid"));
+    QQuickItem* grid = findQuickItem(scene, QStringLiteral("browserGrid"));
     QVERIFY(grid);
     QTRY_COMPARE(grid->property("count").toInt(), kMovies);
     const int columns = grid->property("columns").toInt();

@@ -40,6 +40,7 @@ public:
     bool gated = false;
     bool failing = false;
     int calls = 0;
+    int answered = 0; // calls that have handed their titles back
     QSet<int> released;
     QHash<int, QList<CollectionTitle>> extra; // added to the answer of a call
 
@@ -57,6 +58,7 @@ public:
                     add(titles, {item, QString::number(item.id)});
         for (const CollectionTitle& title : extra.value(call))
             add(titles, title);
+        ++answered;
         co_return titles;
     }
 
@@ -379,7 +381,7 @@ void CollectionControllerTest::languageChangeDiscardsTheRunningLoad()
     QTRY_VERIFY(!controller->loading());
     const QList<CollectionTitle> arabic = controller->shownTitles();
     m_matcher->release(0); // the English load's answer arrives late
-    QTest::qWait(50);
+    QTRY_COMPARE(m_matcher->answered, 2);
     QCOMPARE(titlesOf(controller->shownTitles()), titlesOf(arabic));
     QVERIFY(!titlesOf(controller->shownTitles()).contains("Stale English answer"));
     QVERIFY(!controller->loading());

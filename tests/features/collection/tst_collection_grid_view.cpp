@@ -14,20 +14,16 @@
 #include <FakeProvider.h>
 #include <MetadataService.h>
 #include <QuickItems.h>
+#include <ViewWindow.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
 #include <memory>
 
 using namespace fakeprovider;
-
-struct AppHostContext;
-// Referencing the entry keeps the app library, and with it every QML module, loaded.
-extern "C" void corvane_app_main(AppHostContext* context);
 
 namespace {
 
@@ -79,16 +75,12 @@ private:
     std::unique_ptr<FakePreferencesStore> m_preferences;
     std::unique_ptr<CatalogueFile> m_catalogue;
     std::shared_ptr<GrowingMatcher> m_matcher;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QQuickItem> m_page;
+    ViewWindow m_view;
 };
 
 void CollectionGridViewTest::initTestCase()
 {
-    void (*volatile entry)(AppHostContext*) = &corvane_app_main;
-    QVERIFY(entry);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QVERIFY(useAppQml(m_engine));
 }
 
 void CollectionGridViewTest::init()
@@ -115,8 +107,7 @@ void CollectionGridViewTest::init()
 
 void CollectionGridViewTest::cleanup()
 {
-    m_page.reset();
-    m_window.reset();
+    m_view.reset();
     m_matcher.reset();
     m_catalogue.reset();
     m_provider.reset();
@@ -130,22 +121,15 @@ QQuickItem* CollectionGridViewTest::show()
         &m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Collection/CollectionScreen.qml")));
     // Without a page id the page does not start: the test puts its matcher in first, then starts it as the
     // page does.
-    std::unique_ptr<QObject> page(component.createWithInitialProperties(
-        {{QStringLiteral("genreId"), kAction}, {QStringLiteral("genreName"), QStringLiteral("Action")}}));
-    if (!page) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    auto* controller = page->findChild<CollectionController*>();
-    controller->setMatcherFactory([matcher = m_matcher](std::shared_ptr<AppDatabase>) { return matcher; });
-    controller->start();
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(1000, 700);
-    m_page.reset(qobject_cast<QQuickItem*>(page.release()));
-    m_page->setParentItem(m_window->contentItem());
-    m_page->setSize(QSizeF(1000, 700));
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get()) ? m_page.get() : nullptr;
+    return m_view.show(
+        component,
+        {{QStringLiteral("genreId"), kAction}, {QStringLiteral("genreName"), QStringLiteral("Action")}},
+        QSize(1000, 700), [this](QQuickItem& page) {
+            auto* controller = page.findChild<CollectionController*>();
+            controller->setMatcherFactory(
+                [matcher = m_matcher](std::shared_ptr<AppDatabase>) { return matcher; });
+            controller->start();
+        });
 }
 
 void CollectionGridViewTest::loadMoreKeepsTheGridsPlace_data()

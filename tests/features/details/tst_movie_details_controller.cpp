@@ -314,10 +314,11 @@ void MovieDetailsControllerTest::dismissedResumeQuestionCancelsPlayback()
     controller->start();
     QTRY_VERIFY(!controller->loading());
 
-    controller->playMovie();
+    // What playMovie() starts, held so the test can wait for the attempt to end.
+    QCoro::Task<void> playing = controller->play();
     QTRY_VERIFY(controller->resumeQuestionOpen());
     controller->answerResumeQuestion(MovieDetailsController::Dismissed);
-    QTest::qWait(50);
+    awaitTask(std::move(playing));
 
     QCOMPARE(Navigator::instance().depth(), 1);
     QVERIFY(!controller->watched());

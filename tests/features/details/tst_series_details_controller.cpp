@@ -195,9 +195,18 @@ void SeriesDetailsControllerTest::continueWatchingForAnEpisodeNoLongerListedPlay
     QTRY_VERIFY(controller->showContinueWatching());
 
     controller->playContinueWatching();
-    QTest::qWait(50);
     QCOMPARE(Navigator::instance().depth(), 1);
     QCOMPARE(watchedMarks(), (QStringList{"0", "0"}));
+    // A listed episode played after it goes the same way to the player, so a page pushed for the
+    // unlisted one would have come first.
+    const SeriesEpisode listed = controller->episodes()->episodes().first();
+    controller->playEpisodeAt(0);
+    QTRY_VERIFY(Navigator::instance().depth() > 1);
+    const SeriesPlayerRequestPtr request = playerRequestFrom<SeriesPlayerRequest>(
+        Navigator::instance().pages().constLast().properties.value("request"));
+    QCOMPARE(request->initialEpisodeId, listed.id);
+    QVERIFY(!request->startFromProgress);
+    QCOMPARE(Navigator::instance().depth(), 2);
 }
 
 void SeriesDetailsControllerTest::playingMarksWatchedBeforeThePlayerAndRereadsOnlyContinueWatching()
@@ -272,7 +281,8 @@ void SeriesDetailsControllerTest::playbackNotAllowedMarksNothing()
     controller->playEpisodeAt(0);
     if (!blocked)
         QTRY_COMPARE(NoticeHost::instance().text(), AppStrings::of().missingPlayerLoginData());
-    QTest::qWait(50);
+    // The same episode again, awaited: attempts run in order, so the first has ended too.
+    awaitTask(controller->playEpisode(controller->episodes()->episodes().first(), false));
     QCOMPARE(Navigator::instance().depth(), 1);
     QVERIFY(!controller->watched());
     QCOMPARE(watchedMarks(), (QStringList{"0", "0"}));
@@ -344,7 +354,7 @@ void SeriesDetailsControllerTest::metadataOverridesTheProviderAndMergesTheSelect
 void SeriesDetailsControllerTest::lateSeasonAnswerIsDroppedAfterAnotherSeasonWasChosen()
 {
     signIn();
-    useFakeMetadataService();
+    const auto repository = useFakeMetadataService();
     m_provider->metadata().hold("/3/tv/8001/season/1");
     const auto controller = controllerFor(kSeriesId);
     controller->setLanguageTag("en");
@@ -358,7 +368,9 @@ void SeriesDetailsControllerTest::lateSeasonAnswerIsDroppedAfterAnotherSeasonWas
     QTRY_VERIFY(controller->episodes()->episodes().first().duration.endsWith(" min"));
     m_provider->metadata().release("/3/tv/8001/season/1");
     QTRY_COMPARE(m_provider->metadata().inFlight(), 0);
-    QTest::qWait(100);
+    // Season one asked again after the late answer was sent: once this one is back, the late one has
+    // reached the page before it.
+    QVERIFY(!awaitTask(repository->season(8001, 1, QStringLiteral("en"))).empty());
 
     QCOMPARE(titlesOf(SeriesSeasons::episodesOf(controller->episodesBySeason(), "1")), seasonOne);
     QCOMPARE(controller->selectedSeason(), QStringLiteral("2"));

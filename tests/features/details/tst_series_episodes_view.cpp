@@ -9,19 +9,15 @@
 #include "core/models/TitlePages.h"
 
 #include <QuickItems.h>
+#include <ViewWindow.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
-
-struct AppHostContext;
-// Referencing the entry keeps the app library, and with it every QML module, loaded.
-extern "C" void corvane_app_main(AppHostContext* context);
 
 class SeriesEpisodesViewTest : public QObject, private DetailsControllerFixture {
     Q_OBJECT
@@ -40,16 +36,12 @@ private:
     QTemporaryDir m_images;
     std::unique_ptr<MetadataImageCache> m_cache;
     QQmlEngine m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QQuickItem> m_page;
+    ViewWindow m_view;
 };
 
 void SeriesEpisodesViewTest::initTestCase()
 {
-    void (*volatile entry)(AppHostContext*) = &corvane_app_main;
-    QVERIFY(entry);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QVERIFY(useAppQml(m_engine));
     QVERIFY(m_images.isValid());
     MetadataImageCacheOptions images;
     images.folder = m_images.filePath(QStringLiteral("cache"));
@@ -68,11 +60,10 @@ void SeriesEpisodesViewTest::init()
 
 void SeriesEpisodesViewTest::cleanup()
 {
-    m_page.reset();
-    m_window.reset();
+    m_view.reset();
     Navigator::instance().pushAndRemoveAll(Pages::home());
     // The page's database closes on its worker; its file goes before the folder does.
-    QTest::qWait(50);
+    QVERIFY(m_catalogue->waitUntilClosed());
     tearDownDetails();
 }
 
@@ -82,19 +73,8 @@ QQuickItem* SeriesEpisodesViewTest::show(const Sery& series)
         &m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Details/SeriesDetailsScreen.qml")));
     QVariantMap properties = TitlePages::seriesDetailsProperties(series);
     properties.insert(QStringLiteral("pageId"), 1);
-    std::unique_ptr<QObject> page(component.createWithInitialProperties(properties));
-    if (!page) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
     // Wide, and short enough that a season's episodes scroll.
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(1280, 420);
-    m_page.reset(qobject_cast<QQuickItem*>(page.release()));
-    m_page->setParentItem(m_window->contentItem());
-    m_page->setSize(QSizeF(1280, 420));
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get()) ? m_page.get() : nullptr;
+    return m_view.show(component, properties, QSize(1280, 420));
 }
 
 void SeriesEpisodesViewTest::episodesKeepTheirPlaceWhenTheSeasonMetadataMerges()

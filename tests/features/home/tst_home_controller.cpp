@@ -36,6 +36,7 @@ public:
     QHash<QString, HomeTrendingCatalog> preparedByLocale;
     QHash<QString, int> delayMsByLocale;
     QStringList prepared; // "<key> <locale> <force>" per preparation asked
+    int answered = 0;     // preparations that have handed their catalogue back
 
     QString accountKey(const QString& origin, const QString& userName) const override
     {
@@ -50,6 +51,7 @@ public:
     {
         prepared.append(QStringLiteral("%1 %2 %3").arg(key, localeTag).arg(force));
         co_await QCoro::sleepFor(std::chrono::milliseconds(delayMsByLocale.value(localeTag)));
+        ++answered;
         co_return preparedByLocale.value(localeTag);
     }
 };
@@ -148,7 +150,7 @@ void HomeControllerTest::cleanup()
 {
     Navigator::instance().pushAndRemoveAll(Pages::home());
     // The controller's database closes on its worker; its files go before the folder does.
-    QTest::qWait(50);
+    QVERIFY(m_catalogue->waitUntilClosed());
     m_catalogue.reset();
     m_platform.reset();
 }
@@ -370,8 +372,8 @@ void HomeControllerTest::hostFallsBackToThePlayerApiAddressOrShowsTheNotice()
     controller->openCard(controller->liveRail(), 0);
 
     if (host.isEmpty()) {
+        // The notice is the attempt's last step.
         QTRY_COMPARE(NoticeHost::instance().text(), AppStrings::of().missingPlayerLoginData());
-        QTest::qWait(50);
         QCOMPARE(Navigator::instance().depth(), 1);
         return;
     }
@@ -510,7 +512,8 @@ void HomeControllerTest::trendingAnswerForAnEarlierLanguageIsIgnored()
     controller->setLocaleTag(QStringLiteral("ar"));
 
     QTRY_COMPARE(titlesOf(*controller->trendingMoviesRail()), QStringList{"Arabic"});
-    QTest::qWait(400);
+    // The late English answer has reached the page.
+    QTRY_COMPARE(source->answered, int(source->prepared.size()));
     QCOMPARE(titlesOf(*controller->trendingMoviesRail()), QStringList{"Arabic"});
     QVERIFY(!controller->trendingLoading());
 }
@@ -551,7 +554,10 @@ void HomeControllerTest::trendingWithoutAnOriginShowsNothing()
     const auto controller = startController(source);
     controller->setLocaleTag(QStringLiteral("en"));
     QTRY_VERIFY(!controller->loading());
-    QTest::qWait(50);
+    // The account store answers in order: once these reads, asked after the last trending load began,
+    // are back, that load has passed the point where it would prepare.
+    awaitTask(m_platform->services->accounts->getCurrentUser());
+    awaitTask(m_platform->services->accounts->getActiveHost());
 
     QVERIFY(source->prepared.isEmpty());
     QCOMPARE(controller->trendingMoviesRail()->count(), 0);

@@ -16,18 +16,14 @@
 #include <AwaitTask.h>
 #include <FakePlatform.h>
 #include <QuickItems.h>
+#include <ViewWindow.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
 #include <memory>
-
-struct AppHostContext;
-// Referencing the entry keeps the app library, and with it every QML module, loaded.
-extern "C" void corvane_app_main(AppHostContext* context);
 
 namespace {
 
@@ -73,16 +69,12 @@ private:
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<CatalogueFile> m_catalogue;
     std::shared_ptr<SteadyTrendingSource> m_trending;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QQuickItem> m_page;
+    ViewWindow m_view;
 };
 
 void HomeRailsViewTest::initTestCase()
 {
-    void (*volatile entry)(AppHostContext*) = &corvane_app_main;
-    QVERIFY(entry);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QVERIFY(useAppQml(m_engine));
 }
 
 void HomeRailsViewTest::init()
@@ -119,11 +111,10 @@ void HomeRailsViewTest::init()
 
 void HomeRailsViewTest::cleanup()
 {
-    m_page.reset();
-    m_window.reset();
+    m_view.reset();
     Navigator::instance().pushAndRemoveAll(Pages::home());
     // The page's database closes on its worker; its file goes before the folder does.
-    QTest::qWait(50);
+    QVERIFY(m_catalogue->waitUntilClosed());
     m_catalogue.reset();
     m_platform.reset();
 }
@@ -132,20 +123,10 @@ QQuickItem* HomeRailsViewTest::show()
 {
     QQmlComponent component(&m_engine,
                             QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Home/HomeScreen.qml")));
-    std::unique_ptr<QObject> page(component.createWithInitialProperties({{QStringLiteral("pageId"), 1}}));
-    if (!page) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
     // The lists are read on the database's worker: the trending seam is in place before they arrive.
-    page->findChild<HomeController*>()->setTrendingSource(m_trending);
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(1280, 720);
-    m_page.reset(qobject_cast<QQuickItem*>(page.release()));
-    m_page->setParentItem(m_window->contentItem());
-    m_page->setSize(QSizeF(1280, 720));
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get()) ? m_page.get() : nullptr;
+    return m_view.show(
+        component, {{QStringLiteral("pageId"), 1}}, QSize(1280, 720),
+        [this](QQuickItem& page) { page.findChild<HomeController*>()->setTrendingSource(m_trending); });
 }
 
 void HomeRailsViewTest::railsKeepTheirPlaceWhenAPageCloses_data()

@@ -8,35 +8,16 @@
 #include "core/metadata/TrendingTypes.h"
 
 #include <FakePlatform.h>
+#include <QuickItems.h>
+#include <ViewWindow.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
-#include <memory>
-
-struct AppHostContext;
-// Referencing the entry keeps the app library, and with it every QML module, loaded.
-extern "C" void corvane_app_main(AppHostContext* context);
-
 namespace {
-
-// Delegates are items of the view's tree, not QObject children of the scene.
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 HomeTrendingEntry entry(const QString& title, std::optional<double> rating, const QString& imageUrl = {})
 {
@@ -96,27 +77,25 @@ private:
     QQuickItem* show(const QList<HomeTrendingEntry>& entries, double windowWidth = 1000,
                      bool mirrored = false);
     QQuickItem* card(int index) const;
-    QQuickItem* part(QQuickItem* card, const char* name) const { return findItem(card, QLatin1String(name)); }
+    QQuickItem* part(QQuickItem* card, const char* name) const
+    {
+        return findQuickItem(card, QLatin1String(name));
+    }
 
     QQmlEngine m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QQuickItem> m_scene;
+    ViewWindow m_view;
     HomeRailModel m_model;
 };
 
 void TrendingRailViewTest::initTestCase()
 {
     QmlWarnings::failTests();
-    void (*volatile entryPoint)(AppHostContext*) = &corvane_app_main;
-    QVERIFY(entryPoint);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QVERIFY(useAppQml(m_engine));
 }
 
 void TrendingRailViewTest::init()
 {
-    m_scene.reset();
-    m_window = std::make_unique<QQuickWindow>();
+    m_view.reset();
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 }
 
@@ -126,29 +105,14 @@ QQuickItem* TrendingRailViewTest::show(const QList<HomeTrendingEntry>& entries, 
     m_model.setCards(HomeRailModel::cardsOf(entries));
     QQmlComponent component(&m_engine);
     component.setData(kRailScene, QUrl(QStringLiteral("qrc:/tests/TrendingRailScene.qml")));
-    std::unique_ptr<QObject> object(component.createWithInitialProperties(
-        {{"model", QVariant::fromValue(&m_model)}, {"windowWidth", windowWidth}, {"mirrored", mirrored}}));
-    if (!object) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    m_scene.reset(qobject_cast<QQuickItem*>(object.release()));
-    m_scene->setParentItem(m_window->contentItem());
-    m_window->resize(int(m_scene->width()), int(m_scene->height()));
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
-        return nullptr;
-    return m_scene.get();
+    return m_view.show(
+        component,
+        {{"model", QVariant::fromValue(&m_model)}, {"windowWidth", windowWidth}, {"mirrored", mirrored}});
 }
 
 QQuickItem* TrendingRailViewTest::card(int index) const
 {
-    QQuickItem* found = nullptr;
-    QTest::qWaitFor([&] {
-        found = findItem(m_scene.get(), QStringLiteral("railCard%1").arg(index));
-        return found != nullptr;
-    });
-    return found;
+    return waitForQuickItem(m_view.item(), QStringLiteral("railCard%1").arg(index));
 }
 
 void TrendingRailViewTest::cardSizesFollowTheWindowWidth_data()
@@ -275,12 +239,12 @@ void TrendingRailViewTest::missingOrFailingArtworkShowsTheMovieIcon()
 void TrendingRailViewTest::clickingACardActivatesItsRow()
 {
     QVERIFY(show({entry("Dune", 8.0), entry("Arrival", 7.0)}, 2000));
-    QQuickItem* rail = findItem(m_scene.get(), "rail");
+    QQuickItem* rail = findQuickItem(m_view.item(), "rail");
     QSignalSpy activated(rail, SIGNAL(cardActivated(int)));
     QQuickItem* second = card(1);
     QVERIFY(second);
     const QPointF centre = second->mapToScene(QPointF(second->width() / 2, second->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(m_view.window(), Qt::LeftButton, {}, centre.toPoint());
     QCOMPARE(activated.size(), 1);
     QCOMPARE(activated.front().front().toInt(), 1);
 }
@@ -333,40 +297,36 @@ Rectangle {
     Rectangle { id: cover; color: "#204060" }
 })",
                       QUrl(QStringLiteral("qrc:/tests/HomeCardScene.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
-    m_scene.reset(qobject_cast<QQuickItem*>(object.release()));
-    QQuickItem* card = m_scene->property("card").value<QQuickItem*>();
+    QQuickItem* scene = m_view.show(component);
+    QVERIFY(scene);
+    QQuickItem* card = scene->property("card").value<QQuickItem*>();
     card->setProperty("mediaType", mediaType);
-    QQuickItem* poster = findItem(card, QStringLiteral("cardPoster"));
+    QQuickItem* poster = findQuickItem(card, QStringLiteral("cardPoster"));
     QVERIFY(poster);
-    QQuickItem* cover = m_scene->property("cover").value<QQuickItem*>();
+    QQuickItem* cover = scene->property("cover").value<QQuickItem*>();
     cover->setParentItem(poster);
     cover->setPosition(QPointF(0, 0));
     cover->setSize(poster->size());
-    m_scene->setParentItem(m_window->contentItem());
-    m_window->resize(240, 340);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QQuickWindow* window = m_view.window();
 
     const QRect area = poster->mapRectToScene(QRectF(0, 0, poster->width(), poster->height())).toRect();
-    const QImage before = m_window->grabWindow();
+    const QImage before = window->grabWindow();
     const auto changedPixels = [&] {
-        const QImage now = m_window->grabWindow();
+        const QImage now = window->grabWindow();
         int changed = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
                 changed += before.pixel(x, y) != now.pixel(x, y);
         return changed;
     };
-    QTest::mouseMove(m_window.get(), area.center());
+    QTest::mouseMove(window, area.center());
     // Every pixel of the poster but its rounded corners takes the tint.
     const int total = area.width() * area.height();
     QTRY_VERIFY2(changedPixels() > total * 9 / 10, qPrintable(QStringLiteral("%1 of %2 changed")
                                                                    .arg(changedPixels())
                                                                    .arg(total)));
-    QTest::mouseMove(m_window.get(), QPoint(2, 2));
-    m_scene.reset();
+    QTest::mouseMove(window, QPoint(2, 2));
+    m_view.reset();
 }
 
 QTEST_MAIN(TrendingRailViewTest)

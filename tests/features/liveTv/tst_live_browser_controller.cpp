@@ -102,9 +102,21 @@ void LiveBrowserControllerTest::threeQuickPressesOpenOnePreviewAndOneGuide()
     QVERIFY(m_player->openedUrl.endsWith(QStringLiteral("/108.ts")));
     QTRY_COMPARE(guideRequests(), 2);
     QTRY_VERIFY(controller->guide()->displayed().contains(QStringLiteral("108")));
-    QTest::qWait(100);
     QCOMPARE(m_player->count("open"), 2);
     QCOMPARE(guideRequests(), 2);
+
+    // One more press: previews and guides are asked in order, so once this one's have come, any left
+    // over from the quick presses would have come before them.
+    controller->pressChannel(controller->channels()->rowOf(QStringLiteral("107")));
+    m_clock->advance(450ms);
+    QTRY_VERIFY(m_player->openedUrl.endsWith(QStringLiteral("/107.ts")));
+    QTRY_VERIFY(controller->guide()->displayed().contains(QStringLiteral("107")));
+    QCOMPARE(m_player->count("open"), 3);
+    QStringList guidesAsked;
+    for (const HttpRequest& request : m_provider->player().requestLog())
+        if (request.query().queryItemValue(QStringLiteral("action")) == QLatin1String("get_short_epg"))
+            guidesAsked << request.query().queryItemValue(QStringLiteral("stream_id"));
+    QCOMPARE(guidesAsked, (QStringList{"101", "108", "107"}));
 }
 
 void LiveBrowserControllerTest::handOverGivesTheWholeListIndexTitleAndGuide_data()
@@ -185,26 +197,35 @@ void LiveBrowserControllerTest::returnFromFullScreenRestartsOnlyInTheForeground(
     const auto controller = startController();
     QTRY_COMPARE(m_player->count("open"), 1);
     QTRY_COMPARE(guideRequests(), 1);
+    // Which step each preview opened in. Previews open in the order they are asked, so a restart wrongly
+    // asked by an earlier step opens before the next step's preview.
+    QString step = QStringLiteral("start");
+    QStringList openedIn{step};
+    m_player->onOpen = [&step, &openedIn, opened = m_player->onOpen](FakeMediaPlayer& player) {
+        openedIn << step;
+        opened(player);
+    };
     controller->openSelected();
     QTRY_COMPARE(m_clock->pendingTimers(), 1);
     m_clock->advance(300ms);
     QTRY_VERIFY(topPlayerRequest() != nullptr);
 
     // Hidden and shown again while the player is up: nothing restarts.
+    step = QStringLiteral("hidden while the player is up");
     controller->setForeground(false);
     controller->setForeground(true);
     m_clock->advance(450ms);
-    QTest::qWait(50);
     QCOMPARE(m_player->count("open"), 1);
 
     // Closed while the app is in the background: still nothing.
+    step = QStringLiteral("closed in the background");
     controller->setForeground(false);
     Navigator::instance().pop();
     QTRY_VERIFY(!controller->openingFullScreen());
-    QTest::qWait(50);
     QCOMPARE(m_player->count("open"), 1);
 
     // Back in the foreground: guide from the cache and preview, after the 450 ms wait.
+    step = QStringLiteral("foreground");
     controller->setForeground(true);
     m_clock->advance(450ms);
     QTRY_COMPARE(m_player->count("open"), 2);
@@ -216,8 +237,11 @@ void LiveBrowserControllerTest::returnFromFullScreenRestartsOnlyInTheForeground(
     QTRY_COMPARE(m_clock->pendingTimers(), 1);
     m_clock->advance(300ms);
     QTRY_VERIFY(topPlayerRequest() != nullptr);
+    step = QStringLiteral("closed in the foreground");
     Navigator::instance().pop();
-    QTRY_COMPARE(m_player->count("open"), 3);
+    QTRY_COMPARE(openedIn.constLast(), step);
+    QCOMPARE(openedIn, (QStringList{"start", "foreground", "closed in the foreground"}));
+    QCOMPARE(m_player->count("open"), 3);
 }
 
 void LiveBrowserControllerTest::favouritesViewLosingItsLastHeartSelectsNothing()

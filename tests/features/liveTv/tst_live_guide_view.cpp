@@ -3,36 +3,20 @@
 // readable at the smallest window.
 #include "ChannelListModel.h"
 
+#include <QuickItems.h>
+#include <ViewWindow.h>
+
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QtTest>
 
 #include <memory>
 
-struct AppHostContext;
-// Referencing the entry keeps the app library, and with it every QML module, loaded.
-extern "C" void corvane_app_main(AppHostContext* context);
-
 namespace {
 
-// Delegates are items of the view's tree, not QObject children of the scene.
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
+// The visible items of that name, delegates included.
 QList<QQuickItem*> findItems(QQuickItem* root, const QString& name)
 {
     QList<QQuickItem*> found;
@@ -113,23 +97,18 @@ private:
     QQuickItem* row(int index) const;
 
     QQmlEngine m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QQuickItem> m_scene;
+    ViewWindow m_view;
     std::unique_ptr<ChannelListModel> m_model;
 };
 
 void LiveGuideViewTest::initTestCase()
 {
-    void (*volatile entryPoint)(AppHostContext*) = &corvane_app_main;
-    QVERIFY(entryPoint);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QVERIFY(useAppQml(m_engine));
 }
 
 void LiveGuideViewTest::init()
 {
-    m_scene.reset();
-    m_window = std::make_unique<QQuickWindow>();
+    m_view.reset();
     m_model = std::make_unique<ChannelListModel>();
     m_model->setChannels({channel("101", "Corvane News HD"), channel("102", "Atlas Sport 1")});
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
@@ -139,29 +118,13 @@ QQuickItem* LiveGuideViewTest::show(const QDateTime& now, bool mirrored)
 {
     QQmlComponent component(&m_engine);
     component.setData(kListScene, QUrl(QStringLiteral("qrc:/tests/LiveGuideScene.qml")));
-    std::unique_ptr<QObject> object(component.createWithInitialProperties(
-        {{"channels", QVariant::fromValue(m_model.get())}, {"now", now}, {"mirrored", mirrored}}));
-    if (!object) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    m_scene.reset(qobject_cast<QQuickItem*>(object.release()));
-    m_scene->setParentItem(m_window->contentItem());
-    m_window->resize(int(m_scene->width()), int(m_scene->height()));
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
-        return nullptr;
-    return m_scene.get();
+    return m_view.show(
+        component, {{"channels", QVariant::fromValue(m_model.get())}, {"now", now}, {"mirrored", mirrored}});
 }
 
 QQuickItem* LiveGuideViewTest::row(int index) const
 {
-    QQuickItem* found = nullptr;
-    QTest::qWaitFor([&] {
-        found = findItem(m_scene.get(), QStringLiteral("liveChannelRow_%1").arg(index));
-        return found != nullptr;
-    });
-    return found;
+    return waitForQuickItem(m_view.item(), QStringLiteral("liveChannelRow_%1").arg(index));
 }
 
 void LiveGuideViewTest::selectedRowDrawsItsGuideTitles_data()
@@ -180,7 +143,7 @@ void LiveGuideViewTest::selectedRowDrawsItsGuideTitles()
     QVERIFY(show(now, mirrored));
     QQuickItem* selected = row(0);
     QVERIFY(selected);
-    QVERIFY(findItem(selected, QStringLiteral("liveNoGuide"))->isVisible());
+    QVERIFY(findQuickItem(selected, QStringLiteral("liveNoGuide"))->isVisible());
 
     // The guide arrives after the rows were made: the row follows the model's change.
     m_model->setGuide({{QStringLiteral("101"),
@@ -191,14 +154,14 @@ void LiveGuideViewTest::selectedRowDrawsItsGuideTitles()
     const QList<QQuickItem*> titles = findItems(selected, QStringLiteral("liveProgrammeTitle"));
     QCOMPARE(titles.at(0)->property("text").toString(), QStringLiteral("Morning Desk"));
     QCOMPARE(titles.at(1)->property("text").toString(), QStringLiteral("Harbour Talk"));
-    QVERIFY(!findItem(selected, QStringLiteral("liveNoGuide"))->isVisible());
+    QVERIFY(!findQuickItem(selected, QStringLiteral("liveNoGuide"))->isVisible());
     // The earliest programme stands next to the channel information.
     const QRectF first = titles.at(0)->mapRectToScene(QRectF(0, 0, titles.at(0)->width(), 1));
     const QRectF second = titles.at(1)->mapRectToScene(QRectF(0, 0, titles.at(1)->width(), 1));
     QCOMPARE(first.left() < second.left(), !mirrored);
     // The hours run the same way: the first one stands next to the channel information too.
-    const QRectF firstHour = paintedText(findItem(m_scene.get(), QStringLiteral("liveHourLabel_0")));
-    const QRectF lastHour = paintedText(findItem(m_scene.get(), QStringLiteral("liveHourLabel_4")));
+    const QRectF firstHour = paintedText(findQuickItem(m_view.item(), QStringLiteral("liveHourLabel_0")));
+    const QRectF lastHour = paintedText(findQuickItem(m_view.item(), QStringLiteral("liveHourLabel_4")));
     QCOMPARE(firstHour.left() < lastHour.left(), !mirrored);
     // Another row shows no programme.
     QVERIFY(findItems(row(1), QStringLiteral("liveProgrammeTitle")).isEmpty());
@@ -218,8 +181,8 @@ void LiveGuideViewTest::nowMarkerLeavesTheFirstHourReadable()
     QFETCH(int, minute);
     QFETCH(bool, mirrored);
     QVERIFY(show(QDateTime(QDate(2026, 3, 14), QTime(12, minute)), mirrored));
-    QQuickItem* hour = findItem(m_scene.get(), QStringLiteral("liveHourLabel_0"));
-    QQuickItem* marker = findItem(m_scene.get(), QStringLiteral("liveNowLabel"));
+    QQuickItem* hour = findQuickItem(m_view.item(), QStringLiteral("liveHourLabel_0"));
+    QQuickItem* marker = findQuickItem(m_view.item(), QStringLiteral("liveNowLabel"));
     QVERIFY(hour && marker);
     QCOMPARE(hour->property("text").toString(), QStringLiteral("12:00 PM"));
     const QRectF hourText = paintedText(hour);
@@ -276,7 +239,7 @@ void LiveGuideViewTest::listStopsOnWholePixels()
         channels.append(channel(QString::number(200 + i), QStringLiteral("Channel %1").arg(i)));
     m_model->setChannels(channels);
     QVERIFY(show(QDateTime(QDate(2026, 3, 14), QTime(14, 20))));
-    QQuickItem* list = findItem(m_scene.get(), QStringLiteral("liveChannelList"));
+    QQuickItem* list = findItem(m_view.item(), QStringLiteral("liveChannelList"));
     QVERIFY(list);
     list->setProperty("contentY", 130.4);
     QCOMPARE(list->property("contentY").toDouble(), 130.0);

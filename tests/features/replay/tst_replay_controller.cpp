@@ -77,6 +77,8 @@ private slots:
 private:
     std::unique_ptr<ReplayController> startController(std::function<QDateTime()> now = {});
     int tableRequests() const;
+    // The channels whose tables were asked for, in order.
+    QStringList tablesAskedFor() const;
 };
 
 void ReplayControllerTest::init()
@@ -109,6 +111,16 @@ int ReplayControllerTest::tableRequests() const
     return actionRequests(QStringLiteral("get_simple_data_table"));
 }
 
+QStringList ReplayControllerTest::tablesAskedFor() const
+{
+    QStringList streamIds;
+    for (const HttpRequest& request : m_provider->player().requestLog())
+        if (request.query().queryItemValue(QStringLiteral("action")) ==
+            QLatin1String("get_simple_data_table"))
+            streamIds << request.query().queryItemValue(QStringLiteral("stream_id"));
+    return streamIds;
+}
+
 void ReplayControllerTest::onlyArchivedChannelsAreListedAndTheFirstStartsAtOnce()
 {
     const auto controller = startController();
@@ -134,7 +146,9 @@ void ReplayControllerTest::noArchivedChannelShowsTheEmptyViewAndAsksNothing()
     QTRY_VERIFY(!controller->loading());
     QCOMPARE(controller->channels()->rowCount(), 0);
     QVERIFY(!controller->hasSelection());
-    QTest::qWait(100);
+    // The load's last step asks whether the account can play; a check asked after it is answered after
+    // it, when a preview or guide for a selection would have been asked.
+    QVERIFY(!awaitTask(m_platform->services->streams->canPlay(QString())));
     QCOMPARE(m_player->count("open"), 0);
     QCOMPARE(tableRequests(), 0);
 }
@@ -157,10 +171,18 @@ void ReplayControllerTest::threeQuickPressesOpenOnePreviewAndApplyOneGuide()
     QVERIFY(m_player->openedUrl.endsWith(QStringLiteral("/107.ts")));
     QTRY_COMPARE(tableRequests(), 2);
     QTRY_VERIFY(controller->guide()->shown().contains(QStringLiteral("107")));
-    QTest::qWait(100);
     QCOMPARE(m_player->count("open"), 2);
     QCOMPARE(tableRequests(), 2);
     QVERIFY(!controller->guide()->cache().contains(QStringLiteral("108")));
+
+    // One more press: previews and tables are asked in order, so once this one's have come, any left
+    // over from the quick presses would have come before them.
+    controller->pressChannel(controller->channels()->rowOf(QStringLiteral("108")));
+    m_clock->advance(450ms);
+    QTRY_VERIFY(m_player->openedUrl.endsWith(QStringLiteral("/108.ts")));
+    QTRY_VERIFY(controller->guide()->shown().contains(QStringLiteral("108")));
+    QCOMPARE(m_player->count("open"), 3);
+    QCOMPARE(tablesAskedFor(), (QStringList{"101", "107", "108"}));
 }
 
 void ReplayControllerTest::pressOnTheSelectedRowHandsTheFilteredListToThePlayer_data()
@@ -214,8 +236,14 @@ void ReplayControllerTest::pressOnTheSelectedRowHandsTheFilteredListToThePlayer(
     Navigator::instance().pop();
     QTRY_VERIFY(!controller->openingPlayer());
     QTRY_COMPARE(m_player->count("open"), 2);
-    QTest::qWait(50);
     QCOMPARE(tableRequests(), 1);
+    // Another channel's table, asked after: once it is shown, a second table for the first channel would
+    // have been asked before it.
+    controller->setSearchQuery(QString());
+    controller->pressChannel(controller->channels()->rowOf(QStringLiteral("107")));
+    m_clock->advance(450ms);
+    QTRY_VERIFY(controller->guide()->shown().contains(QStringLiteral("107")));
+    QCOMPARE(tablesAskedFor(), (QStringList{"101", "107"}));
 }
 
 void ReplayControllerTest::pressWhileThePlayerOpensDoesNothing()
@@ -227,12 +255,14 @@ void ReplayControllerTest::pressWhileThePlayerOpensDoesNothing()
     QTRY_COMPARE(m_clock->pendingTimers(), 1);
     controller->pressChannel(0);
     controller->openSelected();
-    QTest::qWait(50);
     QCOMPARE(m_clock->pendingTimers(), 1);
     QCOMPARE(m_player->count("stop"), stops + 1);
     m_clock->advance(300ms);
     QTRY_VERIFY(topPlayerRequest() != nullptr);
     QCOMPARE(Navigator::instance().pages().size(), 2);
+    // A second opening would have stopped the preview again and waited its own pause after the first's.
+    QCOMPARE(m_player->count("stop"), stops + 1);
+    QCOMPARE(m_clock->pendingTimers(), 0);
 }
 
 void ReplayControllerTest::filterKeepsTheSelectionAndItsPreview()
@@ -246,9 +276,18 @@ void ReplayControllerTest::filterKeepsTheSelectionAndItsPreview()
     controller->setSearchQuery(QStringLiteral("nothing like it"));
     QCOMPARE(controller->channels()->rowCount(), 0);
     QCOMPARE(controller->selectedStreamId(), QStringLiteral("101"));
-    QTest::qWait(50);
     QCOMPARE(m_player->count("stop"), stops);
     QCOMPARE(m_player->count("open"), 1);
+
+    // Another channel pressed after: the preview works in order, so what its engine calls start with
+    // would have followed anything the filters made it do.
+    const qsizetype before = m_player->calls.size();
+    controller->setSearchQuery(QString());
+    controller->pressChannel(controller->channels()->rowOf(QStringLiteral("107")));
+    m_clock->advance(450ms);
+    QTRY_VERIFY(m_player->openedUrl.endsWith(QStringLiteral("/107.ts")));
+    QCOMPARE(m_player->calls.at(before).name, QStringLiteral("volume"));
+    QCOMPARE(m_player->count("open"), 2);
 }
 
 void ReplayControllerTest::backgroundStopsThePreviewAndVoidsTheGuide()
@@ -264,7 +303,8 @@ void ReplayControllerTest::backgroundStopsThePreviewAndVoidsTheGuide()
     controller->setForeground(false);
     QVERIFY(controller->guide()->loadingMarks().isEmpty());
     QTRY_COMPARE(m_player->calls.constLast().name, QStringLiteral("stop"));
-    QTest::qWait(400);
+    // The slow table has been answered (or its request closed) by now.
+    QTRY_COMPARE(m_provider->player().inFlight(), 0);
     QVERIFY(!controller->guide()->cache().contains(QStringLiteral("107")));
     const int opens = m_player->count("open");
 

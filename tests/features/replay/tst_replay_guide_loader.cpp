@@ -237,11 +237,11 @@ void ReplayGuideLoaderTest::cancelClearsTheMarksAndKeepsWhatIsShown()
 
     m_provider->setActionFault(QStringLiteral("get_simple_data_table"), faults::delay(300));
     m_selected = kSecond;
-    loader->loadForChannel(kSecond);
+    QCoro::Task<void> voided = loader->loadForChannel(kSecond);
     QCOMPARE(loader->loadingMarks(), QSet<QString>{kSecond});
     loader->cancel();
     QVERIFY(loader->loadingMarks().isEmpty());
-    QTest::qWait(500);
+    awaitTask(std::move(voided));
     QVERIFY(!loader->cache().contains(kSecond)); // the voided answer is dropped
     QVERIFY(loader->loadingMarks().isEmpty());
     Q_UNUSED(shown);
@@ -261,7 +261,6 @@ void ReplayGuideLoaderTest::incompleteSourceAsksNothing()
     QFETCH(bool, loginComplete);
     const auto loader = makeLoader(host, loginComplete);
     awaitTask(loader->loadForChannel(kArchived));
-    QTest::qWait(50);
     QCOMPARE(tableRequests(), 0);
     QVERIFY(loader->shown().isEmpty());
     QVERIFY(loader->cache().isEmpty());

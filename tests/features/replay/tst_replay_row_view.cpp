@@ -1,33 +1,16 @@
 // A replay channel row through the QML engine under the offscreen platform, drawn and read back.
+#include <QuickItems.h>
+#include <ViewWindow.h>
+
 #include <QImage>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
-#include <memory>
-
-struct AppHostContext;
-// Referencing the entry keeps the app library, and with it every QML module, loaded.
-extern "C" void corvane_app_main(AppHostContext* context);
-
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 bool near(QRgb pixel, QColor colour)
 {
@@ -95,29 +78,22 @@ private slots:
 
 private:
     QQmlEngine m_engine;
+    ViewWindow m_view;
 };
 
 void ReplayRowViewTest::initTestCase()
 {
-    void (*volatile entryPoint)(AppHostContext*) = &corvane_app_main;
-    QVERIFY(entryPoint);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QVERIFY(useAppQml(m_engine));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 }
 
 void ReplayRowViewTest::loadingSpinnerTakesTheAccentColour()
 {
-    QQuickWindow window;
     QQmlComponent component(&m_engine);
     component.setData(kRowScene, QUrl(QStringLiteral("qrc:/tests/ReplayRowScene.qml")));
-    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem*>(component.create()));
-    QVERIFY2(scene, qPrintable(component.errorString()));
-    scene->setParentItem(window.contentItem());
-    window.resize(900, 80);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QQuickItem* spinner = findItem(scene.get(), QStringLiteral("replayRowLoading"));
+    QQuickItem* scene = m_view.show(component);
+    QVERIFY(scene);
+    QQuickItem* spinner = findQuickItem(scene, QStringLiteral("replayRowLoading"));
     QVERIFY(spinner && spinner->isVisible());
 
     // The spinner's arc, wherever it turns, is drawn in the provider's accent colour.
@@ -127,7 +103,7 @@ void ReplayRowViewTest::loadingSpinnerTakesTheAccentColour()
     int accentPixels = 0;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            const QImage image = window.grabWindow().copy(box);
+            const QImage image = m_view.window()->grabWindow().copy(box);
             accentPixels = 0;
             for (int y = 0; y < image.height(); ++y) {
                 for (int x = 0; x < image.width(); ++x)

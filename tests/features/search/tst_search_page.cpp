@@ -4,21 +4,17 @@
 #include "core/database/CatalogueDatabases.h"
 
 #include <FakePlatform.h>
+#include <ViewWindow.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
-
-struct AppHostContext;
-// Referencing the entry keeps the app library, and with it every QML module, loaded.
-extern "C" void corvane_app_main(AppHostContext* context);
 
 class SearchPageTest : public QObject {
     Q_OBJECT
@@ -36,16 +32,12 @@ private:
     QTemporaryDir m_dir;
     QQmlEngine m_engine;
     std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QQuickItem> m_page;
+    ViewWindow m_view;
 };
 
 void SearchPageTest::initTestCase()
 {
-    void (*volatile entry)(AppHostContext*) = &corvane_app_main;
-    QVERIFY(entry);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QVERIFY(useAppQml(m_engine));
     QVERIFY(m_dir.isValid());
 }
 
@@ -59,8 +51,7 @@ void SearchPageTest::init()
 
 void SearchPageTest::cleanup()
 {
-    m_page.reset();
-    m_window.reset();
+    m_view.reset();
     m_platform.reset();
 }
 
@@ -68,18 +59,7 @@ QQuickItem* SearchPageTest::show(int width, int height)
 {
     QQmlComponent component(&m_engine,
                             QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Search/SearchScreen.qml")));
-    std::unique_ptr<QObject> page(component.create());
-    if (!page) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(width, height);
-    m_page.reset(qobject_cast<QQuickItem*>(page.release()));
-    m_page->setParentItem(m_window->contentItem());
-    m_page->setSize(QSizeF(width, height));
-    m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get()) ? m_page.get() : nullptr;
+    return m_view.show(component, {}, QSize(width, height));
 }
 
 void SearchPageTest::sectionSizesFollowTheWindowWidth_data()

@@ -261,16 +261,30 @@ void SettingsControllerTest::cancelledOrDismissedDeletionChangesNothing()
 {
     fillCatalogue();
     const auto controller = startController();
+    QStringList notices;
+    connect(&NoticeHost::instance(), &NoticeHost::currentChanged, controller.get(), [&notices] {
+        if (NoticeHost::instance().isVisible())
+            notices << NoticeHost::instance().text();
+    });
     QSignalSpy asked(controller.get(), &SettingsController::deleteConfirmationRequested);
     controller->confirmDeleteWatchHistory();
     QCOMPARE(asked.size(), 1);
     // The dialog reports Cancel and a dismissal alike.
     controller->answerDeleteConfirmation(false);
-    QTest::qWait(50);
+    QVERIFY(!NoticeHost::instance().isVisible());
+
+    // A confirmed deletion after it that the database refuses: deletions run in order on the page's
+    // database, so once its failure shows, a deletion started by the cancel would have cleared the marks
+    // or shown its own notice before it.
+    execOnFile(m_catalogue->path(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON series "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    controller->confirmDeleteWatchHistory();
+    controller->answerDeleteConfirmation(true);
+    QTRY_VERIFY(!notices.isEmpty());
+    QCOMPARE(notices, QStringList{AppStrings::of().deleteWatchHistoryFailed()});
 
     QVERIFY(awaitTask(m_catalogue->open()->getMovieByStreamId(QStringLiteral("10")))->isWatched);
     QVERIFY(m_platform->preferences->contains(QStringLiteral("series_progress_20_1")));
-    QVERIFY(!NoticeHost::instance().isVisible());
 }
 
 void SettingsControllerTest::failedDeletionRemovesNoKeyAndShowsTheFailureNotice()

@@ -3,6 +3,7 @@
 #include "HttpProbe.h"
 #include "RouteFaults.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QTcpSocket>
@@ -240,7 +241,11 @@ void FakeProviderFaultsTest::holdKeepsRequestsInFlightUntilReleased()
     for (int i = 0; i < 3; ++i)
         replies.emplace_back(manager.get(QNetworkRequest(QUrl(player(kSignIn)))));
     QTRY_COMPARE_WITH_TIMEOUT(m_provider->player().inFlight(), 3, 5'000);
-    QTest::qWait(100);
+    // A request that is not held, sent after them: once it is answered, answers to the held ones would
+    // have come too.
+    const std::unique_ptr<QNetworkReply> after(
+        manager.get(QNetworkRequest(QUrl(m_provider->playerHost() + QStringLiteral("/images/ch101.png")))));
+    QTRY_VERIFY_WITH_TIMEOUT(after->isFinished(), 5'000);
     for (const auto& reply : replies)
         QVERIFY(!reply->isFinished());
     m_provider->player().release("/player_api.php");
@@ -314,8 +319,8 @@ void FakeProviderFaultsTest::hugeAnswerWaitsForItsReaderInsteadOfFillingMemory()
     socket.connectToHost(QHostAddress::LocalHost, m_provider->player().port());
     QVERIFY(socket.waitForConnected(5'000));
     socket.write("GET " + kChannels.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    QTRY_VERIFY_WITH_TIMEOUT(socket.bytesAvailable() > 0, 5'000);
-    QTest::qWait(500);
+    // The reader's buffer full: the server has written as far ahead as it ever may.
+    QTRY_COMPARE_WITH_TIMEOUT(socket.bytesAvailable(), qint64(64 * 1024), 5'000);
     QVERIFY(residentBytes() - before < 64 * 1024 * 1024);
     QCOMPARE(m_provider->player().inFlight(), 1);
 }
@@ -326,11 +331,15 @@ void FakeProviderFaultsTest::trickleSendsOneByteEveryInterval()
     QNetworkAccessManager manager;
     const std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(player(kSignIn)))));
     QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() > 0, 5'000);
-    QTest::qWait(1'000);
-    // About ten more bytes in that second; timers under load may only be late, never early.
-    const qint64 received = reply->bytesAvailable();
+    const qint64 first = reply->bytesAvailable();
+    QElapsedTimer clock;
+    clock.start();
+    // Five more bytes: timers under load may only be late, never early, so they take four intervals at
+    // least after the first of them.
+    QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() >= first + 5, 10'000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 400, qPrintable(QString::number(elapsed)));
     QVERIFY(!reply->isFinished());
-    QVERIFY2(received >= 4 && received <= 13, qPrintable(QString::number(received)));
 }
 
 void FakeProviderFaultsTest::stallSendsItsFirstBytesThenKeepsTheConnectionOpen()

@@ -1,11 +1,12 @@
 // The metadata components in a real Qt Quick window under the offscreen platform: the poster's badge
 // and fall-backs against the fake metadata service, the title's logo box, the data sections' rails and
 // their empty case, the information chip's label, and the gallery's arrows in both text directions.
-#include "QmlWarningGuard.h"
 #include "FakePlatform.h"
 #include "FakeProvider.h"
 #include "NetworkImages.h"
 #include "QmlTestScene.h"
+#include "QmlWarningGuard.h"
+#include "QuickItems.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/metadata/MetadataImageCache.h"
 #include "core/metadata/MetadataRepository.h"
@@ -161,7 +162,7 @@ void MetadataComponentsTest::livePosterShowsTheLiveIconAndNoBadge()
         MetadataPoster { width: 154; height: 100; title: "Silent Harbor"; isLive: true })");
     QVERIFY(root);
     QTRY_VERIFY(visibleIcon(root, QStringLiteral("television")));
-    QTest::qWait(300);
+    // A live title is never looked up (the poster state's own test proves it), so no badge can come later.
     QVERIFY(!child(root, "ratingBadge")->isVisible());
     QCOMPARE(root->property("badgeText").toString(), QString());
 }
@@ -200,7 +201,7 @@ void MetadataComponentsTest::dataSectionsWithNothingTakeNoHeight()
     QQuickItem* root = load(scene, R"(
         MetadataDataSections { width: 600; details: ({ id: 1, title: "Bare" }) })");
     QVERIFY(root);
-    QTest::qWait(50);
+    QVERIFY(waitForFrame(&scene.window()));
     QCOMPARE(root->height(), 0.0);
 }
 

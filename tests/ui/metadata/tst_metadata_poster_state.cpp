@@ -8,6 +8,7 @@
 #include "RouteFaults.h"
 #include "core/metadata/MetadataRepository.h"
 
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +37,8 @@ private:
     std::unique_ptr<MetadataPosterState> makePoster(const QString& title, const QString& fallback = {},
                                                     bool live = false);
     LoopbackHttpServer& service() { return m_provider->metadata(); }
+    static QCoro::Task<std::optional<MetadataDetails>>
+    counted(QCoro::Task<std::optional<MetadataDetails>> lookup, int* done);
 
     std::unique_ptr<FakePlatform> m_platform; // the services a poster takes by default
     std::unique_ptr<FakeProvider> m_provider;
@@ -43,6 +46,7 @@ private:
     std::shared_ptr<MetadataRepository> m_repository;
     int m_cachedCalls = 0;
     int m_resolveCalls = 0;
+    int m_resolvedCalls = 0; // resolutions that have handed their answer (or failure) back
 };
 
 void MetadataPosterStateTest::init()
@@ -61,6 +65,7 @@ void MetadataPosterStateTest::init()
     m_repository = std::make_shared<MetadataRepository>(std::move(options));
     m_cachedCalls = 0;
     m_resolveCalls = 0;
+    m_resolvedCalls = 0;
 }
 
 void MetadataPosterStateTest::cleanup()
@@ -68,6 +73,20 @@ void MetadataPosterStateTest::cleanup()
     m_repository.reset();
     m_provider.reset();
     m_platform.reset();
+}
+
+// The answer of `lookup`, counting in `done` that it came back before the poster reads it.
+QCoro::Task<std::optional<MetadataDetails>>
+MetadataPosterStateTest::counted(QCoro::Task<std::optional<MetadataDetails>> lookup, int* done)
+{
+    try {
+        std::optional<MetadataDetails> answer = co_await lookup;
+        ++*done;
+        co_return answer;
+    } catch (...) {
+        ++*done;
+        throw;
+    }
 }
 
 std::unique_ptr<MetadataPosterState> MetadataPosterStateTest::makePoster(const QString& title,
@@ -82,7 +101,8 @@ std::unique_ptr<MetadataPosterState> MetadataPosterStateTest::makePoster(const Q
                         },
                         [this, real](MetadataType type, QString title, QString language) {
                             ++m_resolveCalls;
-                            return real.resolve(type, std::move(title), std::move(language));
+                            return counted(real.resolve(type, std::move(title), std::move(language)),
+                                           &m_resolvedCalls);
                         }});
     poster->setTitle(title);
     poster->setFallbackImageUrl(fallback);
@@ -98,7 +118,10 @@ void MetadataPosterStateTest::livePosterNeverAsksTheRepository()
     const auto poster =
         makePoster(QStringLiteral("Silent Harbor"), QStringLiteral("http://logo/x.png"), true);
     poster->setTitle(QStringLiteral("Night Runner"));
-    QTest::qWait(200);
+    // The edited title is looked at on the next turn of the loop; this is queued after it.
+    bool looked = false;
+    QTimer::singleShot(0, poster.get(), [&looked] { looked = true; });
+    QTRY_VERIFY(looked);
     QCOMPARE(m_cachedCalls, 0);
     QCOMPARE(m_resolveCalls, 0);
     QVERIFY(service().requestLog().isEmpty());
@@ -134,14 +157,16 @@ void MetadataPosterStateTest::unknownTitleKeepsTheProviderImage()
         makePoster(QStringLiteral("No Such Film Anywhere"), QStringLiteral("http://provider/n.jpg"));
     QTRY_COMPARE(m_resolveCalls, 1);
     QTRY_VERIFY(!service().requestLog().isEmpty());
-    QTest::qWait(200);
+    QTRY_COMPARE(m_resolvedCalls, 1);
     QVERIFY(!poster->hasDetails());
     QCOMPARE(poster->imageUrl(), QStringLiteral("http://provider/n.jpg"));
     QCOMPARE(poster->badgeText(), QString());
 
     const auto empty = makePoster(QStringLiteral("No Such Film Anywhere"));
-    QTest::qWait(100);
     QCOMPARE(empty->imageUrl(), QString()); // the placeholder icon shows at once
+    QCOMPARE(empty->fallbackUrl(), QString());
+    QTRY_COMPARE(m_resolvedCalls, 2); // and stays once the title is known to be unknown
+    QCOMPARE(empty->imageUrl(), QString());
     QCOMPARE(empty->fallbackUrl(), QString());
 }
 
@@ -166,7 +191,7 @@ void MetadataPosterStateTest::titleChangedWhileResolvingDropsTheOldAnswer()
     QTRY_COMPARE(m_resolveCalls, 2);
     service().release("/3/");
     QTRY_COMPARE(service().inFlight(), 0);
-    QTest::qWait(200); // both answers have come back by now
+    QTRY_COMPARE(m_resolvedCalls, 2); // both answers have come back
     QVERIFY(!poster->hasDetails());
     QCOMPARE(poster->imageUrl(), QStringLiteral("http://provider/b.jpg"));
     QCOMPARE(poster->badgeText(), QString());
@@ -211,7 +236,7 @@ void MetadataPosterStateTest::sixtyPostersHoldAtMostThreeRequests()
             makePoster(i < known.size() ? known.at(i) : QStringLiteral("Unknown Title %1").arg(i)));
     QTRY_COMPARE_WITH_TIMEOUT(m_resolveCalls, 60, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(m_repository->activeRequests() == 0 && service().inFlight() == 0, 20000);
-    QTest::qWait(100);
+    QTRY_COMPARE(m_resolvedCalls, 60);
     QVERIFY(most >= 1);
     QVERIFY2(most <= 3, qPrintable(QString::number(most)));
     for (int i = 0; i < known.size(); ++i)

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 // A shown Qt Quick window with an engine that imports the app's modules, for loading small QML
 // snippets. Any QML warning while it lives fails the running test.
@@ -48,6 +49,25 @@ public:
         return m_root.get();
     }
 
+    // A network image asked through the same engine after everything the scene asked before: the engine
+    // hands image requests to the image cache in order, so once it has shown, any image request made
+    // before it has reached its server. False when it did not show.
+    bool showImageAfterTheRest(const QString& url)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Corvane.Widgets\nNetworkImage { width: 10; height: 10 }",
+                          QUrl(QStringLiteral("qrc:/tests/LastImage.qml")));
+        auto image = std::unique_ptr<QQuickItem>(
+            qobject_cast<QQuickItem*>(component.createWithInitialProperties({{QStringLiteral("url"), url}})));
+        if (!image)
+            return false;
+        image->setParentItem(m_window.contentItem());
+        // Image.Ready
+        const bool shown = QTest::qWaitFor([&] { return image->property("status").toInt() == 1; });
+        m_extras.push_back(std::move(image));
+        return shown;
+    }
+
     template<class T = QQuickItem> T* find(const QString& objectName) const
     {
         return m_root ? m_root->findChild<T*>(objectName) : nullptr;
@@ -57,4 +77,5 @@ private:
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;
+    std::vector<std::unique_ptr<QQuickItem>> m_extras;
 };

@@ -1,8 +1,9 @@
 // HorizontalScrollArrows with a real ListView in a shown window: when the buttons appear, how far a
 // press scrolls, the Arabic layout, where the pair sits, and its accessible labels.
-#include "QmlWarningGuard.h"
 #include "HorizontalScrollArrowsState.h"
 #include "QmlTestScene.h"
+#include "QmlWarningGuard.h"
+#include "QuickItems.h"
 #include "core/localization/AppLanguageNotifier.h"
 
 namespace {
@@ -70,7 +71,7 @@ private slots:
     void buttonsAppearAfterTheListGrows()
     {
         QVERIFY(load(snippet(false, true), 2));
-        QTest::qWait(100); // a few frames
+        QVERIFY(waitForFrame(&m_scene->window())); // the list has measured its two cards
         QVERIFY(!item("scrollButtons")->isVisible());
         QVERIFY(!state()->leftEnabled());
         QVERIFY(!state()->rightEnabled());
@@ -122,8 +123,10 @@ private slots:
         QTRY_COMPARE(contentX(), 600.0); // clamped at the end
         QTRY_VERIFY(!state()->rightEnabled());
 
-        click("scrollRightButton"); // disabled: nothing happens
-        QTest::qWait(300);
+        // Disabled: nothing happens. A scroll it started would have moved the list by the second frame.
+        click("scrollRightButton");
+        QVERIFY(waitForFrame(&m_scene->window()));
+        QVERIFY(waitForFrame(&m_scene->window()));
         QCOMPARE(contentX(), 600.0);
 
         click("scrollLeftButton");
@@ -160,7 +163,7 @@ private slots:
         QVERIFY(load(snippet(mirrored, false), 10));
         QQuickItem* pair = item("scrollButtons");
         QTRY_VERIFY(pair->isVisible());
-        QTest::qWait(50);
+        QVERIFY(waitForFrame(&m_scene->window())); // the row lays out the pair it now shows
         const QRectF rect = pair->mapRectToScene(QRectF(0, 0, pair->width(), pair->height()));
         if (mirrored)
             QCOMPARE(rect.left(), 0.0);
@@ -174,7 +177,7 @@ private slots:
         QVERIFY(load(snippet(false, true, true), 10));
         QQuickItem* pair = item("scrollButtons");
         QTRY_VERIFY(pair->isVisible());
-        QTest::qWait(50); // the row lays out the pair it now shows
+        QVERIFY(waitForFrame(&m_scene->window())); // the row lays out the pair it now shows
         QQuickItem* header = item("header");
         QQuickItem* trailing = item("trailing");
         const qreal headerRight = header->mapToScene(QPointF(header->width(), 0)).x();

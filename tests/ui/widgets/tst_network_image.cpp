@@ -366,8 +366,9 @@ private slots:
         QCOMPARE(scene.find("view")->property("status").toInt(), int(Error));
         QVERIFY(scene.find("fallback"));
         QVERIFY(!scene.find("placeholder"));
-        QTest::qWait(50);
-        QCOMPARE(m_server->requestLog().size(), 0);
+        QVERIFY(scene.showImageAfterTheRest(this->address("/png/last.png")));
+        QCOMPARE(m_server->requestLog().size(), 1);
+        QCOMPARE(m_server->requestLog().constFirst().path, QByteArray("/png/last.png"));
     }
 
     void localImageShowsWithoutTheCache()

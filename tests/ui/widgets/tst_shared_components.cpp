@@ -95,8 +95,9 @@ private slots:
         QVERIFY(item("artworkPlaceholder"));
         QCOMPARE(item("artwork")->width(), 96.0);
         QCOMPARE(item("artwork")->height(), 54.0);
-        QTest::qWait(50);
-        QCOMPARE(m_server->requestLog().size(), 0);
+        QVERIFY(m_scene->showImageAfterTheRest(address("/img/last.png")));
+        QCOMPARE(m_server->requestLog().size(), 1);
+        QCOMPARE(requestsFor("/img/last.png"), 1);
     }
 
     void episodeArtworkFallsBack_data()
@@ -145,8 +146,9 @@ private slots:
             QTRY_COMPARE(item(qPrintable(shown))->property("status").toInt(), int(Ready));
             QTRY_VERIFY(!item("artworkPlaceholder"));
         }
-        QTest::qWait(50);
-        QCOMPARE(m_server->requestLog().size(), requests);
+        QVERIFY(m_scene->showImageAfterTheRest(address("/img/last.png")));
+        QCOMPARE(m_server->requestLog().size(), requests + 1);
+        QCOMPARE(m_server->requestLog().constLast().path, QByteArray("/img/last.png"));
     }
 
     void catalogBackgroundLogoLayer_data()
@@ -172,8 +174,9 @@ private slots:
         auto* logoView = logoLayer->property("item").value<QQuickItem*>();
         QCOMPARE(logoView != nullptr, layer);
         if (!layer) {
-            QTest::qWait(50);
-            QCOMPARE(m_server->requestLog().size(), 0);
+            QVERIFY(m_scene->showImageAfterTheRest(address("/img/last.png")));
+            QCOMPARE(m_server->requestLog().size(), 1);
+            QCOMPARE(requestsFor("/img/last.png"), 1);
             return;
         }
         QTRY_COMPARE(logoView->property("status").toInt(), status);
