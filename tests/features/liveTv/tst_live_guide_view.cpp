@@ -239,7 +239,7 @@ void LiveGuideViewTest::listStopsOnWholePixels()
         channels.append(channel(QString::number(200 + i), QStringLiteral("Channel %1").arg(i)));
     m_model->setChannels(channels);
     QVERIFY(show(QDateTime(QDate(2026, 3, 14), QTime(14, 20))));
-    QQuickItem* list = findItem(m_view.item(), QStringLiteral("liveChannelList"));
+    QQuickItem* list = findQuickItem(m_view.item(), QStringLiteral("liveChannelList"));
     QVERIFY(list);
     list->setProperty("contentY", 130.4);
     QCOMPARE(list->property("contentY").toDouble(), 130.0);

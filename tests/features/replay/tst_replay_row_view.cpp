@@ -118,29 +118,25 @@ void ReplayRowViewTest::loadingSpinnerTakesTheAccentColour()
 // what made the list stutter.
 void ReplayRowViewTest::newProgrammesOfAsManyKeepTheBlocks()
 {
-    QQuickWindow window;
     QQmlComponent component(&m_engine);
     component.setData(kGuideRowScene, QUrl(QStringLiteral("qrc:/tests/ReplayGuideRowScene.qml")));
-    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-        {{"programmes", programmes({QStringLiteral("Morning Desk"), QStringLiteral("Harbour Talk")})}})));
-    QVERIFY2(scene, qPrintable(component.errorString()));
-    scene->setParentItem(window.contentItem());
-    window.resize(900, 80);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QPointer<QQuickItem> first = findItem(scene.get(), QStringLiteral("replayProgramBlock0"));
-    const QPointer<QQuickItem> second = findItem(scene.get(), QStringLiteral("replayProgramBlock1"));
+    QQuickItem* scene = m_view.show(
+        component, {{"programmes", programmes({QStringLiteral("Morning Desk"), QStringLiteral("Harbour Talk")})}},
+        QSize(900, 80));
+    QVERIFY(scene);
+    const QPointer<QQuickItem> first = findQuickItem(scene, QStringLiteral("replayProgramBlock0"));
+    const QPointer<QQuickItem> second = findQuickItem(scene, QStringLiteral("replayProgramBlock1"));
     QVERIFY(first && second);
     QCOMPARE(first->property("title").toString(), QStringLiteral("Morning Desk"));
 
     scene->setProperty("programmes", programmes({QStringLiteral("Noon News"), QStringLiteral("Match Day")}));
-    QTRY_COMPARE(findItem(scene.get(), QStringLiteral("replayProgramBlock0"))->property("title").toString(),
+    QTRY_COMPARE(findQuickItem(scene, QStringLiteral("replayProgramBlock0"))->property("title").toString(),
                  QStringLiteral("Noon News"));
-    QCOMPARE(findItem(scene.get(), QStringLiteral("replayProgramBlock1"))->property("title").toString(),
+    QCOMPARE(findQuickItem(scene, QStringLiteral("replayProgramBlock1"))->property("title").toString(),
              QStringLiteral("Match Day"));
     QVERIFY(first && second);
-    QCOMPARE(findItem(scene.get(), QStringLiteral("replayProgramBlock0")), first.data());
-    QCOMPARE(findItem(scene.get(), QStringLiteral("replayProgramBlock1")), second.data());
+    QCOMPARE(findQuickItem(scene, QStringLiteral("replayProgramBlock0")), first.data());
+    QCOMPARE(findQuickItem(scene, QStringLiteral("replayProgramBlock1")), second.data());
 }
 
 QTEST_MAIN(ReplayRowViewTest)
