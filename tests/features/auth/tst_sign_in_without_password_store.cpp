@@ -83,6 +83,16 @@ private:
         return NoticeHost::instance().isVisible() ? NoticeHost::instance().text() : QString();
     }
     bool clearTextAnywhere() const;
+    // The account an earlier run saved, on the fake provider; its password is not in the record.
+    SaveUserItem savedAccount() const
+    {
+        SaveUserItem item;
+        item.name = QStringLiteral("Living room");
+        item.userName = QStringLiteral("alice");
+        item.providerCode = m_provider->playerHost(0);
+        item.dnsUrl = m_provider->playerHost(0);
+        return item;
+    }
 
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<KeychainCredentialStore> m_store;
@@ -170,11 +180,7 @@ void SignInWithoutPasswordStoreTest::signInNamesThePasswordStoreAndKeepsNothing(
 void SignInWithoutPasswordStoreTest::savedHomeDoesNotClaimANetworkFailure()
 {
     // A saved account whose password the store held: the splash read it as empty.
-    SaveUserItem item;
-    item.name = QStringLiteral("Living room");
-    item.userName = QStringLiteral("alice");
-    item.providerCode = m_provider->playerHost(0);
-    item.dnsUrl = m_provider->playerHost(0);
+    const SaveUserItem item = savedAccount();
     awaitTask(AccountAccess::instance().bind(item));
     Navigator::instance().pushAndRemoveAll(Pages::savedHome());
     auto controller = std::make_unique<SavedHomeController>();
@@ -194,11 +200,7 @@ void SignInWithoutPasswordStoreTest::playingNamesThePasswordStore()
 {
     // A saved account as an earlier run left it: the record without the password, the password kept by
     // a store that cannot be reached now.
-    SaveUserItem item;
-    item.name = QStringLiteral("Living room");
-    item.userName = QStringLiteral("alice");
-    item.providerCode = m_provider->playerHost(0);
-    item.dnsUrl = m_provider->playerHost(0);
+    const SaveUserItem item = savedAccount();
     PreferencesStore& preferences = *m_platform->preferences;
     awaitTask(preferences.set(AccountPreferenceKeys::kCurrentUser,
                               QString::fromStdString(item.toStoredJson().dump())));
