@@ -86,7 +86,7 @@ ScreenPage {
                     objectName: "playerPlayPauseButton"
                     diameter: 68
                     iconSize: 40
-                    symbol: controller.controls.isPlaying ? "pause" : "play"
+                    symbol: frame.playPauseSymbol
                     onClicked: controller.controls.togglePlayPause()
                 }
                 PlayerCircleButton {
@@ -147,7 +147,7 @@ ScreenPage {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.topMargin: 92
-            anchors.bottomMargin: 110
+            anchors.bottomMargin: Math.max(110, frame.bottomControlsInset + 12)
             width: 360
             visible: controller.controls.showControls && controller.showChannelPanel
                      && controller.channelCount > 0

@@ -68,7 +68,7 @@ ScreenPage {
                 objectName: "playerPlayPauseButton"
                 diameter: 68
                 iconSize: 40
-                symbol: controller.controls.isPlaying ? "pause" : "play"
+                symbol: frame.playPauseSymbol
                 onClicked: controller.controls.togglePlayPause()
             }
             PlayerCircleButton {

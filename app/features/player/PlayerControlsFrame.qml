@@ -15,6 +15,11 @@ FocusScope {
     property Component topRow
     property Component bottomRow
     default property alias extraLayers: extra.data
+    // How far up from the bottom the progress bar and the bottom row reach: side panels stop above it.
+    property real bottomControlsInset: 0
+    // Pause only while something plays: the error view has nothing to pause.
+    readonly property string playPauseSymbol: controls !== null && controls.isPlaying && !controls.hasError
+                                              ? "pause" : "play"
 
     focus: true
     Keys.onPressed: (event) => {
@@ -42,14 +47,20 @@ FocusScope {
         anchors.fill: parent
         active: frame.controls !== null
         sourceComponent: Item {
+            id: layers
+
+            Binding {
+                target: frame
+                property: "bottomControlsInset"
+                value: Math.max(0, layers.height - controlsColumn.y
+                                   - (progressBar.visible ? progressBar.y : bottomRowLoader.y))
+            }
+
             PlayerVideoSurface {
                 anchors.fill: parent
                 controls: frame.controls
                 // Subtitles rise above the progress bar and the bottom row while they show.
-                subtitleBottomInset: frame.controls.showControls
-                                     ? Math.max(0, height - controlsColumn.y
-                                                - (progressBar.visible ? progressBar.y : bottomRowLoader.y))
-                                     : 0
+                subtitleBottomInset: frame.controls.showControls ? frame.bottomControlsInset : 0
             }
 
             BusyIndicator {

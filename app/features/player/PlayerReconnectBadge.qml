@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import Corvane.Widgets
 import Corvane.Features.Player
 
 // A waiting reconnect: a pill at the top centre of the player with a small spinning ring and
@@ -28,11 +28,20 @@ Item {
             anchors.centerIn: parent
             spacing: 8
 
-            BusyIndicator {
-                width: 15
-                height: 15
-                running: badge.visible
+            // The style's busy indicator shrinks to a lone dot at this size; the icon set's ring turns.
+            AppIcon {
+                objectName: "reconnectSpinner"
+                icon: "autorenew"
+                size: 16
+                color: "white"
                 anchors.verticalCenter: parent.verticalCenter
+                RotationAnimator on rotation {
+                    from: 0
+                    to: 360
+                    duration: 1000
+                    loops: Animation.Infinite
+                    running: badge.visible
+                }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

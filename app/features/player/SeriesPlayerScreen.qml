@@ -88,7 +88,7 @@ ScreenPage {
                 objectName: "playerPlayPauseButton"
                 diameter: 68
                 iconSize: 40
-                symbol: controller.controls.isPlaying ? "pause" : "play"
+                symbol: frame.playPauseSymbol
                 onClicked: controller.controls.togglePlayPause()
             }
             PlayerCircleButton {
@@ -154,7 +154,7 @@ ScreenPage {
             anchors.bottom: parent.bottom
             anchors.topMargin: 92
             anchors.rightMargin: 20
-            anchors.bottomMargin: 120
+            anchors.bottomMargin: Math.max(120, frame.bottomControlsInset + 12)
             width: 420
             visible: controller.controls.showControls && controller.showEpisodePanel
             series: controller

@@ -8,6 +8,9 @@
 #include "QmlTestScene.h"
 
 #include <QQmlProperty>
+#include <QSignalSpy>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -50,6 +53,11 @@ private slots:
     void seekMarkComesBackForEverySeek_data();
     void seekMarkComesBackForEverySeek();
     void pointerOverTheControlsKeepsThemAndAClickActs();
+    void closingASheetNeverLeavesThePlayer_data();
+    void closingASheetNeverLeavesThePlayer();
+    void sidePanelsStopAboveTheBottomControls();
+    void errorViewOffersPlayNotPause();
+    void reconnectBadgeShowsItsTurningRing();
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
@@ -142,6 +150,158 @@ void PlayerOverlaysTest::pointerOverTheControlsKeepsThemAndAClickActs()
              qPrintable(QString::number(video->property("subtitleBottomInset").toReal())));
     clock->advance(5s);
     QTRY_COMPARE(video->property("subtitleBottomInset").toReal(), 0.0);
+}
+
+void PlayerOverlaysTest::closingASheetNeverLeavesThePlayer_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("how");
+    for (const char* sheet : {"playerShortcutsHelp", "playerInfoSheet"}) {
+        QTest::addRow("%s, Escape", sheet) << sheet << "escape";
+        QTest::addRow("%s, click outside", sheet) << sheet << "click";
+    }
+}
+
+void PlayerOverlaysTest::closingASheetNeverLeavesThePlayer()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, how);
+    m_controls = std::make_unique<PlayerControls>(
+        PlayerControlsVariant::live(),
+        PlayerControlsEnvironment{.player = std::make_unique<FakeMediaPlayer>(),
+                                  .clock = std::make_shared<ManualClock>(),
+                                  .access = nullptr,
+                                  .ensurePlayback = [] { return true; }});
+    m_controls->start();
+    QSignalSpy exits(m_controls.get(), &PlayerControls::exitRequested);
+    // The sheet opens from a round button with a tooltip, as in the players.
+    QQuickItem* root = m_scene->load(
+        "import QtQuick\nimport Corvane.Features.Player\n"
+        "PlayerControlsFrame { id: frame; width: 800; height: 600\n property int nexts: 0\n"
+        " property string sheet\n"
+        " topRow: Component { PlayerCircleButton { objectName: \"opener\"; symbol: \"keyboard\"\n"
+        "  tooltip: \"Keyboard Shortcuts\"\n"
+        "  onClicked: frame.sheet === \"playerShortcutsHelp\" ? frame.controls.openShortcutsHelp()\n"
+        "                                                 : frame.controls.trigger(\"info\") } }\n"
+        " bottomRow: Component { PlayerCircleButton { objectName: \"next\"; symbol: \"skip-next\"\n"
+        "  onClicked: frame.nexts++ } }\n"
+        "}\n");
+    QVERIFY(root);
+    root->setProperty("sheet", sheet);
+    root->setProperty("controls", QVariant::fromValue(m_controls.get()));
+    QQuickWindow& window = m_scene->window();
+    QQuickItem* opener = nullptr;
+    QTRY_VERIFY((opener = m_scene->find("opener")) && opener->width() > 0);
+    QTRY_VERIFY(root->hasActiveFocus());
+    // Active as the app's window is: pop-ups take Escape as a shortcut only then.
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTest::mouseMove(&window, sceneCentre(opener));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, sceneCentre(opener));
+    QObject* popup = nullptr;
+    QTRY_VERIFY((popup = root->findChild<QObject*>(sheet)) && popup->property("opened").toBool());
+    QPointer<QObject> open(popup);
+
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(400, 10));
+    QTRY_VERIFY(!open);
+    QTRY_VERIFY(root->hasActiveFocus());
+    QCOMPARE(exits.count(), 0);
+
+    // The player is there again: its buttons act, and Escape now leaves.
+    QQuickItem* next = m_scene->find("next");
+    QVERIFY(next);
+    QTest::mouseMove(&window, sceneCentre(next));
+    QTRY_VERIFY(m_controls->showControls());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, sceneCentre(next));
+    QTRY_COMPARE(root->property("nexts").toInt(), 1);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(exits.count(), 1);
+}
+
+void PlayerOverlaysTest::sidePanelsStopAboveTheBottomControls()
+{
+    m_controls = std::make_unique<PlayerControls>(
+        PlayerControlsVariant::series(),
+        PlayerControlsEnvironment{.player = std::make_unique<FakeMediaPlayer>(),
+                                  .clock = std::make_shared<ManualClock>(),
+                                  .access = nullptr,
+                                  .ensurePlayback = [] { return true; }});
+    m_controls->start();
+    // A bottom row as tall as the players' (the 68 px play button).
+    QQuickItem* root = m_scene->load("import QtQuick\nimport Corvane.Features.Player\n"
+                                     "PlayerControlsFrame { width: 1024; height: 640\n"
+                                     " bottomRow: Component { Item { implicitHeight: 68 } } }\n");
+    QVERIFY(root);
+    root->setProperty("controls", QVariant::fromValue(m_controls.get()));
+    QQuickItem* slider = nullptr;
+    QTRY_VERIFY((slider = m_scene->find("playerProgressSlider")) && slider->isVisible() && slider->height() > 0);
+    auto* bar = slider->parentItem();
+    QTRY_VERIFY(bar->mapToScene(QPointF(0, 0)).y() > 0);
+    // The whole progress bar, its duration label included, lies in the band the panels keep clear of.
+    const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
+    QTRY_VERIFY2(root->property("bottomControlsInset").toReal() >= root->height() - barTop,
+                 qPrintable(QStringLiteral("%1 < %2").arg(root->property("bottomControlsInset").toReal())
+                                .arg(root->height() - barTop)));
+}
+
+void PlayerOverlaysTest::errorViewOffersPlayNotPause()
+{
+    auto player = std::make_unique<FakeMediaPlayer>();
+    FakeMediaPlayer* engine = player.get();
+    m_controls = std::make_unique<PlayerControls>(
+        PlayerControlsVariant::movie(),
+        PlayerControlsEnvironment{.player = std::move(player),
+                                  .clock = std::make_shared<ManualClock>(),
+                                  .access = nullptr,
+                                  .ensurePlayback = [] { return true; }});
+    m_controls->start();
+    QQuickItem* root = m_scene->load("import QtQuick\nimport Corvane.Features.Player\n"
+                                     "PlayerControlsFrame { width: 800; height: 600 }\n");
+    QVERIFY(root);
+    root->setProperty("controls", QVariant::fromValue(m_controls.get()));
+    engine->reportPlaying(true);
+    QCOMPARE(root->property("playPauseSymbol").toString(), QStringLiteral("pause"));
+
+    engine->reportError(QStringLiteral("loading failed"));
+    QQuickItem* error = nullptr;
+    QTRY_VERIFY((error = m_scene->find("playerErrorView")) && error->isVisible());
+    QCOMPARE(root->property("playPauseSymbol").toString(), QStringLiteral("play"));
+}
+
+void PlayerOverlaysTest::reconnectBadgeShowsItsTurningRing()
+{
+    QQuickItem* root = m_scene->load("import QtQuick\nimport Corvane.Features.Player\n"
+                                     "Rectangle { width: 800; height: 600; color: \"black\"\n"
+                                     " PlayerReconnectBadge { label: \"Reconnecting\"; attempt: 1; "
+                                     "maxAttempts: 5; delayMs: 2000 }\n}\n");
+    QVERIFY(root);
+    QQuickItem* text = nullptr;
+    std::function<void(QQuickItem*)> findText = [&](QQuickItem* under) {
+        for (QQuickItem* child : under->childItems()) {
+            if (child->inherits("QQuickText") && child->property("text").toString().startsWith("Reconnecting"))
+                text = child;
+            findText(child);
+        }
+    };
+    findText(root);
+    QVERIFY(text);
+    QQuickItem* pill = text->parentItem()->parentItem();
+    const QRectF pillArea = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
+    const qreal textLeft = text->mapToScene(QPointF(0, 0)).x();
+    QTRY_VERIFY(m_scene->window().isExposed());
+    const QImage picture = m_scene->window().grabWindow();
+    QVERIFY(!picture.isNull());
+    const qreal scale = picture.width() / qreal(m_scene->window().width());
+    // What the badge draws before its text: a ring of some size, not a lone dot.
+    int lit = 0;
+    for (int y = int(pillArea.top()); y < int(pillArea.bottom()); ++y)
+        for (int x = int(pillArea.left()); x < int(textLeft); ++x)
+            lit += qGray(picture.pixel(int(x * scale), int(y * scale))) > 100;
+    QVERIFY2(lit >= 30, qPrintable(QString::number(lit)));
 }
 
 QTEST_MAIN(PlayerOverlaysTest)
