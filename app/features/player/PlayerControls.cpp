@@ -19,10 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kControlsShownFor = 5s;
-constexpr auto kSeekFeedbackShownFor = 720ms;
 constexpr auto kProgressSaveEvery = 10s;
-constexpr auto kRelativeSeek = 10s;
 
 // Engine commands from the controls are not awaited by anyone who could act on a refusal.
 QCoro::Task<void> quietly(QCoro::Task<void> command, const char* what)
@@ -131,7 +128,6 @@ void PlayerControls::start()
     subscribe();
     if (m_variant.savesProgress)
         startProgressTimer();
-    startControlsTimer();
 }
 
 void PlayerControls::subscribe()
@@ -184,9 +180,7 @@ void PlayerControls::close()
     m_playbackGuard.remove();
     if (m_hooks.saveProgress)
         m_hooks.saveProgress(); // started, not awaited: its statement is queued before the database closes
-    m_controlsTimer.reset();
     m_progressTimer.reset();
-    m_seekFeedbackTimer.reset();
     m_reconnect.cancel();
     for (const QMetaObject::Connection& subscription : std::as_const(m_subscriptions))
         disconnect(subscription);
@@ -195,6 +189,7 @@ void PlayerControls::close()
         m_state->setPlayer(nullptr);
         disposeAndDelete(std::move(m_player));
     }
+    emit closed();
 }
 
 bool PlayerControls::ensurePlayback() const
@@ -284,10 +279,8 @@ void PlayerControls::onEnded(bool ended)
 {
     if (!ended || m_closed)
         return;
-    // The last picture stays with the controls over it, until the user moves on.
-    cancelControlsTimer();
     m_isLoading = false;
-    setFlag(m_showControls, true, &PlayerControls::overlayChanged);
+    emit playbackEnded();
     emit playbackChanged();
 }
 
@@ -359,97 +352,6 @@ QVariantMap PlayerControls::subtitleSettingsMap() const
     return subtitleSettingsToMap(m_subtitleSettings);
 }
 
-// --- the overlay ---
-
-void PlayerControls::startControlsTimer()
-{
-    m_controlsTimer = m_clock->startTimer(kControlsShownFor, [this] {
-        m_controlsTimer.reset();
-        if (!m_closed)
-            setFlag(m_showControls, false, &PlayerControls::overlayChanged);
-    });
-}
-
-void PlayerControls::showControlsNow()
-{
-    if (m_closed)
-        return;
-    setFlag(m_showControls, true, &PlayerControls::overlayChanged);
-    startControlsTimer();
-}
-
-void PlayerControls::singleTap()
-{
-    if (m_showControls) {
-        cancelControlsTimer();
-        setFlag(m_showControls, false, &PlayerControls::overlayChanged);
-        emit hiddenByTap();
-    } else {
-        showControlsNow();
-    }
-}
-
-void PlayerControls::doubleTapDown(double x)
-{
-    m_lastDoubleTapX = x;
-}
-
-void PlayerControls::doubleTap(double width)
-{
-    const double x = m_lastDoubleTapX.value_or(width / 2);
-    switch (seeking() ? playerDoubleTapZoneForPosition(x, width) : PlayerDoubleTapZone::center) {
-    case PlayerDoubleTapZone::backward:
-        seekRelativeTask(-kRelativeSeek);
-        break;
-    case PlayerDoubleTapZone::forward:
-        seekRelativeTask(kRelativeSeek);
-        break;
-    case PlayerDoubleTapZone::center:
-        togglePlayPauseTask();
-        break;
-    }
-}
-
-bool PlayerControls::handleKey(int key, int modifiers)
-{
-    const std::optional<PlayerAction> action =
-        playerActionForKey(key, Qt::KeyboardModifiers(modifiers), m_variant.shortcuts);
-    if (!action)
-        return false;
-    switch (*action) {
-    case PlayerAction::PlayPause:
-        togglePlayPause();
-        break;
-    case PlayerAction::ToggleMute:
-        toggleMute();
-        break;
-    case PlayerAction::SeekBackward:
-        seekRelativeTask(-kRelativeSeek);
-        break;
-    case PlayerAction::SeekForward:
-        seekRelativeTask(kRelativeSeek);
-        break;
-    case PlayerAction::PreviousItem:
-        if (m_hooks.previousItem)
-            m_hooks.previousItem();
-        break;
-    case PlayerAction::NextItem:
-        if (m_hooks.nextItem)
-            m_hooks.nextItem();
-        break;
-    case PlayerAction::ToggleFullscreen:
-        toggleFullscreen();
-        break;
-    case PlayerAction::Exit:
-        exitPlayer();
-        break;
-    case PlayerAction::ShowHelp:
-        openShortcutsHelp();
-        break;
-    }
-    return true;
-}
-
 // --- playback ---
 
 void PlayerControls::togglePlayPause()
@@ -461,7 +363,7 @@ QCoro::Task<void> PlayerControls::togglePlayPauseTask()
 {
     if (m_closed || !ensurePlayback())
         co_return;
-    showControlsNow();
+    emit overlayWanted();
     if (m_player->state().playing) {
         co_await quietly(m_player->pause(), "pause");
         co_return;
@@ -483,7 +385,8 @@ QCoro::Task<void> PlayerControls::seekRelativeTask(std::chrono::milliseconds del
     std::chrono::milliseconds target = std::max(m_position + delta, 0ms);
     if (m_duration > 0ms && target > m_duration)
         target = m_duration;
-    showSeekFeedback(int(std::chrono::duration_cast<std::chrono::seconds>(delta).count()), target);
+    emit seekMarked(int(std::chrono::duration_cast<std::chrono::seconds>(delta).count()));
+    setPosition(target);
     co_await seekTo(target);
 }
 
@@ -492,29 +395,11 @@ QCoro::Task<void> PlayerControls::seekTo(std::chrono::milliseconds target)
     co_await quietly(m_player->seek(target), "seek");
 }
 
-void PlayerControls::showSeekFeedback(int seconds, std::chrono::milliseconds target)
-{
-    cancelControlsTimer();
-    m_seekFeedbackTimer.reset();
-    m_showControls = false;
-    ++m_seekFeedbackSerial;
-    m_seekFeedbackSeconds = seconds;
-    emit overlayChanged();
-    setPosition(target);
-    m_seekFeedbackTimer = m_clock->startTimer(kSeekFeedbackShownFor, [this] {
-        m_seekFeedbackTimer.reset();
-        if (m_closed)
-            return;
-        m_seekFeedbackSeconds = 0;
-        emit overlayChanged();
-    });
-}
-
 void PlayerControls::seekToFraction(double fraction)
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     if (m_duration == 0ms)
         return;
     const auto target = std::chrono::milliseconds(std::llround(double(m_duration.count()) * fraction));
@@ -535,7 +420,7 @@ QCoro::Task<void> PlayerControls::setVolumeTask(double volume, bool store)
 {
     if (m_closed)
         co_return;
-    showControlsNow();
+    emit overlayWanted();
     const double clamped = std::clamp(volume, 0.0, 100.0);
     m_volume = clamped;
     if (clamped > 0)
@@ -551,7 +436,7 @@ void PlayerControls::toggleMute()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     const double next = (m_volume > 0 || std::isnan(m_volume)) ? 0.0 : m_lastAudibleVolume;
     m_volume = next;
     emit volumeChanged();
@@ -565,7 +450,7 @@ void PlayerControls::openTrackSheet(TrackType type)
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     const AppStrings strings = AppStrings::of();
     QVariantList rows;
     const MediaPlayerState& state = m_player->state();
@@ -602,7 +487,7 @@ void PlayerControls::openPlaybackSpeed()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     emit playbackSpeedSheetRequested(m_playbackRate);
 }
 
@@ -625,7 +510,7 @@ void PlayerControls::openAspectRatio()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     emit aspectSheetRequested(aspectModeName());
 }
 
@@ -647,7 +532,7 @@ void PlayerControls::openSubtitleSettings()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     emit subtitleSheetRequested(subtitleSettingsMap());
 }
 
@@ -674,7 +559,7 @@ void PlayerControls::openInfoSheet()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     QVariantList rows;
     if (m_hooks.infoRows) {
         for (const PlayerInfoRow& row : m_hooks.infoRows())
@@ -684,29 +569,6 @@ void PlayerControls::openInfoSheet()
     emit infoSheetRequested({{QStringLiteral("title"), m_hooks.infoTitle ? m_hooks.infoTitle() : QString()},
                              {QStringLiteral("scrolls"), m_variant.infoSheetScrolls},
                              {QStringLiteral("rows"), rows}});
-}
-
-void PlayerControls::openShortcutsHelp()
-{
-    if (m_closed)
-        return;
-    cancelControlsTimer();
-    emit shortcutsHelpRequested();
-}
-
-void PlayerControls::shortcutsHelpClosed()
-{
-    showControlsNow();
-}
-
-QVariantList PlayerControls::helpRows() const
-{
-    const AppStrings strings = AppStrings::of();
-    QVariantList rows;
-    for (const PlayerShortcutHelpRow& row : playerShortcutHelpRows(m_variant.shortcuts))
-        rows.append(QVariantMap{{QStringLiteral("keys"), row.keys},
-                                {QStringLiteral("text"), strings._text(row.textKey)}});
-    return rows;
 }
 
 bool PlayerControls::trigger(const QString& name)
@@ -731,13 +593,25 @@ bool PlayerControls::trigger(const QString& name)
     return false;
 }
 
-// --- window, leaving, retry ---
+// --- items, window, leaving, retry ---
+
+void PlayerControls::previousItem()
+{
+    if (!m_closed && m_hooks.previousItem)
+        m_hooks.previousItem();
+}
+
+void PlayerControls::nextItem()
+{
+    if (!m_closed && m_hooks.nextItem)
+        m_hooks.nextItem();
+}
 
 void PlayerControls::toggleFullscreen()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     WindowManager& window = Platform::windowManager();
     window.setFullScreen(!window.isFullScreen());
 }
