@@ -219,8 +219,6 @@ QCoro::Task<void> MoviePlayerController::seekToSavedProgress(qint64 savedSeconds
     if (!shown(guard))
         co_return;
     co_await m_controls->player()->seek(target);
-    if (shown(guard))
-        m_controls->setPosition(target);
 }
 
 QCoro::Task<void> MoviePlayerController::saveProgress()

@@ -144,13 +144,13 @@ void PlayerControls::subscribe()
     m_subscriptions.append(connect(player, &MediaPlayer::endedChanged, this, &PlayerControls::onEnded));
     if (!seeking())
         return;
-    m_subscriptions.append(connect(player, &MediaPlayer::positionChanged, this,
-                                   [this](std::chrono::milliseconds position) { setPosition(position); }));
-    m_subscriptions.append(
-        connect(player, &MediaPlayer::durationChanged, this, [this](std::chrono::milliseconds duration) {
-            m_duration = duration;
-            emit positionChanged();
-        }));
+    PlayerState* state = m_state.get();
+    m_subscriptions.append(connect(state, &PlayerState::positionChanged, this, [this] {
+        if (position() > 0ms)
+            m_lastKnownPosition = position();
+        emit positionChanged();
+    }));
+    m_subscriptions.append(connect(state, &PlayerState::durationChanged, this, &PlayerControls::positionChanged));
 }
 
 QCoro::Task<bool> PlayerControls::loadSettings()
@@ -244,14 +244,6 @@ QCoro::Task<void> PlayerControls::applyPlaybackPreferences()
     co_await applyPlayerSubtitleDelay(m_player.get(), m_subtitleSettings.delayMilliseconds);
 }
 
-void PlayerControls::setPosition(std::chrono::milliseconds position)
-{
-    m_position = position;
-    if (position > 0ms)
-        m_lastKnownPosition = position;
-    emit positionChanged();
-}
-
 void PlayerControls::onEngineError()
 {
     if (m_hooks.engineErrorCounts && !m_hooks.engineErrorCounts())
@@ -317,19 +309,20 @@ QString PlayerControls::volumeTooltip() const
 
 double PlayerControls::progressFraction() const
 {
-    if (m_duration <= 0ms)
+    const qint64 total = durationMs();
+    if (total <= 0)
         return 0;
-    return std::clamp(double(m_position.count()) / double(m_duration.count()), 0.0, 1.0);
+    return std::clamp(double(positionMs()) / double(total), 0.0, 1.0);
 }
 
 QString PlayerControls::positionText() const
 {
-    return formatPlayerProgressTime(m_position);
+    return formatPlayerProgressTime(position());
 }
 
 QString PlayerControls::durationText() const
 {
-    return formatPlayerProgressTime(m_duration);
+    return formatPlayerProgressTime(duration());
 }
 
 QString PlayerControls::playbackRateText() const
@@ -382,11 +375,10 @@ QCoro::Task<void> PlayerControls::seekRelativeTask(std::chrono::milliseconds del
 {
     if (m_closed)
         co_return;
-    std::chrono::milliseconds target = std::max(m_position + delta, 0ms);
-    if (m_duration > 0ms && target > m_duration)
-        target = m_duration;
+    std::chrono::milliseconds target = std::max(position() + delta, 0ms);
+    if (duration() > 0ms && target > duration())
+        target = duration();
     emit seekMarked(int(std::chrono::duration_cast<std::chrono::seconds>(delta).count()));
-    setPosition(target);
     co_await seekTo(target);
 }
 
@@ -400,9 +392,9 @@ void PlayerControls::seekToFraction(double fraction)
     if (m_closed)
         return;
     emit overlayWanted();
-    if (m_duration == 0ms)
+    if (duration() == 0ms)
         return;
-    const auto target = std::chrono::milliseconds(std::llround(double(m_duration.count()) * fraction));
+    const auto target = std::chrono::milliseconds(std::llround(double(durationMs()) * fraction));
     seekTo(target);
 }
 

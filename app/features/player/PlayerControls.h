@@ -149,10 +149,9 @@ public:
     void scheduleReconnect();
     // The stored rate (when the variant changes speed) and the subtitle delay, on the engine.
     QCoro::Task<void> applyPlaybackPreferences();
-    // The last position above zero the engine reported or a seek set: where a reopen resumes.
+    // The last position above zero the engine reported: where a reopen resumes.
     std::chrono::milliseconds lastKnownPosition() const { return m_lastKnownPosition; }
     void forgetLastKnownPosition() { m_lastKnownPosition = {}; }
-    void setPosition(std::chrono::milliseconds position);
 
     MediaPlayer* player() const { return m_player.get(); }
     PlayerState* playerState() const { return m_state.get(); }
@@ -170,10 +169,11 @@ public:
     double lastAudibleVolume() const { return m_lastAudibleVolume; }
     QString volumeIcon() const;
     QString volumeTooltip() const;
-    std::chrono::milliseconds position() const { return m_position; }
-    std::chrono::milliseconds duration() const { return m_duration; }
-    qint64 positionMs() const { return m_position.count(); }
-    qint64 durationMs() const { return m_duration.count(); }
+    // The engine's, through its PlayerState.
+    std::chrono::milliseconds position() const { return std::chrono::milliseconds(m_state->position()); }
+    std::chrono::milliseconds duration() const { return std::chrono::milliseconds(m_state->duration()); }
+    qint64 positionMs() const { return m_state->position(); }
+    qint64 durationMs() const { return m_state->duration(); }
     double progressFraction() const;
     QString positionText() const;
     QString durationText() const;
@@ -292,8 +292,6 @@ private:
     bool m_hasError = false;
     double m_volume = 100;
     double m_lastAudibleVolume = 100;
-    std::chrono::milliseconds m_position{0};
-    std::chrono::milliseconds m_duration{0};
     std::chrono::milliseconds m_lastKnownPosition{0};
     std::optional<ReconnectSchedule> m_reconnectSchedule;
     double m_playbackRate = 1.0;
