@@ -138,13 +138,14 @@ void PlayerControls::subscribe()
     // In the order they are cancelled on closing.
     m_subscriptions.append(connect(player, &MediaPlayer::errorOccurred, this, [this] { onEngineError(); }));
     m_subscriptions.append(connect(player, &MediaPlayer::playingChanged, this, &PlayerControls::onPlaying));
-    m_subscriptions.append(connect(player, &MediaPlayer::bufferingChanged, this, [this](bool buffering) {
-        setFlag(m_isLoading, buffering, &PlayerControls::playbackChanged);
-    }));
+    m_subscriptions.append(
+        connect(player, &MediaPlayer::bufferingChanged, this, &PlayerControls::playbackChanged));
     m_subscriptions.append(connect(player, &MediaPlayer::endedChanged, this, &PlayerControls::onEnded));
+    PlayerState* state = m_state.get();
+    m_subscriptions.append(connect(state, &PlayerState::stateChanged, this, &PlayerControls::onStateChanged));
+    m_subscriptions.append(connect(state, &PlayerState::pausedChanged, this, &PlayerControls::playbackChanged));
     if (!seeking())
         return;
-    PlayerState* state = m_state.get();
     m_subscriptions.append(connect(state, &PlayerState::positionChanged, this, [this] {
         if (position() > 0ms)
             m_lastKnownPosition = position();
@@ -200,7 +201,7 @@ bool PlayerControls::ensurePlayback() const
 void PlayerControls::beginOpen()
 {
     m_hasError = false;
-    m_isLoading = true;
+    m_openAsked = true;
     m_reconnectSchedule.reset();
     emit playbackChanged();
     emit reconnectChanged();
@@ -209,7 +210,7 @@ void PlayerControls::beginOpen()
 void PlayerControls::showError()
 {
     m_hasError = true;
-    m_isLoading = false;
+    m_openAsked = false;
     emit playbackChanged();
 }
 
@@ -249,7 +250,7 @@ void PlayerControls::onEngineError()
     if (m_hooks.engineErrorCounts && !m_hooks.engineErrorCounts())
         return;
     m_hasError = true;
-    m_isLoading = false;
+    m_openAsked = false;
     qCInfo(lcPlayer).noquote() << m_variant.errorLogLine;
     emit playbackChanged();
     scheduleReconnect();
@@ -257,8 +258,8 @@ void PlayerControls::onEngineError()
 
 void PlayerControls::onPlaying(bool playing)
 {
-    m_isPlaying = playing;
     if (playing) {
+        m_openAsked = false;
         m_hasError = false;
         m_reconnectSchedule.reset();
         m_reconnect.markPlaybackHealthy();
@@ -271,17 +272,44 @@ void PlayerControls::onEnded(bool ended)
 {
     if (!ended || m_closed)
         return;
-    m_isLoading = false;
+    m_openAsked = false;
     emit playbackEnded();
     emit playbackChanged();
 }
 
-void PlayerControls::setFlag(bool& field, bool value, void (PlayerControls::*signal)())
+void PlayerControls::onStateChanged()
 {
-    if (field == value)
-        return;
-    field = value;
-    emit(this->*signal)();
+    const PlayerState::Playback playback = m_state->state();
+    if (playback == PlayerState::Playback::Loading)
+        m_openAsked = false; // the engine's own state says the rest
+    emit playbackChanged();
+}
+
+bool PlayerControls::isLoading() const
+{
+    if (m_hasError)
+        return false;
+    // An engine error the page has not shown (the live page filters some while a channel opens) keeps
+    // the spinner.
+    const PlayerState::Playback playback = m_state->state();
+    return m_openAsked || playback == PlayerState::Playback::Loading
+           || playback == PlayerState::Playback::Buffering || playback == PlayerState::Playback::Error;
+}
+
+bool PlayerControls::isPlaying() const
+{
+    if (m_state->paused())
+        return false;
+    switch (m_state->state()) {
+    case PlayerState::Playback::Loading:
+    case PlayerState::Playback::Buffering:
+    case PlayerState::Playback::Playing:
+        return true;
+    case PlayerState::Playback::Stopped:
+    case PlayerState::Playback::Error:
+        break;
+    }
+    return m_openAsked && !m_hasError;
 }
 
 QString PlayerControls::errorText() const

@@ -161,8 +161,10 @@ public:
     bool seeking() const { return m_variant.shortcuts.seeking; }
     bool itemNavigation() const { return m_variant.shortcuts.itemNavigation; }
     bool playbackSpeed() const { return m_variant.playbackSpeed; }
-    bool isPlaying() const { return m_isPlaying; }
-    bool isLoading() const { return m_isLoading; }
+    // Both read the engine's PlayerState; an open the page has asked for and the engine has not started
+    // yet (a zap's wait, settings still loading) counts as loading, and as playing unless paused.
+    bool isPlaying() const;
+    bool isLoading() const;
     bool hasError() const { return m_hasError; }
     QString errorText() const;
     double volume() const { return m_volume; }
@@ -269,7 +271,7 @@ private:
     void onEngineError();
     void onPlaying(bool playing);
     void onEnded(bool ended);
-    void setFlag(bool& field, bool value, void (PlayerControls::*signal)());
+    void onStateChanged();
 
     PlayerControlsVariant m_variant;
     std::unique_ptr<MediaPlayer> m_player;
@@ -287,8 +289,7 @@ private:
     std::unique_ptr<ClockTimer> m_progressTimer;
     bool m_closed = false;
 
-    bool m_isPlaying = true;
-    bool m_isLoading = true;
+    bool m_openAsked = true; // from the page's beginOpen until the engine takes the open over
     bool m_hasError = false;
     double m_volume = 100;
     double m_lastAudibleVolume = 100;
