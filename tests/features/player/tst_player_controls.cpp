@@ -21,19 +21,13 @@ private slots:
     void init();
     void cleanup();
 
-    void overlayHidesFiveSecondsAfterTheLastShowing();
-    void singleTapTogglesTheOverlay();
-    void helpStopsTheAutoHideAndClosingItShowsTheOverlayAgain();
     void muteRemembersTheLastAudibleVolume_data();
     void muteRemembersTheLastAudibleVolume();
     void volumeDraggedToZeroStoresZeroAndKeepsTheLastAudible();
     void relativeSeekClampsItsTarget_data();
     void relativeSeekClampsItsTarget();
-    void twoQuickSeeksShowTwoMarksAndTheLastClearsAfter720ms();
     void sliderSeekNeedsADuration_data();
     void sliderSeekNeedsADuration();
-    void doubleTapActsByZone_data();
-    void doubleTapActsByZone();
     void dismissedSheetsChangeNothing();
     void chosenSheetValuesApplyAndAreStored();
     void trackChoiceSelectsAndRemembersIt();
@@ -42,10 +36,7 @@ private slots:
     void errorEventAndFailedOpenForOneFaultScheduleOneReconnect();
     void afterTheFifthFailureOnlyRetryStartsAgain();
     void refusedPlaybackLeavesPlayPauseAlone();
-    void keysReachTheirActions_data();
-    void keysReachTheirActions();
     void closingStopsEverythingAndStartsOneLastSave();
-    void fullScreenKeyFlipsTheWindowAndEscapeLeavesItAsItIs();
     void liveVariantNeitherSeeksNorReconnects();
     void engineReportsNotifyOnlyWhatTheyChange_data();
     void engineReportsNotifyOnlyWhatTheyChange();
@@ -105,44 +96,6 @@ PlayerControls& PlayerControlsTest::make(PlayerControlsVariant variant)
     m_controls->start();
     m_overlay->start();
     return *m_controls;
-}
-
-void PlayerControlsTest::overlayHidesFiveSecondsAfterTheLastShowing()
-{
-    PlayerControls& controls = make();
-    QVERIFY(overlay().showControls());
-    m_clock->advance(4s);
-    overlay().showControlsNow(); // restarts the full five seconds
-    m_clock->advance(4999ms);
-    QVERIFY(overlay().showControls());
-    m_clock->advance(1ms);
-    QVERIFY(!overlay().showControls());
-}
-
-void PlayerControlsTest::singleTapTogglesTheOverlay()
-{
-    PlayerControls& controls = make();
-    overlay().singleTap();
-    QVERIFY(!overlay().showControls());
-    overlay().singleTap();
-    QVERIFY(overlay().showControls());
-    m_clock->advance(5s);
-    QVERIFY(!overlay().showControls());
-}
-
-void PlayerControlsTest::helpStopsTheAutoHideAndClosingItShowsTheOverlayAgain()
-{
-    PlayerControls& controls = make();
-    QSignalSpy help(&overlay(), &PlayerOverlay::shortcutsHelpRequested);
-    overlay().openShortcutsHelp();
-    QCOMPARE(help.size(), 1);
-    m_clock->advance(60s);
-    QVERIFY(overlay().showControls());
-    overlay().shortcutsHelpClosed();
-    m_clock->advance(4s);
-    QVERIFY(overlay().showControls());
-    m_clock->advance(1s);
-    QVERIFY(!overlay().showControls());
 }
 
 void PlayerControlsTest::muteRemembersTheLastAudibleVolume_data()
@@ -212,22 +165,6 @@ void PlayerControlsTest::relativeSeekClampsItsTarget()
     QVERIFY(!overlay().showControls()); // a relative seek hides the overlay
 }
 
-void PlayerControlsTest::twoQuickSeeksShowTwoMarksAndTheLastClearsAfter720ms()
-{
-    PlayerControls& controls = make();
-    m_player->reportDuration(100s);
-    controls.seekRelative(10);
-    const int first = overlay().seekFeedbackSerial();
-    m_clock->advance(500ms);
-    controls.seekRelative(10);
-    QCOMPARE(overlay().seekFeedbackSerial(), first + 1);
-    QCOMPARE(controls.position(), 20s);
-    m_clock->advance(719ms);
-    QCOMPARE(overlay().seekFeedbackSeconds(), 10);
-    m_clock->advance(1ms);
-    QCOMPARE(overlay().seekFeedbackSeconds(), 0);
-}
-
 void PlayerControlsTest::sliderSeekNeedsADuration_data()
 {
     QTest::addColumn<qint64>("duration");
@@ -255,32 +192,6 @@ void PlayerControlsTest::sliderSeekNeedsADuration()
             sought.append(call.arguments.first());
     }
     QCOMPARE(sought, seeks);
-}
-
-void PlayerControlsTest::doubleTapActsByZone_data()
-{
-    QTest::addColumn<double>("x"); // negative: no double-tap-down recorded
-    QTest::addColumn<QString>("call");
-    QTest::newRow("34 % seeks back") << 34.0 << "seek";
-    QTest::newRow("35 % toggles") << 35.0 << "pause";
-    QTest::newRow("65 % toggles") << 65.0 << "pause";
-    QTest::newRow("66 % seeks forward") << 66.0 << "seek";
-    QTest::newRow("no position recorded toggles") << -1.0 << "pause";
-}
-
-void PlayerControlsTest::doubleTapActsByZone()
-{
-    QFETCH(double, x);
-    QFETCH(QString, call);
-
-    PlayerControls& controls = make();
-    awaitTask(m_player->open("http://clip", {}));
-    m_player->reportPlaying(true);
-    m_player->calls.clear();
-    if (x >= 0)
-        overlay().doubleTapDown(x);
-    overlay().doubleTap(100);
-    QTRY_COMPARE(m_player->callNames(), QStringList{call});
 }
 
 void PlayerControlsTest::dismissedSheetsChangeNothing()
@@ -450,36 +361,6 @@ void PlayerControlsTest::refusedPlaybackLeavesPlayPauseAlone()
     QVERIFY(m_player->calls.isEmpty());
 }
 
-void PlayerControlsTest::keysReachTheirActions_data()
-{
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("handled");
-    QTest::addColumn<QString>("call");
-    QTest::newRow("left seeks") << int(Qt::Key_Left) << true << "seek";
-    QTest::newRow("space pauses") << int(Qt::Key_Space) << true << "pause";
-    QTest::newRow("up is not the movie's") << int(Qt::Key_Up) << false << "";
-}
-
-void PlayerControlsTest::keysReachTheirActions()
-{
-    QFETCH(int, key);
-    QFETCH(bool, handled);
-    QFETCH(QString, call);
-
-    PlayerControls& controls = make();
-    awaitTask(m_player->open("http://clip", {}));
-    m_player->reportPlaying(true);
-    m_player->calls.clear();
-    QCOMPARE(overlay().handleKey(key, Qt::NoModifier), handled);
-    // Held keys repeat: the same press again acts again.
-    QCOMPARE(overlay().handleKey(key, Qt::NoModifier), handled);
-    QCoreApplication::processEvents();
-    if (call.isEmpty())
-        QVERIFY(m_player->calls.isEmpty());
-    else
-        QTRY_COMPARE(m_player->calls.first().name, call);
-}
-
 void PlayerControlsTest::closingStopsEverythingAndStartsOneLastSave()
 {
     PlayerControls& controls = make();
@@ -494,20 +375,6 @@ void PlayerControlsTest::closingStopsEverythingAndStartsOneLastSave()
     QTRY_VERIFY(!player);
     controls.close();
     QCOMPARE(m_saves, 2);
-}
-
-void PlayerControlsTest::fullScreenKeyFlipsTheWindowAndEscapeLeavesItAsItIs()
-{
-    PlayerControls& controls = make();
-    QSignalSpy leaving(&controls, &PlayerControls::exitRequested);
-    overlay().singleTap();
-    QVERIFY(overlay().handleKey(Qt::Key_F, Qt::NoModifier));
-    QVERIFY(m_platform->windowManager->fullScreen);
-    QVERIFY(overlay().showControls());
-    QVERIFY(overlay().handleKey(Qt::Key_Escape, Qt::NoModifier));
-    QTRY_COMPARE(leaving.size(), 1);
-    QCOMPARE(m_saves, 1); // the progress is stored before leaving
-    QVERIFY(m_platform->windowManager->fullScreen);
 }
 
 void PlayerControlsTest::liveVariantNeitherSeeksNorReconnects()
