@@ -505,6 +505,10 @@ QCoro::Task<void> MpvPlayer::seek(milliseconds position)
         co_return; // nothing loaded that could be sought
     const RequestGuard guard(this);
     const double seconds = std::max<qint64>(0, position.count()) / 1000.0;
+    // The engine reads as being at the target from now (mpv reports the target while it seeks), so the
+    // next relative seek counts from it even before the first position report.
+    m_timePos = seconds;
+    submitPosition(toMilliseconds(m_timePos), true);
     const OneShot<Reply> sought = sendCommand(
         {QByteArrayLiteral("seek"), QByteArray::number(seconds, 'f', 3), QByteArrayLiteral("absolute")});
     const Reply reply = co_await sought;

@@ -57,6 +57,7 @@ LivePlayerController::LivePlayerController(PlayerControlsEnvironment environment
     , m_services(AppServices::current())
     , m_timers(environment.clock ? environment.clock : Clock::system())
     , m_controls(std::make_unique<PlayerControls>(PlayerControlsVariant::live(), std::move(environment)))
+    , m_overlay(std::make_unique<PlayerOverlay>(*m_controls))
     , m_hooks(std::move(hooks))
     , m_request(std::make_shared<const LivePlayerRequest>())
     , m_openChain(completedStep())
@@ -67,7 +68,7 @@ LivePlayerController::LivePlayerController(PlayerControlsEnvironment environment
     PlayerControls* controls = m_controls.get();
     // A tap that hides the overlay closes the channel panel; the auto-hide leaves it for the overlay's
     // return.
-    connect(controls, &PlayerControls::hiddenByTap, this, [this] { setShowChannelPanel(false); });
+    connect(m_overlay.get(), &PlayerOverlay::hiddenByTap, this, [this] { setShowChannelPanel(false); });
     connect(this, &LivePlayerController::channelChanged, controls,
             [this, controls] { controls->setMediaKey(trackPreferenceKey()); });
     controls->setHooks(PlayerControlsHooks{
@@ -145,6 +146,7 @@ QCoro::Task<void> LivePlayerController::play()
     if (m_closed)
         co_return;
     m_controls->start();
+    m_overlay->start();
     const QPointer<LivePlayerController> self(this);
     const bool loaded = co_await m_controls->loadSettings();
     if (!loaded || !self || m_closed)
@@ -391,7 +393,7 @@ QCoro::Task<void> LivePlayerController::playChannelAtIndex(int index)
         readFavouriteOf(m_channel.streamId, selection.number());
     co_await playChannel(true);
     if (selection && !m_closed)
-        m_controls->showControlsNow();
+        m_overlay->showControlsNow();
 }
 
 QCoro::Task<void> LivePlayerController::readFavouriteOf(QString streamId, int selection)
@@ -411,7 +413,7 @@ QCoro::Task<void> LivePlayerController::readFavouriteOf(QString streamId, int se
 
 void LivePlayerController::playNextChannel()
 {
-    m_controls->showControlsNow();
+    m_overlay->showControlsNow();
     const int count = channelCount();
     if (count == 0)
         return;
@@ -420,7 +422,7 @@ void LivePlayerController::playNextChannel()
 
 void LivePlayerController::playPreviousChannel()
 {
-    m_controls->showControlsNow();
+    m_overlay->showControlsNow();
     const int count = channelCount();
     if (count == 0)
         return;
@@ -434,7 +436,7 @@ void LivePlayerController::selectChannel(int index)
 
 void LivePlayerController::toggleFavourite()
 {
-    m_controls->showControlsNow();
+    m_overlay->showControlsNow();
     setFavourite(!m_isFavourite);
 }
 
@@ -456,7 +458,7 @@ QCoro::Task<void> LivePlayerController::setFavourite(bool favourite)
 
 void LivePlayerController::toggleChannelPanel()
 {
-    m_controls->showControlsNow();
+    m_overlay->showControlsNow();
     setShowChannelPanel(!m_showChannelPanel);
 }
 

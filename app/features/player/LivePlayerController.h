@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerControls.h"
+#include "PlayerOverlay.h"
 #include "core/async/Clock.h"
 #include "core/async/RequestGuard.h"
 #include "core/player/LiveStreamPlayback.h"
@@ -38,6 +39,7 @@ class LivePlayerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PlayerControls* controls READ controls CONSTANT)
+    Q_PROPERTY(PlayerOverlay* overlay READ overlay CONSTANT)
     // The channel panel's rows: {name, logo}.
     Q_PROPERTY(QVariantList channelRows READ channelRows NOTIFY requestChanged)
     Q_PROPERTY(int channelCount READ channelCount NOTIFY requestChanged)
@@ -69,6 +71,7 @@ public:
     ~LivePlayerController() override;
 
     PlayerControls* controls() const { return m_controls.get(); }
+    PlayerOverlay* overlay() const { return m_overlay.get(); }
     QVariantList channelRows() const;
 
     // The page calls it once the navigator made it, with its `request` property.
@@ -155,6 +158,7 @@ private:
     const AppServices m_services;
     const std::shared_ptr<Clock> m_timers; // the controls' clock: before them, taken from the environment
     std::unique_ptr<PlayerControls> m_controls;
+    std::unique_ptr<PlayerOverlay> m_overlay; // over the controls: goes before them
     LivePlayerHooks m_hooks;
     std::shared_ptr<AppDatabase> m_database;
     LivePlayerRequestPtr m_request;

@@ -31,6 +31,7 @@ ScreenPage {
         objectName: "livePlayerFrame"
         anchors.fill: parent
         controls: controller.controls
+        overlay: controller.overlay
 
         topRow: RowLayout {
             spacing: 14
@@ -60,7 +61,7 @@ ScreenPage {
                 objectName: "playerHelpButton"
                 symbol: "keyboard"
                 tooltip: Strings.current._text("keyboard_shortcuts")
-                onClicked: controller.controls.openShortcutsHelp()
+                onClicked: controller.overlay.openShortcutsHelp()
             }
         }
 
@@ -149,7 +150,7 @@ ScreenPage {
             anchors.topMargin: 92
             anchors.bottomMargin: Math.max(110, frame.bottomControlsInset + 12)
             width: 360
-            visible: controller.controls.showControls && controller.showChannelPanel
+            visible: controller.overlay.showControls && controller.showChannelPanel
                      && controller.channelCount > 0
             title: controller.categoryTitle
             rows: controller.channelRows

@@ -40,6 +40,7 @@ MoviePlayerController::MoviePlayerController(PlayerControlsEnvironment environme
     : QObject(parent)
     , m_services(AppServices::current())
     , m_controls(std::make_unique<PlayerControls>(PlayerControlsVariant::movie(), std::move(environment)))
+    , m_overlay(std::make_unique<PlayerOverlay>(*m_controls))
 {
     m_controls->setHooks(PlayerControlsHooks{
         .reopen = [this] { return playMovie(); },
@@ -81,6 +82,7 @@ void MoviePlayerController::start(MoviePlayerRequestPtr request)
     m_controls->setMediaKey(trackPreferenceKey());
     emit requestChanged();
     m_controls->start();
+    m_overlay->start();
     initializePlayer();
 }
 
@@ -217,8 +219,6 @@ QCoro::Task<void> MoviePlayerController::seekToSavedProgress(qint64 savedSeconds
     if (!shown(guard))
         co_return;
     co_await m_controls->player()->seek(target);
-    if (shown(guard))
-        m_controls->setPosition(target);
 }
 
 QCoro::Task<void> MoviePlayerController::saveProgress()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerControls.h"
+#include "PlayerOverlay.h"
 #include "core/async/RequestGuard.h"
 #include "core/player/PlayerRequests.h"
 #include "core/services/AppServices.h"
@@ -25,6 +26,7 @@ class MoviePlayerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PlayerControls* controls READ controls CONSTANT)
+    Q_PROPERTY(PlayerOverlay* overlay READ overlay CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY requestChanged)
 
 public:
@@ -36,6 +38,7 @@ public:
     ~MoviePlayerController() override;
 
     PlayerControls* controls() const { return m_controls.get(); }
+    PlayerOverlay* overlay() const { return m_overlay.get(); }
     QString title() const;
 
     // The page calls it once the navigator made it, with its `request` property.
@@ -64,6 +67,7 @@ private:
 
     const AppServices m_services;
     std::unique_ptr<PlayerControls> m_controls;
+    std::unique_ptr<PlayerOverlay> m_overlay; // over the controls: goes before them
     std::shared_ptr<AppDatabase> m_database;
     MoviePlayerRequestPtr m_request;
     RequestCounter m_playRequests;

@@ -31,6 +31,7 @@ ScreenPage {
         objectName: "moviePlayerFrame"
         anchors.fill: parent
         controls: controller.controls
+        overlay: controller.overlay
 
         topRow: RowLayout {
             spacing: 14
@@ -53,7 +54,7 @@ ScreenPage {
                 objectName: "playerHelpButton"
                 symbol: "keyboard"
                 tooltip: Strings.current._text("keyboard_shortcuts")
-                onClicked: controller.controls.openShortcutsHelp()
+                onClicked: controller.overlay.openShortcutsHelp()
             }
         }
 

@@ -19,10 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kControlsShownFor = 5s;
-constexpr auto kSeekFeedbackShownFor = 720ms;
 constexpr auto kProgressSaveEvery = 10s;
-constexpr auto kRelativeSeek = 10s;
 
 // Engine commands from the controls are not awaited by anyone who could act on a refusal.
 QCoro::Task<void> quietly(QCoro::Task<void> command, const char* what)
@@ -131,7 +128,6 @@ void PlayerControls::start()
     subscribe();
     if (m_variant.savesProgress)
         startProgressTimer();
-    startControlsTimer();
 }
 
 void PlayerControls::subscribe()
@@ -142,19 +138,20 @@ void PlayerControls::subscribe()
     // In the order they are cancelled on closing.
     m_subscriptions.append(connect(player, &MediaPlayer::errorOccurred, this, [this] { onEngineError(); }));
     m_subscriptions.append(connect(player, &MediaPlayer::playingChanged, this, &PlayerControls::onPlaying));
-    m_subscriptions.append(connect(player, &MediaPlayer::bufferingChanged, this, [this](bool buffering) {
-        setFlag(m_isLoading, buffering, &PlayerControls::playbackChanged);
-    }));
+    m_subscriptions.append(
+        connect(player, &MediaPlayer::bufferingChanged, this, &PlayerControls::playbackChanged));
     m_subscriptions.append(connect(player, &MediaPlayer::endedChanged, this, &PlayerControls::onEnded));
+    PlayerState* state = m_state.get();
+    m_subscriptions.append(connect(state, &PlayerState::stateChanged, this, &PlayerControls::onStateChanged));
+    m_subscriptions.append(connect(state, &PlayerState::pausedChanged, this, &PlayerControls::playbackChanged));
     if (!seeking())
         return;
-    m_subscriptions.append(connect(player, &MediaPlayer::positionChanged, this,
-                                   [this](std::chrono::milliseconds position) { setPosition(position); }));
-    m_subscriptions.append(
-        connect(player, &MediaPlayer::durationChanged, this, [this](std::chrono::milliseconds duration) {
-            m_duration = duration;
-            emit positionChanged();
-        }));
+    m_subscriptions.append(connect(state, &PlayerState::positionChanged, this, [this] {
+        if (position() > 0ms)
+            m_lastKnownPosition = position();
+        emit positionChanged();
+    }));
+    m_subscriptions.append(connect(state, &PlayerState::durationChanged, this, &PlayerControls::positionChanged));
 }
 
 QCoro::Task<bool> PlayerControls::loadSettings()
@@ -184,9 +181,7 @@ void PlayerControls::close()
     m_playbackGuard.remove();
     if (m_hooks.saveProgress)
         m_hooks.saveProgress(); // started, not awaited: its statement is queued before the database closes
-    m_controlsTimer.reset();
     m_progressTimer.reset();
-    m_seekFeedbackTimer.reset();
     m_reconnect.cancel();
     for (const QMetaObject::Connection& subscription : std::as_const(m_subscriptions))
         disconnect(subscription);
@@ -195,6 +190,7 @@ void PlayerControls::close()
         m_state->setPlayer(nullptr);
         disposeAndDelete(std::move(m_player));
     }
+    emit closed();
 }
 
 bool PlayerControls::ensurePlayback() const
@@ -205,7 +201,7 @@ bool PlayerControls::ensurePlayback() const
 void PlayerControls::beginOpen()
 {
     m_hasError = false;
-    m_isLoading = true;
+    m_openAsked = true;
     m_reconnectSchedule.reset();
     emit playbackChanged();
     emit reconnectChanged();
@@ -214,7 +210,7 @@ void PlayerControls::beginOpen()
 void PlayerControls::showError()
 {
     m_hasError = true;
-    m_isLoading = false;
+    m_openAsked = false;
     emit playbackChanged();
 }
 
@@ -249,20 +245,12 @@ QCoro::Task<void> PlayerControls::applyPlaybackPreferences()
     co_await applyPlayerSubtitleDelay(m_player.get(), m_subtitleSettings.delayMilliseconds);
 }
 
-void PlayerControls::setPosition(std::chrono::milliseconds position)
-{
-    m_position = position;
-    if (position > 0ms)
-        m_lastKnownPosition = position;
-    emit positionChanged();
-}
-
 void PlayerControls::onEngineError()
 {
     if (m_hooks.engineErrorCounts && !m_hooks.engineErrorCounts())
         return;
     m_hasError = true;
-    m_isLoading = false;
+    m_openAsked = false;
     qCInfo(lcPlayer).noquote() << m_variant.errorLogLine;
     emit playbackChanged();
     scheduleReconnect();
@@ -270,8 +258,8 @@ void PlayerControls::onEngineError()
 
 void PlayerControls::onPlaying(bool playing)
 {
-    m_isPlaying = playing;
     if (playing) {
+        m_openAsked = false;
         m_hasError = false;
         m_reconnectSchedule.reset();
         m_reconnect.markPlaybackHealthy();
@@ -284,19 +272,44 @@ void PlayerControls::onEnded(bool ended)
 {
     if (!ended || m_closed)
         return;
-    // The last picture stays with the controls over it, until the user moves on.
-    cancelControlsTimer();
-    m_isLoading = false;
-    setFlag(m_showControls, true, &PlayerControls::overlayChanged);
+    m_openAsked = false;
+    emit playbackEnded();
     emit playbackChanged();
 }
 
-void PlayerControls::setFlag(bool& field, bool value, void (PlayerControls::*signal)())
+void PlayerControls::onStateChanged()
 {
-    if (field == value)
-        return;
-    field = value;
-    emit(this->*signal)();
+    const PlayerState::Playback playback = m_state->state();
+    if (playback == PlayerState::Playback::Loading)
+        m_openAsked = false; // the engine's own state says the rest
+    emit playbackChanged();
+}
+
+bool PlayerControls::isLoading() const
+{
+    if (m_hasError)
+        return false;
+    // An engine error the page has not shown (the live page filters some while a channel opens) keeps
+    // the spinner.
+    const PlayerState::Playback playback = m_state->state();
+    return m_openAsked || playback == PlayerState::Playback::Loading
+           || playback == PlayerState::Playback::Buffering || playback == PlayerState::Playback::Error;
+}
+
+bool PlayerControls::isPlaying() const
+{
+    if (m_state->paused())
+        return false;
+    switch (m_state->state()) {
+    case PlayerState::Playback::Loading:
+    case PlayerState::Playback::Buffering:
+    case PlayerState::Playback::Playing:
+        return true;
+    case PlayerState::Playback::Stopped:
+    case PlayerState::Playback::Error:
+        break;
+    }
+    return m_openAsked && !m_hasError;
 }
 
 QString PlayerControls::errorText() const
@@ -324,19 +337,20 @@ QString PlayerControls::volumeTooltip() const
 
 double PlayerControls::progressFraction() const
 {
-    if (m_duration <= 0ms)
+    const qint64 total = durationMs();
+    if (total <= 0)
         return 0;
-    return std::clamp(double(m_position.count()) / double(m_duration.count()), 0.0, 1.0);
+    return std::clamp(double(positionMs()) / double(total), 0.0, 1.0);
 }
 
 QString PlayerControls::positionText() const
 {
-    return formatPlayerProgressTime(m_position);
+    return formatPlayerProgressTime(position());
 }
 
 QString PlayerControls::durationText() const
 {
-    return formatPlayerProgressTime(m_duration);
+    return formatPlayerProgressTime(duration());
 }
 
 QString PlayerControls::playbackRateText() const
@@ -359,97 +373,6 @@ QVariantMap PlayerControls::subtitleSettingsMap() const
     return subtitleSettingsToMap(m_subtitleSettings);
 }
 
-// --- the overlay ---
-
-void PlayerControls::startControlsTimer()
-{
-    m_controlsTimer = m_clock->startTimer(kControlsShownFor, [this] {
-        m_controlsTimer.reset();
-        if (!m_closed)
-            setFlag(m_showControls, false, &PlayerControls::overlayChanged);
-    });
-}
-
-void PlayerControls::showControlsNow()
-{
-    if (m_closed)
-        return;
-    setFlag(m_showControls, true, &PlayerControls::overlayChanged);
-    startControlsTimer();
-}
-
-void PlayerControls::singleTap()
-{
-    if (m_showControls) {
-        cancelControlsTimer();
-        setFlag(m_showControls, false, &PlayerControls::overlayChanged);
-        emit hiddenByTap();
-    } else {
-        showControlsNow();
-    }
-}
-
-void PlayerControls::doubleTapDown(double x)
-{
-    m_lastDoubleTapX = x;
-}
-
-void PlayerControls::doubleTap(double width)
-{
-    const double x = m_lastDoubleTapX.value_or(width / 2);
-    switch (seeking() ? playerDoubleTapZoneForPosition(x, width) : PlayerDoubleTapZone::center) {
-    case PlayerDoubleTapZone::backward:
-        seekRelativeTask(-kRelativeSeek);
-        break;
-    case PlayerDoubleTapZone::forward:
-        seekRelativeTask(kRelativeSeek);
-        break;
-    case PlayerDoubleTapZone::center:
-        togglePlayPauseTask();
-        break;
-    }
-}
-
-bool PlayerControls::handleKey(int key, int modifiers)
-{
-    const std::optional<PlayerAction> action =
-        playerActionForKey(key, Qt::KeyboardModifiers(modifiers), m_variant.shortcuts);
-    if (!action)
-        return false;
-    switch (*action) {
-    case PlayerAction::PlayPause:
-        togglePlayPause();
-        break;
-    case PlayerAction::ToggleMute:
-        toggleMute();
-        break;
-    case PlayerAction::SeekBackward:
-        seekRelativeTask(-kRelativeSeek);
-        break;
-    case PlayerAction::SeekForward:
-        seekRelativeTask(kRelativeSeek);
-        break;
-    case PlayerAction::PreviousItem:
-        if (m_hooks.previousItem)
-            m_hooks.previousItem();
-        break;
-    case PlayerAction::NextItem:
-        if (m_hooks.nextItem)
-            m_hooks.nextItem();
-        break;
-    case PlayerAction::ToggleFullscreen:
-        toggleFullscreen();
-        break;
-    case PlayerAction::Exit:
-        exitPlayer();
-        break;
-    case PlayerAction::ShowHelp:
-        openShortcutsHelp();
-        break;
-    }
-    return true;
-}
-
 // --- playback ---
 
 void PlayerControls::togglePlayPause()
@@ -461,7 +384,7 @@ QCoro::Task<void> PlayerControls::togglePlayPauseTask()
 {
     if (m_closed || !ensurePlayback())
         co_return;
-    showControlsNow();
+    emit overlayWanted();
     if (m_player->state().playing) {
         co_await quietly(m_player->pause(), "pause");
         co_return;
@@ -480,10 +403,10 @@ QCoro::Task<void> PlayerControls::seekRelativeTask(std::chrono::milliseconds del
 {
     if (m_closed)
         co_return;
-    std::chrono::milliseconds target = std::max(m_position + delta, 0ms);
-    if (m_duration > 0ms && target > m_duration)
-        target = m_duration;
-    showSeekFeedback(int(std::chrono::duration_cast<std::chrono::seconds>(delta).count()), target);
+    std::chrono::milliseconds target = std::max(position() + delta, 0ms);
+    if (duration() > 0ms && target > duration())
+        target = duration();
+    emit seekMarked(int(std::chrono::duration_cast<std::chrono::seconds>(delta).count()));
     co_await seekTo(target);
 }
 
@@ -492,32 +415,14 @@ QCoro::Task<void> PlayerControls::seekTo(std::chrono::milliseconds target)
     co_await quietly(m_player->seek(target), "seek");
 }
 
-void PlayerControls::showSeekFeedback(int seconds, std::chrono::milliseconds target)
-{
-    cancelControlsTimer();
-    m_seekFeedbackTimer.reset();
-    m_showControls = false;
-    ++m_seekFeedbackSerial;
-    m_seekFeedbackSeconds = seconds;
-    emit overlayChanged();
-    setPosition(target);
-    m_seekFeedbackTimer = m_clock->startTimer(kSeekFeedbackShownFor, [this] {
-        m_seekFeedbackTimer.reset();
-        if (m_closed)
-            return;
-        m_seekFeedbackSeconds = 0;
-        emit overlayChanged();
-    });
-}
-
 void PlayerControls::seekToFraction(double fraction)
 {
     if (m_closed)
         return;
-    showControlsNow();
-    if (m_duration == 0ms)
+    emit overlayWanted();
+    if (duration() == 0ms)
         return;
-    const auto target = std::chrono::milliseconds(std::llround(double(m_duration.count()) * fraction));
+    const auto target = std::chrono::milliseconds(std::llround(double(durationMs()) * fraction));
     seekTo(target);
 }
 
@@ -535,7 +440,7 @@ QCoro::Task<void> PlayerControls::setVolumeTask(double volume, bool store)
 {
     if (m_closed)
         co_return;
-    showControlsNow();
+    emit overlayWanted();
     const double clamped = std::clamp(volume, 0.0, 100.0);
     m_volume = clamped;
     if (clamped > 0)
@@ -551,7 +456,7 @@ void PlayerControls::toggleMute()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     const double next = (m_volume > 0 || std::isnan(m_volume)) ? 0.0 : m_lastAudibleVolume;
     m_volume = next;
     emit volumeChanged();
@@ -565,7 +470,7 @@ void PlayerControls::openTrackSheet(TrackType type)
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     const AppStrings strings = AppStrings::of();
     QVariantList rows;
     const MediaPlayerState& state = m_player->state();
@@ -602,7 +507,7 @@ void PlayerControls::openPlaybackSpeed()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     emit playbackSpeedSheetRequested(m_playbackRate);
 }
 
@@ -625,7 +530,7 @@ void PlayerControls::openAspectRatio()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     emit aspectSheetRequested(aspectModeName());
 }
 
@@ -647,7 +552,7 @@ void PlayerControls::openSubtitleSettings()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     emit subtitleSheetRequested(subtitleSettingsMap());
 }
 
@@ -674,7 +579,7 @@ void PlayerControls::openInfoSheet()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     QVariantList rows;
     if (m_hooks.infoRows) {
         for (const PlayerInfoRow& row : m_hooks.infoRows())
@@ -684,29 +589,6 @@ void PlayerControls::openInfoSheet()
     emit infoSheetRequested({{QStringLiteral("title"), m_hooks.infoTitle ? m_hooks.infoTitle() : QString()},
                              {QStringLiteral("scrolls"), m_variant.infoSheetScrolls},
                              {QStringLiteral("rows"), rows}});
-}
-
-void PlayerControls::openShortcutsHelp()
-{
-    if (m_closed)
-        return;
-    cancelControlsTimer();
-    emit shortcutsHelpRequested();
-}
-
-void PlayerControls::shortcutsHelpClosed()
-{
-    showControlsNow();
-}
-
-QVariantList PlayerControls::helpRows() const
-{
-    const AppStrings strings = AppStrings::of();
-    QVariantList rows;
-    for (const PlayerShortcutHelpRow& row : playerShortcutHelpRows(m_variant.shortcuts))
-        rows.append(QVariantMap{{QStringLiteral("keys"), row.keys},
-                                {QStringLiteral("text"), strings._text(row.textKey)}});
-    return rows;
 }
 
 bool PlayerControls::trigger(const QString& name)
@@ -731,13 +613,25 @@ bool PlayerControls::trigger(const QString& name)
     return false;
 }
 
-// --- window, leaving, retry ---
+// --- items, window, leaving, retry ---
+
+void PlayerControls::previousItem()
+{
+    if (!m_closed && m_hooks.previousItem)
+        m_hooks.previousItem();
+}
+
+void PlayerControls::nextItem()
+{
+    if (!m_closed && m_hooks.nextItem)
+        m_hooks.nextItem();
+}
 
 void PlayerControls::toggleFullscreen()
 {
     if (m_closed)
         return;
-    showControlsNow();
+    emit overlayWanted();
     WindowManager& window = Platform::windowManager();
     window.setFullScreen(!window.isFullScreen());
 }

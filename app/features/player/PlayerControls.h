@@ -77,11 +77,12 @@ struct PlayerControlsEnvironment {
     std::function<bool()> ensurePlayback;
 };
 
-// The UI-free controls of the full-screen players: the overlay with its auto-hide, taps, keys, play/pause,
-// relative and slider seeks with the feedback mark, volume and mute, the track, speed, aspect and subtitle
-// sheets' results, full screen, Retry and the automatic reconnects, the engine's events and the closing
-// order. A screen's controller owns one, sets its hooks and media key, and opens its items through
-// `beginOpen` / `failOpen` / `applyPlaybackPreferences`; the view binds to its properties.
+// The UI-free playback policy of the full-screen players: play/pause, relative and slider seeks, volume and
+// mute, the track, speed, aspect and subtitle sheets' results, full screen, leaving, Retry and the automatic
+// reconnects, the progress tick, the engine's events and the closing order. What the view shows over the
+// picture and when (auto-hide, taps, keys, seek mark) is the PlayerOverlay's, told through `overlayWanted`,
+// `seekMarked` and `playbackEnded`. A screen's controller owns one, sets its hooks and media key, and opens
+// its items through `beginOpen` / `failOpen` / `applyPlaybackPreferences`; the view binds to its properties.
 class PlayerControls : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -92,7 +93,6 @@ class PlayerControls : public QObject {
     Q_PROPERTY(bool seeking READ seeking CONSTANT)
     Q_PROPERTY(bool itemNavigation READ itemNavigation CONSTANT)
     Q_PROPERTY(bool playbackSpeed READ playbackSpeed CONSTANT)
-    Q_PROPERTY(bool showControls READ showControls NOTIFY overlayChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playbackChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY playbackChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY playbackChanged)
@@ -110,8 +110,6 @@ class PlayerControls : public QObject {
     Q_PROPERTY(int reconnectAttempt READ reconnectAttempt NOTIFY reconnectChanged)
     Q_PROPERTY(int reconnectMaxAttempts READ reconnectMaxAttempts NOTIFY reconnectChanged)
     Q_PROPERTY(int reconnectDelayMs READ reconnectDelayMs NOTIFY reconnectChanged)
-    Q_PROPERTY(int seekFeedbackSerial READ seekFeedbackSerial NOTIFY overlayChanged)
-    Q_PROPERTY(int seekFeedbackSeconds READ seekFeedbackSeconds NOTIFY overlayChanged) // 0: no mark shown
     Q_PROPERTY(double playbackRate READ playbackRate NOTIFY rateChanged)
     Q_PROPERTY(QString playbackRateText READ playbackRateText NOTIFY rateChanged) // "1.25×"
     Q_PROPERTY(QString aspectMode READ aspectModeName NOTIFY pictureChanged)
@@ -151,31 +149,33 @@ public:
     void scheduleReconnect();
     // The stored rate (when the variant changes speed) and the subtitle delay, on the engine.
     QCoro::Task<void> applyPlaybackPreferences();
-    // The last position above zero the engine reported or a seek set: where a reopen resumes.
+    // The last position above zero the engine reported: where a reopen resumes.
     std::chrono::milliseconds lastKnownPosition() const { return m_lastKnownPosition; }
     void forgetLastKnownPosition() { m_lastKnownPosition = {}; }
-    void setPosition(std::chrono::milliseconds position);
 
     MediaPlayer* player() const { return m_player.get(); }
     PlayerState* playerState() const { return m_state.get(); }
     Clock& clock() const { return *m_clock; }
+    std::shared_ptr<Clock> sharedClock() const { return m_clock; }
     const PlayerControlsVariant& variant() const { return m_variant; }
     bool seeking() const { return m_variant.shortcuts.seeking; }
     bool itemNavigation() const { return m_variant.shortcuts.itemNavigation; }
     bool playbackSpeed() const { return m_variant.playbackSpeed; }
-    bool showControls() const { return m_showControls; }
-    bool isPlaying() const { return m_isPlaying; }
-    bool isLoading() const { return m_isLoading; }
+    // Both read the engine's PlayerState; an open the page has asked for and the engine has not started
+    // yet (a zap's wait, settings still loading) counts as loading, and as playing unless paused.
+    bool isPlaying() const;
+    bool isLoading() const;
     bool hasError() const { return m_hasError; }
     QString errorText() const;
     double volume() const { return m_volume; }
     double lastAudibleVolume() const { return m_lastAudibleVolume; }
     QString volumeIcon() const;
     QString volumeTooltip() const;
-    std::chrono::milliseconds position() const { return m_position; }
-    std::chrono::milliseconds duration() const { return m_duration; }
-    qint64 positionMs() const { return m_position.count(); }
-    qint64 durationMs() const { return m_duration.count(); }
+    // The engine's, through its PlayerState.
+    std::chrono::milliseconds position() const { return std::chrono::milliseconds(m_state->position()); }
+    std::chrono::milliseconds duration() const { return std::chrono::milliseconds(m_state->duration()); }
+    qint64 positionMs() const { return m_state->position(); }
+    qint64 durationMs() const { return m_state->duration(); }
     double progressFraction() const;
     QString positionText() const;
     QString durationText() const;
@@ -184,8 +184,6 @@ public:
     int reconnectAttempt() const { return m_reconnectSchedule ? m_reconnectSchedule->attempt : 0; }
     int reconnectMaxAttempts() const { return m_reconnectSchedule ? m_reconnectSchedule->maxAttempts : 0; }
     int reconnectDelayMs() const { return m_reconnectSchedule ? int(m_reconnectSchedule->delay.count()) : 0; }
-    int seekFeedbackSerial() const { return m_seekFeedbackSerial; }
-    int seekFeedbackSeconds() const { return m_seekFeedbackSeconds; }
     double playbackRate() const { return m_playbackRate; }
     QString playbackRateText() const;
     PlayerAspectMode aspectMode() const { return m_aspectMode; }
@@ -195,15 +193,6 @@ public:
     const SubtitleAppearanceSettings& subtitleSettings() const { return m_subtitleSettings; }
     SubtitleViewConfiguration subtitleStyle() const { return toViewConfiguration(m_subtitleSettings); }
     QVariantMap subtitleSettingsMap() const;
-
-    // The overlay.
-    Q_INVOKABLE void showControlsNow();
-    Q_INVOKABLE void singleTap();
-    Q_INVOKABLE void doubleTapDown(double x);
-    // `width`: the laid-out width of the screen (or the window's while it has none).
-    Q_INVOKABLE void doubleTap(double width);
-    // A key press from the view; true when the key is bound here (the view then accepts it).
-    Q_INVOKABLE bool handleKey(int key, int modifiers);
 
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void seekRelative(int seconds);
@@ -225,16 +214,14 @@ public:
     Q_INVOKABLE void openSubtitleSettings();
     Q_INVOKABLE void subtitleSettingsChosen(const QVariant& settings);
     Q_INVOKABLE void openInfoSheet();
-    Q_INVOKABLE void openShortcutsHelp();
-    Q_INVOKABLE void shortcutsHelpClosed();
-    // [{keys, text}] in the interface language, for this variant.
-    Q_INVOKABLE QVariantList helpRows() const;
 
     // The button strips' actions the three players share, by name: "audio", "subtitle",
     // "subtitleSettings", "quality", "speed" (players that change speed), "aspect", "info". False for any
     // other name (a badge, or an action of one player only, which its controller handles first).
     Q_INVOKABLE bool trigger(const QString& name);
 
+    Q_INVOKABLE void previousItem();
+    Q_INVOKABLE void nextItem();
     Q_INVOKABLE void toggleFullscreen();
     Q_INVOKABLE void exitPlayer();
     Q_INVOKABLE void retry();
@@ -250,7 +237,6 @@ public:
 
 signals:
     // Grouped by what changes together, so a position tick re-evaluates only what shows the position.
-    void overlayChanged();   // showControls, the seek mark
     void playbackChanged();  // playing, loading, the error view
     void reconnectChanged(); // the reconnect badge
     void positionChanged();  // position, duration and their texts
@@ -266,26 +252,26 @@ signals:
     void subtitleSheetRequested(const QVariantMap& current);
     // {title, scrolls, rows: [{label, value}]}.
     void infoSheetRequested(const QVariantMap& sheet);
-    void shortcutsHelpRequested();
     // The screen leaves the stack with the result true.
     void exitRequested();
-    // A single tap hid the overlay (not the auto-hide): the live player's channel panel closes with it.
-    void hiddenByTap();
+    // For the overlay: a user action shows the controls; a relative seek by `seconds` shows its mark; an
+    // item played to its end keeps the controls over its last picture; the closing order ran.
+    void overlayWanted();
+    void seekMarked(int seconds);
+    void playbackEnded();
+    void closed();
 
 private:
     void openTrackSheet(TrackType type);
     QCoro::Task<void> chooseTrackTask(TrackType type, QString trackId);
     QCoro::Task<void> setVolumeTask(double volume, bool store);
     QCoro::Task<void> seekTo(std::chrono::milliseconds target);
-    void startControlsTimer();
-    void cancelControlsTimer() { m_controlsTimer.reset(); }
-    void showSeekFeedback(int seconds, std::chrono::milliseconds target);
     void startProgressTimer();
     void subscribe();
     void onEngineError();
     void onPlaying(bool playing);
     void onEnded(bool ended);
-    void setFlag(bool& field, bool value, void (PlayerControls::*signal)());
+    void onStateChanged();
 
     PlayerControlsVariant m_variant;
     std::unique_ptr<MediaPlayer> m_player;
@@ -300,25 +286,16 @@ private:
     PlayerReconnectController m_reconnect;
     PlayerGuard m_playbackGuard;
     QList<QMetaObject::Connection> m_subscriptions;
-    std::unique_ptr<ClockTimer> m_controlsTimer;
-    std::unique_ptr<ClockTimer> m_seekFeedbackTimer;
     std::unique_ptr<ClockTimer> m_progressTimer;
     bool m_closed = false;
 
-    bool m_showControls = true;
-    bool m_isPlaying = true;
-    bool m_isLoading = true;
+    bool m_openAsked = true; // from the page's beginOpen until the engine takes the open over
     bool m_hasError = false;
     double m_volume = 100;
     double m_lastAudibleVolume = 100;
-    std::chrono::milliseconds m_position{0};
-    std::chrono::milliseconds m_duration{0};
     std::chrono::milliseconds m_lastKnownPosition{0};
     std::optional<ReconnectSchedule> m_reconnectSchedule;
-    int m_seekFeedbackSerial = 0;
-    int m_seekFeedbackSeconds = 0;
     double m_playbackRate = 1.0;
     PlayerAspectMode m_aspectMode = PlayerAspectMode::fit;
     SubtitleAppearanceSettings m_subtitleSettings;
-    std::optional<double> m_lastDoubleTapX;
 };

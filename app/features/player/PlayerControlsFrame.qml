@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Corvane.Core
 import Corvane.Features.Player
 
-// The body every player screen shares, over its `controls` (PlayerControls): the video, the spinner, the
+// The body every player screen shares, over its `controls` (PlayerControls) and `overlay` (PlayerOverlay: what
+// shows when, taps and keys): the video, the spinner, the
 // error view, the reconnect badge, the fading control overlay (the screen's `topRow`, the progress bar
 // when the player seeks, and the screen's `bottomRow`), the seek mark, taps, hover, the keys, and the
 // sheets the controls ask for. A screen adds its own layers over these as children (`extraLayers`).
@@ -12,6 +13,7 @@ FocusScope {
     id: frame
 
     property PlayerControls controls: null
+    property PlayerOverlay overlay: null
     property Component topRow
     property Component bottomRow
     default property alias extraLayers: extra.data
@@ -23,7 +25,7 @@ FocusScope {
 
     focus: true
     Keys.onPressed: (event) => {
-        event.accepted = frame.controls !== null && frame.controls.handleKey(event.key, event.modifiers)
+        event.accepted = frame.overlay !== null && frame.overlay.handleKey(event.key, event.modifiers)
     }
     Component.onCompleted: forceActiveFocus()
 
@@ -37,15 +39,15 @@ FocusScope {
             if (!hover.hovered || (position.x === last.x && position.y === last.y))
                 return
             last = position
-            if (frame.controls !== null)
-                frame.controls.showControlsNow()
+            if (frame.overlay !== null)
+                frame.overlay.showControlsNow()
         }
     }
 
     // The layers are made once the controls are given.
     Loader {
         anchors.fill: parent
-        active: frame.controls !== null
+        active: frame.controls !== null && frame.overlay !== null
         sourceComponent: Item {
             id: layers
 
@@ -60,7 +62,7 @@ FocusScope {
                 anchors.fill: parent
                 controls: frame.controls
                 // Subtitles rise above the progress bar and the bottom row while they show.
-                subtitleBottomInset: frame.controls.showControls ? frame.bottomControlsInset : 0
+                subtitleBottomInset: frame.overlay.showControls ? frame.bottomControlsInset : 0
             }
 
             BusyIndicator {
@@ -89,7 +91,7 @@ FocusScope {
             Timer {
                 id: singleTapWait
                 interval: 250
-                onTriggered: frame.controls.singleTap()
+                onTriggered: frame.overlay.singleTap()
             }
             TapHandler {
                 onTapped: (eventPoint, button) => {
@@ -98,8 +100,8 @@ FocusScope {
                 }
                 onDoubleTapped: (eventPoint, button) => {
                     singleTapWait.stop()
-                    frame.controls.doubleTapDown(eventPoint.position.x)
-                    frame.controls.doubleTap(frame.width > 0 ? frame.width : (Window.window ? Window.window.width : 0))
+                    frame.overlay.doubleTapDown(eventPoint.position.x)
+                    frame.overlay.doubleTap(frame.width > 0 ? frame.width : (Window.window ? Window.window.width : 0))
                 }
             }
 
@@ -107,8 +109,8 @@ FocusScope {
                 id: overlay
                 objectName: "playerControlsOverlay"
                 anchors.fill: parent
-                opacity: frame.controls.showControls ? 1 : 0
-                enabled: frame.controls.showControls
+                opacity: frame.overlay.showControls ? 1 : 0
+                enabled: frame.overlay.showControls
                 Behavior on opacity { NumberAnimation { duration: 180 } }
 
                 Rectangle {
@@ -151,8 +153,8 @@ FocusScope {
             }
 
             PlayerSeekFeedbackOverlay {
-                serial: frame.controls.seekFeedbackSerial
-                seconds: frame.controls.seekFeedbackSeconds
+                serial: frame.overlay.seekFeedbackSerial
+                seconds: frame.overlay.seekFeedbackSeconds
             }
         }
     }
@@ -200,8 +202,12 @@ FocusScope {
         function onInfoSheetRequested(sheet) {
             frame.openSheet(infoSheet, { sheetData: sheet }, () => {})
         }
+    }
+
+    Connections {
+        target: frame.overlay
         function onShortcutsHelpRequested() {
-            frame.openSheet(helpSheet, { rows: frame.controls.helpRows() }, () => frame.controls.shortcutsHelpClosed())
+            frame.openSheet(helpSheet, { rows: frame.overlay.helpRows() }, () => frame.overlay.shortcutsHelpClosed())
         }
     }
 }

@@ -51,13 +51,15 @@ SeriesPlayerController::SeriesPlayerController(PlayerControlsEnvironment environ
     , m_services(AppServices::current())
     , m_timers(environment.clock ? environment.clock : Clock::system())
     , m_controls(std::make_unique<PlayerControls>(PlayerControlsVariant::series(), std::move(environment)))
+    , m_overlay(std::make_unique<PlayerOverlay>(*m_controls))
     , m_hooks(std::move(hooks))
     , m_request(std::make_shared<const SeriesPlayerRequest>())
 {
     PlayerControls* controls = m_controls.get();
     // Whatever hides the controls closes the episode panel too.
-    connect(controls, &PlayerControls::overlayChanged, this, [this, controls] {
-        if (!controls->showControls())
+    PlayerOverlay* overlay = m_overlay.get();
+    connect(overlay, &PlayerOverlay::overlayChanged, this, [this, overlay] {
+        if (!overlay->showControls())
             setShowEpisodePanel(false);
     });
     const QPointer<SeriesPlayerController> self(this);
@@ -124,6 +126,7 @@ QCoro::Task<void> SeriesPlayerController::play()
     if (m_closed)
         co_return;
     m_controls->start();
+    m_overlay->start();
     const QPointer<SeriesPlayerController> self(this);
     const bool loaded = co_await m_controls->loadSettings();
     if (!loaded || !self || m_closed)
@@ -396,7 +399,7 @@ QCoro::Task<void> SeriesPlayerController::playEpisode(SeriesPlayerEpisode episod
     setEpisode(episode, episode.seasonKey);
     co_await playCurrentEpisode(startFromProgress);
     if (self && !m_closed)
-        m_controls->showControlsNow();
+        m_overlay->showControlsNow();
 }
 
 QList<SeriesPlayerEpisode> SeriesPlayerController::allEpisodes() const
@@ -421,14 +424,14 @@ QStringList SeriesPlayerController::seasonKeys() const
 
 void SeriesPlayerController::playNextEpisode()
 {
-    m_controls->showControlsNow();
+    m_overlay->showControlsNow();
     if (const std::optional<SeriesPlayerEpisode> next = nextEpisode())
         playEpisode(*next, true);
 }
 
 void SeriesPlayerController::playPreviousEpisode()
 {
-    m_controls->showControlsNow();
+    m_overlay->showControlsNow();
     if (const std::optional<SeriesPlayerEpisode> previous = previousEpisode())
         playEpisode(*previous, true);
 }
@@ -442,7 +445,7 @@ void SeriesPlayerController::chooseEpisode(int indexInSeason)
 
 void SeriesPlayerController::chooseSeason(const QString& seasonKey)
 {
-    m_controls->showControlsNow();
+    m_overlay->showControlsNow();
     if (m_seasonKey == seasonKey)
         return;
     m_seasonKey = seasonKey;
@@ -462,7 +465,7 @@ QVariantList SeriesPlayerController::seasonRows(const QString& seasonKey, const 
 
 void SeriesPlayerController::toggleAutoPlayNext()
 {
-    m_controls->showControlsNow();
+    m_overlay->showControlsNow();
     setAutoPlayNext(!m_autoPlayNext);
 }
 
@@ -484,7 +487,7 @@ QCoro::Task<void> SeriesPlayerController::setAutoPlayNext(bool on)
 
 void SeriesPlayerController::toggleEpisodePanel()
 {
-    m_controls->showControlsNow();
+    m_overlay->showControlsNow();
     setShowEpisodePanel(!m_showEpisodePanel);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerControls.h"
+#include "PlayerOverlay.h"
 #include "core/async/Clock.h"
 #include "core/async/RequestGuard.h"
 #include "core/player/PlayerRequests.h"
@@ -33,6 +34,7 @@ class SeriesPlayerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PlayerControls* controls READ controls CONSTANT)
+    Q_PROPERTY(PlayerOverlay* overlay READ overlay CONSTANT)
     Q_PROPERTY(QString seriesName READ seriesName NOTIFY requestChanged)
     Q_PROPERTY(QString episodeTitle READ episodeTitle NOTIFY episodeChanged)
     Q_PROPERTY(QString episodeId READ episodeId NOTIFY episodeChanged)
@@ -61,6 +63,7 @@ public:
     ~SeriesPlayerController() override;
 
     PlayerControls* controls() const { return m_controls.get(); }
+    PlayerOverlay* overlay() const { return m_overlay.get(); }
 
     // The page calls it once the navigator made it, with its `request` property.
     Q_INVOKABLE void start(const QVariant& request);
@@ -150,6 +153,7 @@ private:
     const AppServices m_services;
     const std::shared_ptr<Clock> m_timers; // the controls' clock: before them, taken from the environment
     std::unique_ptr<PlayerControls> m_controls;
+    std::unique_ptr<PlayerOverlay> m_overlay; // over the controls: goes before them
     SeriesPlayerHooks m_hooks;
     std::shared_ptr<AppDatabase> m_database;
     SeriesPlayerRequestPtr m_request;

@@ -31,6 +31,7 @@ ScreenPage {
         objectName: "seriesPlayerFrame"
         anchors.fill: parent
         controls: controller.controls
+        overlay: controller.overlay
 
         topRow: RowLayout {
             spacing: 14
@@ -67,7 +68,7 @@ ScreenPage {
                 objectName: "playerHelpButton"
                 symbol: "keyboard"
                 tooltip: Strings.current._text("keyboard_shortcuts")
-                onClicked: controller.controls.openShortcutsHelp()
+                onClicked: controller.overlay.openShortcutsHelp()
             }
         }
 
@@ -156,7 +157,7 @@ ScreenPage {
             anchors.rightMargin: 20
             anchors.bottomMargin: Math.max(120, frame.bottomControlsInset + 12)
             width: 420
-            visible: controller.controls.showControls && controller.showEpisodePanel
+            visible: controller.overlay.showControls && controller.showEpisodePanel
             series: controller
         }
     }

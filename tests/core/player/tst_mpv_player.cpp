@@ -154,7 +154,10 @@ void MpvPlayerTest::seekLands()
     m_player = headlessPlayer();
     openAndWaitForPlaying(*m_player, movieUrl(*m_provider, "207", "mkv"));
     awaitTask(m_player->pause());
-    awaitTask(m_player->seek(3000ms));
+    QCoro::Task<void> seeking = m_player->seek(3000ms);
+    // The player reads as at the target at once: a second relative seek right after counts from it.
+    QCOMPARE(m_player->state().position, 3000ms);
+    awaitTask(std::move(seeking));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(m_player->state().position.count() - 3000) < 250, 10000);
 }
 

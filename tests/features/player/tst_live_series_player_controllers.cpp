@@ -77,7 +77,7 @@ private slots:
         QVERIFY(!controller.controls()->reconnecting()); // live never reconnects by itself
 
         // The shared keys zap: Down is the next item.
-        QVERIFY(controller.controls()->handleKey(Qt::Key_Down, Qt::NoModifier));
+        QVERIFY(controller.overlay()->handleKey(Qt::Key_Down, Qt::NoModifier));
         QCOMPARE(controller.streamId(), QStringLiteral("2"));
         QVERIFY(!controller.controls()->hasError());
         QVERIFY(controller.controls()->isLoading());
@@ -141,12 +141,12 @@ private slots:
 
         // The auto-hide leaves the panel open: it comes back with the overlay.
         advance(6s);
-        QVERIFY(!controller.controls()->showControls());
+        QVERIFY(!controller.overlay()->showControls());
         QVERIFY(controller.showChannelPanel());
 
-        controller.controls()->showControlsNow();
-        controller.controls()->singleTap();
-        QVERIFY(!controller.controls()->showControls());
+        controller.overlay()->showControlsNow();
+        controller.overlay()->singleTap();
+        QVERIFY(!controller.overlay()->showControls());
         QVERIFY(!controller.showChannelPanel());
     }
 
@@ -180,14 +180,14 @@ private slots:
         controller.toggleEpisodePanel();
         QVERIFY(controller.showEpisodePanel());
         advance(6s);
-        QVERIFY(!controller.controls()->showControls());
+        QVERIFY(!controller.overlay()->showControls());
         QVERIFY(!controller.showEpisodePanel());
 
         // Next item key plays episode 12; progress is saved by the controls' 10 s tick under 11's keys.
         m_player->reportPosition(120s);
         advance(10s);
         QCOMPARE(m_platform->preferences->getInt("series_progress_5_11"), std::optional<qint64>(120));
-        QVERIFY(controller.controls()->handleKey(Qt::Key_PageDown, Qt::NoModifier));
+        QVERIFY(controller.overlay()->handleKey(Qt::Key_PageDown, Qt::NoModifier));
         advance(1s);
         QCOMPARE(controller.episodeId(), QStringLiteral("12"));
         QVERIFY(m_player->openedUrl.endsWith(QLatin1String("/12.mp4")));

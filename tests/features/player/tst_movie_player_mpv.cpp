@@ -76,7 +76,7 @@ void MoviePlayerMpvTest::movieThatPlaysToItsEndStaysEndedOnScreen()
     QVERIFY(!controls->reconnecting());
     QVERIFY(!controls->isLoading());
     QVERIFY(!controls->isPlaying());
-    QVERIFY(controls->showControls());
+    QVERIFY(controller->overlay()->showControls());
     QCOMPARE(opens.size(), 1);
     QVERIFY(controls->position() >= 4s);
 }

@@ -3,6 +3,7 @@
 #include "FakePlatform.h"
 #include "ManualClock.h"
 #include "PlayerControls.h"
+#include "PlayerOverlay.h"
 #include "core/player/PlayerExperienceSettingsService.h"
 #include "core/player/PlayerSettingsService.h"
 
@@ -11,7 +12,8 @@
 
 using namespace std::chrono_literals;
 
-// The shared player controls in virtual time over the fake engine: every timer runs on the manual clock.
+// The shared player controls and the overlay over them, in virtual time over the fake engine: every timer
+// runs on the manual clock.
 class PlayerControlsTest : public QObject {
     Q_OBJECT
 
@@ -19,19 +21,13 @@ private slots:
     void init();
     void cleanup();
 
-    void overlayHidesFiveSecondsAfterTheLastShowing();
-    void singleTapTogglesTheOverlay();
-    void helpStopsTheAutoHideAndClosingItShowsTheOverlayAgain();
     void muteRemembersTheLastAudibleVolume_data();
     void muteRemembersTheLastAudibleVolume();
     void volumeDraggedToZeroStoresZeroAndKeepsTheLastAudible();
     void relativeSeekClampsItsTarget_data();
     void relativeSeekClampsItsTarget();
-    void twoQuickSeeksShowTwoMarksAndTheLastClearsAfter720ms();
     void sliderSeekNeedsADuration_data();
     void sliderSeekNeedsADuration();
-    void doubleTapActsByZone_data();
-    void doubleTapActsByZone();
     void dismissedSheetsChangeNothing();
     void chosenSheetValuesApplyAndAreStored();
     void trackChoiceSelectsAndRemembersIt();
@@ -40,20 +36,19 @@ private slots:
     void errorEventAndFailedOpenForOneFaultScheduleOneReconnect();
     void afterTheFifthFailureOnlyRetryStartsAgain();
     void refusedPlaybackLeavesPlayPauseAlone();
-    void keysReachTheirActions_data();
-    void keysReachTheirActions();
     void closingStopsEverythingAndStartsOneLastSave();
-    void fullScreenKeyFlipsTheWindowAndEscapeLeavesItAsItIs();
     void liveVariantNeitherSeeksNorReconnects();
     void engineReportsNotifyOnlyWhatTheyChange_data();
     void engineReportsNotifyOnlyWhatTheyChange();
 
 private:
     PlayerControls& make(PlayerControlsVariant variant = PlayerControlsVariant::movie());
+    PlayerOverlay& overlay() { return *m_overlay; }
 
     std::unique_ptr<FakePlatform> m_platform;
     std::shared_ptr<ManualClock> m_clock;
     std::unique_ptr<PlayerControls> m_controls;
+    std::unique_ptr<PlayerOverlay> m_overlay;
     FakeMediaPlayer* m_player = nullptr;
     bool m_allowed = true;
     int m_reopens = 0;
@@ -71,6 +66,7 @@ void PlayerControlsTest::init()
 
 void PlayerControlsTest::cleanup()
 {
+    m_overlay.reset();
     m_controls.reset();
     QCoreApplication::processEvents();
     m_platform.reset();
@@ -96,46 +92,10 @@ PlayerControls& PlayerControlsTest::make(PlayerControlsVariant variant)
         },
     });
     m_controls->setMediaKey(QStringLiteral("movie:77"));
+    m_overlay = std::make_unique<PlayerOverlay>(*m_controls);
     m_controls->start();
+    m_overlay->start();
     return *m_controls;
-}
-
-void PlayerControlsTest::overlayHidesFiveSecondsAfterTheLastShowing()
-{
-    PlayerControls& controls = make();
-    QVERIFY(controls.showControls());
-    m_clock->advance(4s);
-    controls.showControlsNow(); // restarts the full five seconds
-    m_clock->advance(4999ms);
-    QVERIFY(controls.showControls());
-    m_clock->advance(1ms);
-    QVERIFY(!controls.showControls());
-}
-
-void PlayerControlsTest::singleTapTogglesTheOverlay()
-{
-    PlayerControls& controls = make();
-    controls.singleTap();
-    QVERIFY(!controls.showControls());
-    controls.singleTap();
-    QVERIFY(controls.showControls());
-    m_clock->advance(5s);
-    QVERIFY(!controls.showControls());
-}
-
-void PlayerControlsTest::helpStopsTheAutoHideAndClosingItShowsTheOverlayAgain()
-{
-    PlayerControls& controls = make();
-    QSignalSpy help(&controls, &PlayerControls::shortcutsHelpRequested);
-    controls.openShortcutsHelp();
-    QCOMPARE(help.size(), 1);
-    m_clock->advance(60s);
-    QVERIFY(controls.showControls());
-    controls.shortcutsHelpClosed();
-    m_clock->advance(4s);
-    QVERIFY(controls.showControls());
-    m_clock->advance(1s);
-    QVERIFY(!controls.showControls());
 }
 
 void PlayerControlsTest::muteRemembersTheLastAudibleVolume_data()
@@ -201,24 +161,8 @@ void PlayerControlsTest::relativeSeekClampsItsTarget()
     awaitTask(controls.seekRelativeTask(std::chrono::seconds(seconds)));
     QCOMPARE(m_player->calls.last(), (FakeMediaPlayer::Call{"seek", {QString::number(target)}}));
     QCOMPARE(controls.position().count(), target); // the bar moves before the engine confirms
-    QCOMPARE(controls.seekFeedbackSeconds(), seconds);
-    QVERIFY(!controls.showControls()); // a relative seek hides the overlay
-}
-
-void PlayerControlsTest::twoQuickSeeksShowTwoMarksAndTheLastClearsAfter720ms()
-{
-    PlayerControls& controls = make();
-    m_player->reportDuration(100s);
-    controls.seekRelative(10);
-    const int first = controls.seekFeedbackSerial();
-    m_clock->advance(500ms);
-    controls.seekRelative(10);
-    QCOMPARE(controls.seekFeedbackSerial(), first + 1);
-    QCOMPARE(controls.position(), 20s);
-    m_clock->advance(719ms);
-    QCOMPARE(controls.seekFeedbackSeconds(), 10);
-    m_clock->advance(1ms);
-    QCOMPARE(controls.seekFeedbackSeconds(), 0);
+    QCOMPARE(overlay().seekFeedbackSeconds(), seconds);
+    QVERIFY(!overlay().showControls()); // a relative seek hides the overlay
 }
 
 void PlayerControlsTest::sliderSeekNeedsADuration_data()
@@ -239,41 +183,15 @@ void PlayerControlsTest::sliderSeekNeedsADuration()
 
     PlayerControls& controls = make();
     m_player->reportDuration(std::chrono::milliseconds(duration));
-    controls.singleTap(); // hidden
+    overlay().singleTap(); // hidden
     controls.seekToFraction(fraction);
-    QVERIFY(controls.showControls()); // shown even when nothing is sought
+    QVERIFY(overlay().showControls()); // shown even when nothing is sought
     QStringList sought;
     for (const auto& call : m_player->calls) {
         if (call.name == QLatin1String("seek"))
             sought.append(call.arguments.first());
     }
     QCOMPARE(sought, seeks);
-}
-
-void PlayerControlsTest::doubleTapActsByZone_data()
-{
-    QTest::addColumn<double>("x"); // negative: no double-tap-down recorded
-    QTest::addColumn<QString>("call");
-    QTest::newRow("34 % seeks back") << 34.0 << "seek";
-    QTest::newRow("35 % toggles") << 35.0 << "pause";
-    QTest::newRow("65 % toggles") << 65.0 << "pause";
-    QTest::newRow("66 % seeks forward") << 66.0 << "seek";
-    QTest::newRow("no position recorded toggles") << -1.0 << "pause";
-}
-
-void PlayerControlsTest::doubleTapActsByZone()
-{
-    QFETCH(double, x);
-    QFETCH(QString, call);
-
-    PlayerControls& controls = make();
-    awaitTask(m_player->open("http://clip", {}));
-    m_player->reportPlaying(true);
-    m_player->calls.clear();
-    if (x >= 0)
-        controls.doubleTapDown(x);
-    controls.doubleTap(100);
-    QTRY_COMPARE(m_player->callNames(), QStringList{call});
 }
 
 void PlayerControlsTest::dismissedSheetsChangeNothing()
@@ -436,41 +354,11 @@ void PlayerControlsTest::afterTheFifthFailureOnlyRetryStartsAgain()
 void PlayerControlsTest::refusedPlaybackLeavesPlayPauseAlone()
 {
     PlayerControls& controls = make();
-    controls.singleTap();
+    overlay().singleTap();
     m_allowed = false;
     awaitTask(controls.togglePlayPauseTask());
-    QVERIFY(!controls.showControls());
+    QVERIFY(!overlay().showControls());
     QVERIFY(m_player->calls.isEmpty());
-}
-
-void PlayerControlsTest::keysReachTheirActions_data()
-{
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("handled");
-    QTest::addColumn<QString>("call");
-    QTest::newRow("left seeks") << int(Qt::Key_Left) << true << "seek";
-    QTest::newRow("space pauses") << int(Qt::Key_Space) << true << "pause";
-    QTest::newRow("up is not the movie's") << int(Qt::Key_Up) << false << "";
-}
-
-void PlayerControlsTest::keysReachTheirActions()
-{
-    QFETCH(int, key);
-    QFETCH(bool, handled);
-    QFETCH(QString, call);
-
-    PlayerControls& controls = make();
-    awaitTask(m_player->open("http://clip", {}));
-    m_player->reportPlaying(true);
-    m_player->calls.clear();
-    QCOMPARE(controls.handleKey(key, Qt::NoModifier), handled);
-    // Held keys repeat: the same press again acts again.
-    QCOMPARE(controls.handleKey(key, Qt::NoModifier), handled);
-    QCoreApplication::processEvents();
-    if (call.isEmpty())
-        QVERIFY(m_player->calls.isEmpty());
-    else
-        QTRY_COMPARE(m_player->calls.first().name, call);
 }
 
 void PlayerControlsTest::closingStopsEverythingAndStartsOneLastSave()
@@ -489,29 +377,15 @@ void PlayerControlsTest::closingStopsEverythingAndStartsOneLastSave()
     QCOMPARE(m_saves, 2);
 }
 
-void PlayerControlsTest::fullScreenKeyFlipsTheWindowAndEscapeLeavesItAsItIs()
-{
-    PlayerControls& controls = make();
-    QSignalSpy leaving(&controls, &PlayerControls::exitRequested);
-    controls.singleTap();
-    QVERIFY(controls.handleKey(Qt::Key_F, Qt::NoModifier));
-    QVERIFY(m_platform->windowManager->fullScreen);
-    QVERIFY(controls.showControls());
-    QVERIFY(controls.handleKey(Qt::Key_Escape, Qt::NoModifier));
-    QTRY_COMPARE(leaving.size(), 1);
-    QCOMPARE(m_saves, 1); // the progress is stored before leaving
-    QVERIFY(m_platform->windowManager->fullScreen);
-}
-
 void PlayerControlsTest::liveVariantNeitherSeeksNorReconnects()
 {
     PlayerControls& controls = make(PlayerControlsVariant::live());
     awaitTask(m_player->open("http://channel", {}));
     m_player->reportPlaying(true);
     m_player->calls.clear();
-    QVERIFY(!controls.handleKey(Qt::Key_Left, Qt::NoModifier));
-    controls.doubleTapDown(5); // far left: still play/pause on a live channel
-    controls.doubleTap(100);
+    QVERIFY(!overlay().handleKey(Qt::Key_Left, Qt::NoModifier));
+    overlay().doubleTapDown(5); // far left: still play/pause on a live channel
+    overlay().doubleTap(100);
     QTRY_COMPARE(m_player->callNames(), QStringList{"pause"});
     m_player->reportError("lost");
     QVERIFY(controls.hasError());

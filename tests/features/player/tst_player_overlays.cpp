@@ -4,6 +4,7 @@
 #include "FakePlatform.h"
 #include "ManualClock.h"
 #include "PlayerControls.h"
+#include "PlayerOverlay.h"
 #include "PlayerVideoItem.h"
 #include "QmlTestScene.h"
 
@@ -46,6 +47,7 @@ private slots:
     {
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(QLatin1Char('\n'))));
         m_scene.reset();
+        m_overlay.reset();
         m_controls.reset();
         m_platform.reset();
     }
@@ -63,12 +65,13 @@ private:
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<QmlTestScene> m_scene;
     std::unique_ptr<PlayerControls> m_controls;
+    std::unique_ptr<PlayerOverlay> m_overlay;
     QStringList m_warnings;
 };
 
 void PlayerOverlaysTest::seekMarkComesBackForEverySeek_data()
 {
-    // The controls change both under one signal, so a view may see either first.
+    // The overlay changes both under one signal, so a view may see either first.
     QTest::addColumn<bool>("serialFirst");
     QTest::newRow("serial, then seconds") << true;
     QTest::newRow("seconds, then serial") << false;
@@ -95,7 +98,7 @@ void PlayerOverlaysTest::seekMarkComesBackForEverySeek()
     for (int serial = 1; serial <= 3; ++serial) {
         seek(serial, serial % 2 ? -10 : 10);
         QTRY_VERIFY(bubble->isVisible() && qFuzzyCompare(bubble->opacity(), 1.0));
-        // 720 ms later the controls clear the mark; it fades out.
+        // 720 ms later the overlay clears the mark; it fades out.
         mark->setProperty("seconds", 0);
         QTRY_VERIFY(!bubble->isVisible());
     }
@@ -110,7 +113,9 @@ void PlayerOverlaysTest::pointerOverTheControlsKeepsThemAndAClickActs()
                                   .clock = clock,
                                   .access = nullptr,
                                   .ensurePlayback = [] { return true; }});
+    m_overlay = std::make_unique<PlayerOverlay>(*m_controls);
     m_controls->start();
+    m_overlay->start();
     QQuickItem* root =
         m_scene->load("import QtQuick\nimport QtQuick.Controls\nimport Corvane.Features.Player\n"
                       "PlayerControlsFrame {\n id: frame\n width: 800; height: 600\n property int clicks: 0\n"
@@ -119,6 +124,7 @@ void PlayerOverlaysTest::pointerOverTheControlsKeepsThemAndAClickActs()
                       "}\n");
     QVERIFY(root);
     root->setProperty("controls", QVariant::fromValue(m_controls.get()));
+    root->setProperty("overlay", QVariant::fromValue(m_overlay.get()));
     QQuickItem* probe = nullptr;
     QTRY_VERIFY((probe = m_scene->find("probe")) && probe->isVisible() && probe->width() > 0);
     QQuickWindow& window = m_scene->window();
@@ -131,16 +137,16 @@ void PlayerOverlaysTest::pointerOverTheControlsKeepsThemAndAClickActs()
     QTest::mouseMove(&window, onProbe);
     QTest::mouseMove(&window, onProbe + QPoint(3, 0));
     clock->advance(2s);
-    QVERIFY(m_controls->showControls());
+    QVERIFY(m_overlay->showControls());
     clock->advance(4s);
-    QVERIFY(!m_controls->showControls()); // a pointer at rest lets them go
+    QVERIFY(!m_overlay->showControls()); // a pointer at rest lets them go
 
     // Hidden: moving onto the bar brings them back, and the click on the button acts.
     QTest::mouseMove(&window, onProbe + QPoint(-3, 0));
-    QVERIFY(m_controls->showControls());
+    QVERIFY(m_overlay->showControls());
     QTest::mouseClick(&window, Qt::LeftButton, {}, onProbe + QPoint(-3, 0));
     QTRY_COMPARE(QQmlProperty::read(root, "clicks").toInt(), 1);
-    QVERIFY(m_controls->showControls());
+    QVERIFY(m_overlay->showControls());
 
     // Subtitles keep clear of the shown bar, and go back down when it hides.
     auto* video = m_scene->find("playerVideo");
