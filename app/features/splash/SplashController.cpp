@@ -204,8 +204,10 @@ SplashController::catalogueStillReadable(std::optional<QCoro::Task<CatalogueFile
     const QString path = m_services.catalogue ? m_services.catalogue->filePath() : QString();
     if (path.isEmpty())
         co_return true;
-    const CatalogueFileState state =
-        inspection ? co_await std::move(*inspection) : co_await CatalogueFileCheck::inspectInBackground(path);
+    // Each co_await on a statement of its own: GCC 12 mishandles one inside a condition.
+    if (!inspection)
+        inspection = CatalogueFileCheck::inspectInBackground(path);
+    const CatalogueFileState state = co_await std::move(*inspection);
     markStartup("catalogue-file-checked");
     const CatalogueFileCheck::Outcome outcome =
         co_await CatalogueFileCheck::setAsideIfUnreadable(path, state);
