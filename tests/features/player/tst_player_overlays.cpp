@@ -5,6 +5,8 @@
 #include "ManualClock.h"
 #include "PlayerControls.h"
 #include "PlayerOverlay.h"
+
+#include <AwaitTask.h>
 #include "PlayerVideoItem.h"
 #include "QmlTestScene.h"
 
@@ -178,7 +180,9 @@ void PlayerOverlaysTest::closingASheetNeverLeavesThePlayer()
                                   .clock = std::make_shared<ManualClock>(),
                                   .access = nullptr,
                                   .ensurePlayback = [] { return true; }});
+    m_overlay = std::make_unique<PlayerOverlay>(*m_controls);
     m_controls->start();
+    m_overlay->start();
     QSignalSpy exits(m_controls.get(), &PlayerControls::exitRequested);
     // The sheet opens from a round button with a tooltip, as in the players.
     QQuickItem* root = m_scene->load(
@@ -187,7 +191,7 @@ void PlayerOverlaysTest::closingASheetNeverLeavesThePlayer()
         " property string sheet\n"
         " topRow: Component { PlayerCircleButton { objectName: \"opener\"; symbol: \"keyboard\"\n"
         "  tooltip: \"Keyboard Shortcuts\"\n"
-        "  onClicked: frame.sheet === \"playerShortcutsHelp\" ? frame.controls.openShortcutsHelp()\n"
+        "  onClicked: frame.sheet === \"playerShortcutsHelp\" ? frame.overlay.openShortcutsHelp()\n"
         "                                                 : frame.controls.trigger(\"info\") } }\n"
         " bottomRow: Component { PlayerCircleButton { objectName: \"next\"; symbol: \"skip-next\"\n"
         "  onClicked: frame.nexts++ } }\n"
@@ -195,6 +199,7 @@ void PlayerOverlaysTest::closingASheetNeverLeavesThePlayer()
     QVERIFY(root);
     root->setProperty("sheet", sheet);
     root->setProperty("controls", QVariant::fromValue(m_controls.get()));
+    root->setProperty("overlay", QVariant::fromValue(m_overlay.get()));
     QQuickWindow& window = m_scene->window();
     QQuickItem* opener = nullptr;
     QTRY_VERIFY((opener = m_scene->find("opener")) && opener->width() > 0);
@@ -221,7 +226,7 @@ void PlayerOverlaysTest::closingASheetNeverLeavesThePlayer()
     QQuickItem* next = m_scene->find("next");
     QVERIFY(next);
     QTest::mouseMove(&window, sceneCentre(next));
-    QTRY_VERIFY(m_controls->showControls());
+    QTRY_VERIFY(m_overlay->showControls());
     QTest::mouseClick(&window, Qt::LeftButton, {}, sceneCentre(next));
     QTRY_COMPARE(root->property("nexts").toInt(), 1);
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -236,13 +241,16 @@ void PlayerOverlaysTest::sidePanelsStopAboveTheBottomControls()
                                   .clock = std::make_shared<ManualClock>(),
                                   .access = nullptr,
                                   .ensurePlayback = [] { return true; }});
+    m_overlay = std::make_unique<PlayerOverlay>(*m_controls);
     m_controls->start();
+    m_overlay->start();
     // A bottom row as tall as the players' (the 68 px play button).
     QQuickItem* root = m_scene->load("import QtQuick\nimport Corvane.Features.Player\n"
                                      "PlayerControlsFrame { width: 1024; height: 640\n"
                                      " bottomRow: Component { Item { implicitHeight: 68 } } }\n");
     QVERIFY(root);
     root->setProperty("controls", QVariant::fromValue(m_controls.get()));
+    root->setProperty("overlay", QVariant::fromValue(m_overlay.get()));
     QQuickItem* slider = nullptr;
     QTRY_VERIFY((slider = m_scene->find("playerProgressSlider")) && slider->isVisible() && slider->height() > 0);
     auto* bar = slider->parentItem();
@@ -264,13 +272,17 @@ void PlayerOverlaysTest::errorViewOffersPlayNotPause()
                                   .clock = std::make_shared<ManualClock>(),
                                   .access = nullptr,
                                   .ensurePlayback = [] { return true; }});
+    m_overlay = std::make_unique<PlayerOverlay>(*m_controls);
     m_controls->start();
+    m_overlay->start();
     QQuickItem* root = m_scene->load("import QtQuick\nimport Corvane.Features.Player\n"
                                      "PlayerControlsFrame { width: 800; height: 600 }\n");
     QVERIFY(root);
     root->setProperty("controls", QVariant::fromValue(m_controls.get()));
+    root->setProperty("overlay", QVariant::fromValue(m_overlay.get()));
+    awaitTask(engine->open(QStringLiteral("file:///clip.mkv"), {}));
     engine->reportPlaying(true);
-    QCOMPARE(root->property("playPauseSymbol").toString(), QStringLiteral("pause"));
+    QTRY_COMPARE(root->property("playPauseSymbol").toString(), QStringLiteral("pause"));
 
     engine->reportError(QStringLiteral("loading failed"));
     QQuickItem* error = nullptr;
