@@ -86,16 +86,16 @@ void MoviePlayerController::start(MoviePlayerRequestPtr request)
     initializePlayer();
 }
 
-bool MoviePlayerController::shown(const RequestGuard& guard) const
+bool MoviePlayerController::shown() const
 {
-    return guard && !m_controls->isClosed();
+    return !m_controls->isClosed();
 }
 
 QCoro::Task<void> MoviePlayerController::initializePlayer()
 {
     const RequestGuard guard(this);
     const bool loaded = co_await m_controls->loadSettings();
-    if (!loaded || !shown(guard))
+    if (!loaded || !(guard && shown()))
         co_return;
     co_await playMovie();
 }
@@ -120,18 +120,18 @@ QCoro::Task<void> MoviePlayerController::playMovie()
     ++m_opens;
     const QString url =
         co_await m_services.streams->movieUrl(m_request->host, streamId, m_request->containerExtension);
-    if (!shown(guard))
+    if (!(guard && shown()))
         co_return;
     if (url.isEmpty()) {
         m_controls->showError();
         co_return;
     }
     const MediaHttpHeaders headers = co_await PlayerSettingsService().getPlayerHttpHeaders();
-    if (!shown(guard))
+    if (!(guard && shown()))
         co_return;
     const RememberedPlayerTracks remembered =
         co_await PlayerExperienceSettingsService().loadRememberedTracks(trackPreferenceKey());
-    if (!shown(guard))
+    if (!(guard && shown()))
         co_return;
     qCInfo(lcPlayer).noquote() << "🎬 Opening movie stream" << streamId;
 
@@ -140,13 +140,13 @@ QCoro::Task<void> MoviePlayerController::playMovie()
         m_controls->beginOpen();
         MediaPlayer* player = m_controls->player();
         co_await player->stop();
-        if (!shown(guard))
+        if (!(guard && shown()))
             co_return;
         co_await player->setVolume(m_controls->volume());
-        if (!shown(guard))
+        if (!(guard && shown()))
             co_return;
         const std::optional<Movy> row = co_await m_database->getMovieByStreamId(streamId);
-        if (!shown(guard))
+        if (!(guard && shown()))
             co_return;
         const qint64 saved = row ? row->watchProgress : m_request->movie.watchProgress;
         qCInfo(lcPlayer).noquote() << "💾 Saved movie progress before open for"
@@ -155,22 +155,22 @@ QCoro::Task<void> MoviePlayerController::playMovie()
         if (!m_controls->ensurePlayback())
             co_return;
         co_await player->open(url, headers);
-        if (!shown(guard))
+        if (!(guard && shown()))
             co_return;
         co_await m_controls->applyPlaybackPreferences();
-        if (!shown(guard))
+        if (!(guard && shown()))
             co_return;
         restoreRememberedPlayerTracks(
-            [this, guard, requestNumber] { return shown(guard) && m_playRequests.isCurrent(requestNumber); },
+            [this, guard, requestNumber] { return (guard && shown()) && m_playRequests.isCurrent(requestNumber); },
             player, remembered);
         co_await m_database->setMovieWatched(StreamId(streamId), true);
-        if (!shown(guard) || !m_controls->ensurePlayback())
+        if (!(guard && shown()) || !m_controls->ensurePlayback())
             co_return;
         co_await player->play();
-        if (!shown(guard))
+        if (!(guard && shown()))
             co_return;
     } catch (const std::exception& error) {
-        if (!shown(guard))
+        if (!(guard && shown()))
             co_return;
         qCWarning(lcPlayer) << "The movie did not open:" << error.what();
         m_controls->failOpen();
@@ -196,7 +196,7 @@ QCoro::Task<void> MoviePlayerController::seekToSavedProgress(qint64 savedSeconds
     std::chrono::milliseconds duration{0};
     for (int poll = 0; poll < kDurationPolls && duration == 0ms; ++poll) {
         co_await m_controls->clock().sleep(kDurationPollEvery);
-        if (!shown(guard))
+        if (!(guard && shown()))
             co_return;
         duration = m_controls->player()->state().duration;
     }
@@ -213,10 +213,10 @@ QCoro::Task<void> MoviePlayerController::seekToSavedProgress(qint64 savedSeconds
         << "⏩ Seeking movie" << streamId << "to"
         << QStringLiteral("%1s / %2s").arg(wholeSeconds(target)).arg(wholeSeconds(duration));
     co_await m_controls->player()->seek(target);
-    if (!shown(guard))
+    if (!(guard && shown()))
         co_return;
     co_await m_controls->clock().sleep(kSecondSeekAfter);
-    if (!shown(guard))
+    if (!(guard && shown()))
         co_return;
     co_await m_controls->player()->seek(target);
 }

@@ -63,7 +63,8 @@ private:
     qint64 resumeTarget(qint64 storedProgress) const;
     QCoro::Task<void> seekToSavedProgress(qint64 savedSeconds);
     QList<PlayerInfoRow> infoRows() const;
-    bool shown(const RequestGuard& guard) const;
+    // Still open; call only once a guard showed the controller alive, never through a dead `this`.
+    bool shown() const;
 
     const AppServices m_services;
     std::unique_ptr<PlayerControls> m_controls;

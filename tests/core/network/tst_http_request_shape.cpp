@@ -96,7 +96,9 @@ void HttpRequestShapeTest::headersArriveInTheCallersOrder()
     QVERIFY(runCall(client.send(request)).reply);
 
     QList<QPair<QByteArray, QByteArray>> ours;
-    for (const auto& [name, value] : m_server->requestLog().first().headers) {
+    // A copy of its own: a loop over a member of a temporary list reads freed memory.
+    const auto log = m_server->requestLog();
+    for (const auto& [name, value] : log.first().headers) {
         if (name.toLower().startsWith("x-"))
             ours.append({name.toLower(), value});
     }
