@@ -39,6 +39,9 @@ class HeapReleaseTest : public QObject {
 private slots:
     void freedArenaPagesLeaveTheProcess()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator replaces the arenas this gives back");
+#endif
 #if !defined(__GLIBC__)
         QSKIP("only glibc keeps freed pages");
 #else

@@ -107,6 +107,10 @@ void AnswerSizeCapsTest::hugeAnswerIsRefusedWhileRead()
     const qint64 before = statusKilobytes("VmRSS");
     QVERIFY2(resetPeak(), "the peak resident size cannot be reset here");
     run(request);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator holds freed memory in quarantine: its peak says nothing of the reading.
+    return;
+#endif
     const qint64 grown = (statusKilobytes("VmHWM") - before) * 1024;
     QVERIFY2(grown < kPeakAllowance, qPrintable(QStringLiteral("peak grew by %1 MiB").arg(grown >> 20)));
 }
