@@ -31,14 +31,17 @@ QCoro::Task<StreamLinks::Login> StreamLinks::login() const
     co_return Login{user->userName, user->password};
 }
 
-QCoro::Task<bool> StreamLinks::canPlay(const QString& host) const
+// The callers' texts are copied before the first co_await: a reference may not outlive the call.
+QCoro::Task<bool> StreamLinks::canPlay(const QString& hostArgument) const
 {
+    const QString host = hostArgument;
     const Login account = co_await login();
     co_return !host.isEmpty() && !account.userName.isEmpty() && !account.password.isEmpty();
 }
 
-QCoro::Task<StreamLinks::Readiness> StreamLinks::readiness(const QString& host) const
+QCoro::Task<StreamLinks::Readiness> StreamLinks::readiness(const QString& hostArgument) const
 {
+    const QString host = hostArgument;
     // Each co_await on a statement of its own: GCC 12 mishandles one inside a condition.
     const bool playable = co_await canPlay(host);
     if (playable)
@@ -55,18 +58,24 @@ QString StreamLinks::refusalText(Readiness reason)
                                                          : AppStrings::of().missingPlayerLoginData();
 }
 
-QCoro::Task<QString> StreamLinks::movieUrl(const QString& host, const QString& streamId,
-                                           const QString& extension) const
+QCoro::Task<QString> StreamLinks::movieUrl(const QString& hostArgument, const QString& streamIdArgument,
+                                           const QString& extensionArgument) const
 {
+    const QString host = hostArgument;
+    const QString streamId = streamIdArgument;
+    const QString extension = extensionArgument;
     const Login account = co_await login();
     if (host.isEmpty() || account.userName.isEmpty() || account.password.isEmpty())
         co_return QString();
     co_return PlayerUrlBuilder::buildMovieUrl(extension, host, account.userName, account.password, streamId);
 }
 
-QCoro::Task<QString> StreamLinks::seriesUrl(const QString& host, const QString& episodeId,
-                                            const QString& extension) const
+QCoro::Task<QString> StreamLinks::seriesUrl(const QString& hostArgument, const QString& episodeIdArgument,
+                                            const QString& extensionArgument) const
 {
+    const QString host = hostArgument;
+    const QString episodeId = episodeIdArgument;
+    const QString extension = extensionArgument;
     const Login account = co_await login();
     if (host.isEmpty() || account.userName.isEmpty() || account.password.isEmpty())
         co_return QString();
@@ -74,11 +83,15 @@ QCoro::Task<QString> StreamLinks::seriesUrl(const QString& host, const QString& 
                                                account.password);
 }
 
-QCoro::Task<QList<LiveStreamCandidate>> StreamLinks::liveCandidates(const QString& host,
-                                                                    const QString& directSource,
-                                                                    const QString& streamId,
-                                                                    const QString& preferredType) const
+QCoro::Task<QList<LiveStreamCandidate>> StreamLinks::liveCandidates(const QString& hostArgument,
+                                                                    const QString& directSourceArgument,
+                                                                    const QString& streamIdArgument,
+                                                                    const QString& preferredTypeArgument) const
 {
+    const QString host = hostArgument;
+    const QString directSource = directSourceArgument;
+    const QString streamId = streamIdArgument;
+    const QString preferredType = preferredTypeArgument;
     const Login account = co_await login();
     co_return PlayerUrlBuilder::buildLiveCandidates(directSource, host, account.userName, account.password,
                                                     streamId, preferredType);
