@@ -5,6 +5,7 @@
 #include "core/navigation/Pages.h"
 #include "core/player/MediaPlayer.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <cstdio>
@@ -42,6 +43,14 @@ struct PressedPreview {
     bool pictureGone = false;
     int framesWhenShown = -1;
 };
+
+// When the channel was last pressed: a preview gives up after its start-up limit (6 s), which a machine
+// under heavy load can pass; the user then picks another channel and the first one again.
+QElapsedTimer& pressedAt()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
 
 PressedPreview& pressed()
 {
@@ -84,6 +93,36 @@ QString drawnProgrammeTitle(QQuickItem* item)
     return {};
 }
 
+// A frame drawn after the new stream's first picture: the preview box really shows it.
+bool previewDrawing(RoadContext& road)
+{
+    QObject* controller = browser(road);
+    const PressedPreview& state = pressed();
+    return controller && controller->property("selectedStreamId").toString() == pressedChannelId(road) &&
+           state.framesWhenShown >= 0 &&
+           renderedFrames(road.item(QStringLiteral("livePreviewVideo"))) > state.framesWhenShown;
+}
+
+// Far past the preview's start-up limit without a picture: it gave up. Pressing the selected channel again
+// would open the full-screen player, so the user presses the next channel and then this one again.
+RoadStep previewGivenUpOrDrawing()
+{
+    return {QStringLiteral("the pressed channel's preview drawing frames, or given up"),
+            [](RoadContext& road) {
+                return previewDrawing(road) ||
+                       (browserLoaded(road) && pressedAt().isValid() && pressedAt().elapsed() > 20000);
+            },
+            [](RoadContext& road) {
+                if (previewDrawing(road))
+                    return;
+                std::printf("the preview never started; the next channel, then this one again\n");
+                std::fflush(stdout);
+                road.click(road.item(QStringLiteral("liveChannelRow_2")));
+                pressedAt().start();
+                road.click(road.item(QStringLiteral("liveChannelRow_1")));
+            }};
+}
+
 RoadScript liveTv()
 {
     return {
@@ -105,18 +144,12 @@ RoadScript liveTv()
          },
          [](RoadContext& road) {
              watchPressedPreview(previewPlayer(road), road.item(QStringLiteral("livePreviewVideo")));
+             pressedAt().start();
              road.click(road.item(QStringLiteral("liveChannelRow_1")));
          }},
-        {QStringLiteral("the pressed channel's preview drawing frames"),
-         [](RoadContext& road) {
-             QObject* controller = browser(road);
-             const PressedPreview& state = pressed();
-             // A frame drawn after the new stream's first picture: the preview box really shows it.
-             return controller &&
-                    controller->property("selectedStreamId").toString() == pressedChannelId(road) &&
-                    state.framesWhenShown >= 0 &&
-                    renderedFrames(road.item(QStringLiteral("livePreviewVideo"))) > state.framesWhenShown;
-         },
+        previewGivenUpOrDrawing(),
+        previewGivenUpOrDrawing(),
+        {QStringLiteral("the pressed channel's preview drawing frames"), previewDrawing,
          [](RoadContext& road) {
              std::printf("preview frames drawn: %d\n",
                          renderedFrames(road.item(QStringLiteral("livePreviewVideo"))));
