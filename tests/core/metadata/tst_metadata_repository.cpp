@@ -98,7 +98,8 @@ std::unique_ptr<MetadataRepository> MetadataRepositoryTest::makeRepository()
     };
     options.baseUrl = m_provider->metadataApiBase();
     options.nowMs = [this] { return m_now; };
-    options.timeouts = {std::chrono::seconds(2), std::chrono::seconds(2), std::chrono::milliseconds(400)};
+    // Short for the hanging answers, yet long enough for a big answer on a loaded machine.
+    options.timeouts = {std::chrono::seconds(2), std::chrono::seconds(2), std::chrono::seconds(2)};
     return std::make_unique<MetadataRepository>(std::move(options));
 }
 

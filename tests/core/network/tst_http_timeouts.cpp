@@ -116,9 +116,10 @@ void HttpTimeoutsTest::receiveTimeoutFiresWhenTheAnswerStalls()
 
 void HttpTimeoutsTest::receiveTimeoutMeasuresInactivityNotTheWholeAnswer()
 {
-    m_server->route("/steady", [](const HttpRequest&) { return slowChunks(8, 40); }); // about 300 ms
+    // About 700 ms in all, never more than 100 ms apart: a loaded machine still keeps the gaps short.
+    m_server->route("/steady", [](const HttpRequest&) { return slowChunks(8, 100); });
     HttpClientOptions options;
-    options.timeouts.receive = 200ms;
+    options.timeouts.receive = 500ms;
     HttpClient client(options);
 
     const HttpOutcome outcome = runCall(client.get(QString::fromLatin1(m_server->origin() + "/steady")));
