@@ -2,6 +2,7 @@
 
 #include "GeneratedPluginRegistrant.h"
 #include "GraphicsApiChoice.h"
+#include "StartupWarmUp.h"
 
 #include <QQuickItem>
 
@@ -19,6 +20,7 @@ QWindow* noParentOnceGraphicsApiChosen()
 MainWindow::MainWindow()
     : QQuickWindow(noParentOnceGraphicsApiChosen())
 {
+    startStartupWarmUp();
     setGeometry(kInitialFrame);
 
     // The UI engine plays the part of the view controller: it hosts the app's views in this window.
