@@ -4,6 +4,7 @@
 #include "GraphicsApiChoice.h"
 #include "StartupWarmUp.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 
 namespace {
@@ -20,7 +21,7 @@ QWindow* noParentOnceGraphicsApiChosen()
 MainWindow::MainWindow()
     : QQuickWindow(noParentOnceGraphicsApiChosen())
 {
-    startStartupWarmUp();
+    startStartupWarmUp(QGuiApplication::platformName());
     setGeometry(kInitialFrame);
 
     // The UI engine plays the part of the view controller: it hosts the app's views in this window.

@@ -2,12 +2,10 @@
 
 #include <QDBusConnection>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QThreadPool>
 
-void startStartupWarmUp()
+void startStartupWarmUp(const QString& platform)
 {
-    const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return;
     QThreadPool* pool = QThreadPool::globalInstance();
