@@ -59,7 +59,10 @@ struct File {
     sqlite3_file* inner;
 };
 
-sqlite3_file* inner(sqlite3_file* file) { return reinterpret_cast<File*>(file)->inner; }
+sqlite3_file* inner(sqlite3_file* file)
+{
+    return reinterpret_cast<File*>(file)->inner;
+}
 
 int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
@@ -86,26 +89,48 @@ void install()
         sqlite3_file* in = inner(f);
         return in->pMethods->xClose(in);
     };
-    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return inner(f)->pMethods->xRead(inner(f), b, n, o); };
-    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return inner(f)->pMethods->xWrite(inner(f), b, n, o); };
-    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return inner(f)->pMethods->xTruncate(inner(f), n); };
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        return inner(f)->pMethods->xRead(inner(f), b, n, o);
+    };
+    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        return inner(f)->pMethods->xWrite(inner(f), b, n, o);
+    };
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+        return inner(f)->pMethods->xTruncate(inner(f), n);
+    };
     methods.xSync = [](sqlite3_file* f, int flags) {
         ++syncs;
         return inner(f)->pMethods->xSync(inner(f), flags);
     };
-    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return inner(f)->pMethods->xFileSize(inner(f), n); };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+        return inner(f)->pMethods->xFileSize(inner(f), n);
+    };
     methods.xLock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xLock(inner(f), l); };
     methods.xUnlock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xUnlock(inner(f), l); };
-    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return inner(f)->pMethods->xCheckReservedLock(inner(f), r); };
-    methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return inner(f)->pMethods->xFileControl(inner(f), op, a); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+        return inner(f)->pMethods->xCheckReservedLock(inner(f), r);
+    };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* a) {
+        return inner(f)->pMethods->xFileControl(inner(f), op, a);
+    };
     methods.xSectorSize = [](sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); };
-    methods.xDeviceCharacteristics = [](sqlite3_file* f) { return inner(f)->pMethods->xDeviceCharacteristics(inner(f)); };
-    methods.xShmMap = [](sqlite3_file* f, int i, int n, int e, void volatile** p) { return inner(f)->pMethods->xShmMap(inner(f), i, n, e, p); };
-    methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return inner(f)->pMethods->xShmLock(inner(f), o, n, fl); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+        return inner(f)->pMethods->xDeviceCharacteristics(inner(f));
+    };
+    methods.xShmMap = [](sqlite3_file* f, int i, int n, int e, void volatile** p) {
+        return inner(f)->pMethods->xShmMap(inner(f), i, n, e, p);
+    };
+    methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+        return inner(f)->pMethods->xShmLock(inner(f), o, n, fl);
+    };
     methods.xShmBarrier = [](sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); };
     methods.xShmUnmap = [](sqlite3_file* f, int d) { return inner(f)->pMethods->xShmUnmap(inner(f), d); };
-    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return inner(f)->pMethods->xFetch(inner(f), o, n, p); };
-    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return inner(f)->pMethods->xUnfetch(inner(f), o, p); };
+    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+        return inner(f)->pMethods->xFetch(inner(f), o, n, p);
+    };
+    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+        return inner(f)->pMethods->xUnfetch(inner(f), o, p);
+    };
     sqlite3_vfs_register(&shim, 1);
 }
 

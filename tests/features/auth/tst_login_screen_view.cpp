@@ -37,7 +37,8 @@ void LoginScreenViewTest::initTestCase()
 void LoginScreenViewTest::pageIsMadeBeforeItsLogoIsDecoded()
 {
     FakePlatform platform;
-    QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Auth/LoginScreen.qml")));
+    QQmlComponent component(&m_engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Features/Auth/LoginScreen.qml")));
     std::unique_ptr<QObject> page(component.create());
     QVERIFY2(page, qPrintable(component.errorString()));
 
