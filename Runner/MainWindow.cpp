@@ -2,7 +2,9 @@
 
 #include "GeneratedPluginRegistrant.h"
 #include "GraphicsApiChoice.h"
+#include "StartupWarmUp.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 
 namespace {
@@ -19,6 +21,7 @@ QWindow* noParentOnceGraphicsApiChosen()
 MainWindow::MainWindow()
     : QQuickWindow(noParentOnceGraphicsApiChosen())
 {
+    startStartupWarmUp(QGuiApplication::platformName());
     setGeometry(kInitialFrame);
 
     // The UI engine plays the part of the view controller: it hosts the app's views in this window.

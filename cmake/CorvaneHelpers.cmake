@@ -96,3 +96,10 @@ function(corvane_generate_core_sources name)
     # Callers include "core/<area>/<file>"; the QML type registration includes it by bare name.
     target_include_directories(corvane_core PUBLIC ${CMAKE_BINARY_DIR}/generated PRIVATE ${output_dir})
 endfunction()
+
+# corvane_bind_locally(<target>): a shared library calls its own functions without asking the dynamic
+# loader, so starting the program resolves far fewer symbols. Every caller is position-independent code
+# (Qt requires it), so a function's address is the same seen from inside the library and from outside.
+function(corvane_bind_locally target)
+    target_link_options(${target} PRIVATE -Wl,-O1 -Wl,-Bsymbolic-functions)
+endfunction()

@@ -98,11 +98,17 @@ PreferencesDatabase::PreferencesDatabase(const QString& filePath)
     if (!columns.isEmpty() && columns != kColumns)
         throw UnreadablePreferencesFile("the preferences table has another shape");
 
+    // A file without the table holds nothing to lose: it is made without waiting for the disk, which on
+    // a first start held the first screen up for tens of milliseconds. Damaged by a crash, it is moved
+    // aside at the next start like any unreadable file.
+    const bool creating = columns.isEmpty();
+    if (creating)
+        execute("PRAGMA synchronous = OFF", "making the file");
     execute("PRAGMA journal_mode = WAL", "switching to WAL");
+    if (creating)
+        execute(kCreateTable, "creating the preferences table");
     // A commit reaches the disk before the write reports success.
     execute("PRAGMA synchronous = FULL", "setting synchronous writes");
-    if (columns.isEmpty())
-        execute(kCreateTable, "creating the preferences table");
 
     m_write = prepare(kUpsert);
     m_remove = prepare(kDelete);

@@ -110,6 +110,8 @@ ScreenPage {
                         fillMode: Image.PreserveAspectFit
                         sourceSize.width: width
                         sourceSize.height: height
+                        // Decoded off the UI thread: the page's first frame does not wait for the picture.
+                        asynchronous: true
                         Accessible.name: "Corvane"
                     }
                     Label {

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -43,6 +44,97 @@ template<> char* toString(const PreferenceValue& value)
 namespace {
 
 const QString kFileName = QStringLiteral("preferences.sqlite");
+
+// Counts the disk syncs SQLite asks for: a shim over the default file system that every connection
+// opened after install() goes through.
+namespace SyncCounter {
+
+std::atomic<int> syncs{0};
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs shim{};
+sqlite3_io_methods methods{};
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* inner;
+};
+
+sqlite3_file* inner(sqlite3_file* file)
+{
+    return reinterpret_cast<File*>(file)->inner;
+}
+
+int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    auto* wrapped = reinterpret_cast<File*>(file);
+    wrapped->inner = reinterpret_cast<sqlite3_file*>(wrapped + 1);
+    const int opened = real->xOpen(real, name, wrapped->inner, flags, outFlags);
+    // SQLite calls xClose only on a file whose methods are set.
+    wrapped->base.pMethods = opened == SQLITE_OK ? &methods : nullptr;
+    return opened;
+}
+
+void install()
+{
+    if (real)
+        return;
+    real = sqlite3_vfs_find(nullptr);
+    shim = *real;
+    shim.zName = "sync-counter";
+    shim.szOsFile = int(sizeof(File)) + real->szOsFile;
+    shim.xOpen = open;
+    // Every call goes on to the real file; version 3 keeps WAL's shared memory and memory mapping.
+    methods.iVersion = 3;
+    methods.xClose = [](sqlite3_file* f) {
+        sqlite3_file* in = inner(f);
+        return in->pMethods->xClose(in);
+    };
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        return inner(f)->pMethods->xRead(inner(f), b, n, o);
+    };
+    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        return inner(f)->pMethods->xWrite(inner(f), b, n, o);
+    };
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+        return inner(f)->pMethods->xTruncate(inner(f), n);
+    };
+    methods.xSync = [](sqlite3_file* f, int flags) {
+        ++syncs;
+        return inner(f)->pMethods->xSync(inner(f), flags);
+    };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+        return inner(f)->pMethods->xFileSize(inner(f), n);
+    };
+    methods.xLock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xLock(inner(f), l); };
+    methods.xUnlock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xUnlock(inner(f), l); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+        return inner(f)->pMethods->xCheckReservedLock(inner(f), r);
+    };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* a) {
+        return inner(f)->pMethods->xFileControl(inner(f), op, a);
+    };
+    methods.xSectorSize = [](sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+        return inner(f)->pMethods->xDeviceCharacteristics(inner(f));
+    };
+    methods.xShmMap = [](sqlite3_file* f, int i, int n, int e, void volatile** p) {
+        return inner(f)->pMethods->xShmMap(inner(f), i, n, e, p);
+    };
+    methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+        return inner(f)->pMethods->xShmLock(inner(f), o, n, fl);
+    };
+    methods.xShmBarrier = [](sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); };
+    methods.xShmUnmap = [](sqlite3_file* f, int d) { return inner(f)->pMethods->xShmUnmap(inner(f), d); };
+    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+        return inner(f)->pMethods->xFetch(inner(f), o, n, p);
+    };
+    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+        return inner(f)->pMethods->xUnfetch(inner(f), o, p);
+    };
+    sqlite3_vfs_register(&shim, 1);
+}
+
+} // namespace SyncCounter
 
 // Runs a write to its end: the PreferencesError it failed with, none when it succeeded.
 std::optional<QString> failureOf(QCoro::Task<void> write)
@@ -111,6 +203,7 @@ private slots:
     void failedWriteKeepsThePreviousValue();
     void refusedWriteLeavesTheStoreUsable();
     void filesAreReadableByTheUserAlone();
+    void newFileIsMadeWithoutWaitingForTheDiskButWritesWait();
 
 private:
     std::unique_ptr<SqlitePreferencesStore> open() const
@@ -404,6 +497,22 @@ void SqlitePreferencesStoreTest::filesAreReadableByTheUserAlone()
         QVERIFY2(QFile::exists(path), qPrintable(path));
         QCOMPARE(fileMode(path), 0600);
     }
+}
+
+void SqlitePreferencesStoreTest::newFileIsMadeWithoutWaitingForTheDiskButWritesWait()
+{
+    SyncCounter::install();
+    SyncCounter::syncs = 0;
+    auto store = open();
+    QVERIFY(QFile::exists(filePath()));
+    // A first start shows its first screen without waiting for the disk.
+    QCOMPARE(SyncCounter::syncs.load(), 0);
+
+    QVERIFY(succeeds(store->setString(QStringLiteral("ui/theme"), QStringLiteral("dark"))));
+    // A value the user set is on the disk before the write reports success.
+    QVERIFY(SyncCounter::syncs.load() > 0);
+    store.reset();
+    QCOMPARE(open()->value(QStringLiteral("ui/theme")), PreferenceValue(QStringLiteral("dark")));
 }
 
 QTEST_GUILESS_MAIN(SqlitePreferencesStoreTest)
