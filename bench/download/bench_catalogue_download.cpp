@@ -34,7 +34,13 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace fakeprovider;
@@ -52,6 +58,54 @@ double statusMb(const char* field)
     const auto match = line.match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : 0;
 }
+
+// The largest anonymous, file-backed and shared resident sizes seen, sampled every few milliseconds on a
+// thread of its own: VmHWM alone does not say whether the heap or SQLite's mapped file made the peak.
+class ResidentSampler {
+public:
+    ResidentSampler()
+        : m_thread([this] { run(); })
+    {
+    }
+    ~ResidentSampler() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    double anonMb() const { return double(m_anonKb) / 1024.0; }
+    double fileMb() const { return double(m_fileKb) / 1024.0; }
+    double shmemMb() const { return double(m_shmemKb) / 1024.0; }
+
+private:
+    static long field(const char* text, const char* name)
+    {
+        const char* at = std::strstr(text, name);
+        return at ? std::atol(at + std::strlen(name)) : 0;
+    }
+    void run()
+    {
+        char text[4096];
+        while (!m_stop) {
+            if (std::FILE* file = std::fopen("/proc/self/status", "r")) {
+                const std::size_t read = std::fread(text, 1, sizeof text - 1, file);
+                std::fclose(file);
+                text[read] = 0;
+                m_anonKb = std::max(m_anonKb.load(), field(text, "RssAnon:"));
+                m_fileKb = std::max(m_fileKb.load(), field(text, "RssFile:"));
+                m_shmemKb = std::max(m_shmemKb.load(), field(text, "RssShmem:"));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_anonKb{0};
+    std::atomic<long> m_fileKb{0};
+    std::atomic<long> m_shmemKb{0};
+    std::thread m_thread;
+};
 
 double ms(qint64 nanoseconds)
 {
@@ -120,6 +174,7 @@ int runDownload(CatalogueSize size, const QString& playerHost, qint64 bodyBytes)
     controller.setPageId(Navigator::instance().pages().constLast().id);
 
     const double baselineMb = statusMb("VmRSS");
+    ResidentSampler sampler;
     QElapsedTimer total;
     total.start();
     awaitTask(controller.startFullLoadIfNeeded(), std::chrono::minutes(5));
@@ -129,6 +184,7 @@ int runDownload(CatalogueSize size, const QString& playerHost, qint64 bodyBytes)
         return 1;
     }
     const double peakMb = statusMb("VmHWM");
+    sampler.stop();
     runEventLoopFor(kIdleMs);
     const double idleMb = statusMb("VmRSS");
 
@@ -146,6 +202,9 @@ int runDownload(CatalogueSize size, const QString& playerHost, qint64 bodyBytes)
     std::printf("  resident memory: %.0f MB before the download, peak %.0f MB (VmHWM), %.0f MB idle %d s "
                 "after it (VmRSS)\n",
                 baselineMb, peakMb, idleMb, kIdleMs / 1000);
+    std::printf("  largest resident parts seen: heap and other anonymous %.0f MB, mapped files %.0f MB, "
+                "shared %.0f MB\n",
+                sampler.anonMb(), sampler.fileMb(), sampler.shmemMb());
     std::fflush(stdout);
     return 0;
 }

@@ -137,6 +137,14 @@ QList<ElementRange> decodingParts(qsizetype elements)
     return ranges;
 }
 
+LocatedAnswer locateCatalogueAnswer(QByteArray body, const QString& action)
+{
+    std::optional<QList<ElementSpan>> spans = arrayElementSpans(body);
+    if (!spans)
+        throw invalidCatalogueAnswer(action);
+    return LocatedAnswer{std::move(body), std::move(*spans)};
+}
+
 ProviderFormatError invalidCatalogueAnswer(const QString& action)
 {
     return ProviderFormatError(QStringLiteral("Invalid catalogue response for ") + action);

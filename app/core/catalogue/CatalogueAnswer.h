@@ -72,52 +72,72 @@ template<class Row> struct CatalogueList {
     qsizetype count = 0; // elements of the answer, objects or not
 };
 
-// The rows a collector forms from an answer body. Takes the body so that it is freed before the rows
-// are formed. Meant to run off the UI thread; it may use further worker threads for the decoding.
+// An answer whose elements have been located, kept whole so that its elements can be decoded a part at
+// a time.
+struct LocatedAnswer {
+    QByteArray body;
+    QList<ElementSpan> spans;
+};
+
+// Fails with invalidCatalogueAnswer when the body is not one JSON array.
+LocatedAnswer locateCatalogueAnswer(QByteArray body, const QString& action);
+
+// Decodes the answer's elements in `range` (large ranges in parallel parts) and adds them to the collector
+// in answer order. Fails with invalidCatalogueAnswer, adding nothing, when one of them is not JSON.
 template<class Collector>
-CatalogueList<typename Collector::Row> formCatalogueList(QByteArray body, const QString& action,
-                                                         Collector collector)
+void decodeAnswerElements(const LocatedAnswer& answer, ElementRange range, Collector& collector,
+                          const QString& action)
 {
-    using Row = typename Collector::Row;
     struct Part {
         typename Collector::Part decoded;
         bool invalid = false;
     };
-    const std::optional<QList<ElementSpan>> spans = arrayElementSpans(body);
-    if (!spans)
-        throw invalidCatalogueAnswer(action);
     // Decoding is the collector's const part, safe to run in several parts at once; adding keeps the
     // answer's order.
-    const auto decodePart = [&body, &spans, &collector](const ElementRange& range) {
-        Part part;
+    const Collector& reader = collector;
+    const auto decodePart = [&answer, &reader](const ElementRange& part) {
+        Part decoded;
         ElementDecoder decoder;
-        for (qsizetype i = range.first; i < range.last; ++i) {
-            const std::optional<DecodedElement> element = decoder.decode(body, spans->at(i));
+        for (qsizetype i = part.first; i < part.last; ++i) {
+            const std::optional<DecodedElement> element = decoder.decode(answer.body, answer.spans.at(i));
             if (!element) {
-                part.invalid = true;
+                decoded.invalid = true;
                 break;
             }
             if (element->isObject())
-                collector.decode(*element, part.decoded);
+                reader.decode(*element, decoded.decoded);
         }
-        return part;
+        return decoded;
     };
-    const QList<ElementRange> ranges = decodingParts(spans->size());
+    QList<ElementRange> ranges = decodingParts(range.last - range.first);
+    for (ElementRange& part : ranges) {
+        part.first += range.first;
+        part.last += range.first;
+    }
     QList<Part> parts;
     if (ranges.size() == 1)
         parts.append(decodePart(ranges.constFirst()));
     else
         parts = QtConcurrent::blockingMapped<QList<Part>>(ranges, decodePart);
-    body = QByteArray();
-
     for (const Part& part : std::as_const(parts)) {
         if (part.invalid)
             throw invalidCatalogueAnswer(action);
     }
-    CatalogueList<Row> list;
-    list.count = spans->size();
     for (Part& part : parts)
         collector.add(std::exchange(part.decoded, {}));
+}
+
+// The rows a collector forms from a whole answer body. Takes the body so that it is freed before the rows
+// are formed. Meant to run off the UI thread; it may use further worker threads for the decoding.
+template<class Collector>
+CatalogueList<typename Collector::Row> formCatalogueList(QByteArray body, const QString& action,
+                                                         Collector collector)
+{
+    LocatedAnswer answer = locateCatalogueAnswer(std::move(body), action);
+    decodeAnswerElements(answer, ElementRange{0, answer.spans.size()}, collector, action);
+    CatalogueList<typename Collector::Row> list;
+    list.count = answer.spans.size();
+    answer = LocatedAnswer();
     list.rows = collector.take();
     return list;
 }

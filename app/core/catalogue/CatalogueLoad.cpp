@@ -1,8 +1,10 @@
 #include "CatalogueLoad.h"
 
 #include "CatalogueDownloadErrors.h"
+#include "CatalogueParts.h"
 #include "CatalogueRowForming.h"
 #include "core/database/AppDatabase.h"
+#include "core/database/SqliteConnection.h"
 #include "core/platform/HeapRelease.h"
 
 template<class ItemRows> struct CatalogueLoad::Group {
@@ -11,8 +13,26 @@ template<class ItemRows> struct CatalogueLoad::Group {
     CategoryType categoryType;
     const char* itemAction;
     QCoro::Task<void> (AppDatabase::*insertCategories)(QList<CategoryResponseModel>);
-    QCoro::Task<void> (AppDatabase::*insertItems)(QList<typename ItemRows::Row>);
+    QCoro::Task<QList<qint64>> (AppDatabase::*appendItems)(QList<typename ItemRows::Row>);
+    // None for a list whose rows are never merged.
+    QCoro::Task<void> (AppDatabase::*replaceItems)(QList<std::pair<qint64, typename ItemRows::Row>>);
 };
+
+namespace {
+
+// The page cache while the lists are stored, in KiB.
+constexpr int kDownloadPageCacheKib = 4096;
+
+template<class Row>
+QCoro::Task<void> replaceStored(AppDatabase* transaction,
+                                QCoro::Task<void> (AppDatabase::*replace)(QList<std::pair<qint64, Row>>),
+                                QList<std::pair<qint64, Row>> rows)
+{
+    if (replace)
+        co_await (transaction->*replace)(std::move(rows));
+}
+
+} // namespace
 
 CatalogueLoad::CatalogueLoad(std::shared_ptr<DownloadResources> resources, XtreamCatalogueClient client,
                              CatalogueLoadHooks hooks)
@@ -24,14 +44,31 @@ CatalogueLoad::CatalogueLoad(std::shared_ptr<DownloadResources> resources, Xtrea
 
 QCoro::Task<void> CatalogueLoad::run(AppDatabase& transaction, SaveUserItem account)
 {
-    co_await transaction.clearAllContent();
-    co_await loadLive(transaction);
-    abortIfCancelled();
-    co_await m_hooks.pause();
-    co_await loadMovies(transaction);
-    abortIfCancelled();
-    co_await m_hooks.pause();
-    co_await loadSeries(transaction);
+    // The lists only append: each page is written once, so a large cache would only hold written pages.
+    co_await transaction.setPageCacheKib(kDownloadPageCacheKib);
+    std::exception_ptr failure;
+    try {
+        co_await transaction.clearAllContent();
+        co_await loadLive(transaction);
+        abortIfCancelled();
+        co_await m_hooks.pause();
+        co_await loadMovies(transaction);
+        abortIfCancelled();
+        co_await m_hooks.pause();
+        co_await loadSeries(transaction);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        co_await transaction.setPageCacheKib(kListPageCacheKib);
+    } else {
+        // The first failure is the one the screen reports.
+        try {
+            co_await transaction.setPageCacheKib(kListPageCacheKib);
+        } catch (...) {
+        }
+        std::rethrow_exception(failure);
+    }
     abortIfCancelled();
     co_await m_hooks.pause();
     abortIfCancelled();
@@ -53,7 +90,8 @@ QCoro::Task<void> CatalogueLoad::loadLive(AppDatabase& transaction)
                                   CategoryType::live,
                                   "get_live_streams",
                                   &AppDatabase::insertLiveCategories,
-                                  &AppDatabase::insertChannels};
+                                  &AppDatabase::appendChannels,
+                                  nullptr};
     co_await loadGroup(transaction, live);
 }
 
@@ -64,7 +102,8 @@ QCoro::Task<void> CatalogueLoad::loadMovies(AppDatabase& transaction)
                                   CategoryType::movie,
                                   "get_vod_streams",
                                   &AppDatabase::insertMovieCategories,
-                                  &AppDatabase::insertMovies};
+                                  &AppDatabase::appendMovies,
+                                  &AppDatabase::replaceMovies};
     co_await loadGroup(transaction, movies);
 }
 
@@ -75,7 +114,8 @@ QCoro::Task<void> CatalogueLoad::loadSeries(AppDatabase& transaction)
                                    CategoryType::series,
                                    "get_series",
                                    &AppDatabase::insertSeriesCategories,
-                                   &AppDatabase::insertSeries};
+                                   &AppDatabase::appendSeries,
+                                   &AppDatabase::replaceSeries};
     co_await loadGroup(transaction, series);
 }
 
@@ -92,18 +132,29 @@ QCoro::Task<void> CatalogueLoad::loadGroup(AppDatabase& transaction, Group<ItemR
     m_hooks.updateSection(group.section, 35, std::nullopt);
 
     const QString itemAction = QString::fromLatin1(group.itemAction);
-    const ItemRows itemRows;
-    auto items = co_await m_client.getXtreamList(itemAction, itemRows);
+    const auto items = co_await m_client.getXtreamAnswer(itemAction);
     m_hooks.updateSection(group.section, 80, std::nullopt);
 
     timing.requestNs = categories.requestNs + items.requestNs;
-    timing.parseNs = categories.parseNs + items.parseNs;
-    timing.rows = items.rows.size();
     QElapsedTimer clock;
     clock.start();
     co_await (transaction.*group.insertCategories)(std::move(categories.rows));
-    co_await (transaction.*group.insertItems)(std::move(items.rows));
     timing.insertNs = clock.nsecsElapsed();
+
+    // The items are formed and stored a part at a time, so that their rows are never all held at once.
+    using Row = typename ItemRows::Row;
+    AppDatabase* const target = &transaction;
+    const auto append = [target, appendItems = group.appendItems](QList<Row> rows) {
+        return (target->*appendItems)(std::move(rows));
+    };
+    const auto replace = [target, replaceItems = group.replaceItems](QList<std::pair<qint64, Row>> rows) {
+        return replaceStored(target, replaceItems, std::move(rows));
+    };
+    const PartsTiming parts =
+        co_await storeAnswerInParts(items.answer, ItemRows(), itemAction, append, replace);
+    timing.parseNs = categories.parseNs + items.parseNs + parts.formNs;
+    timing.insertNs += parts.storeNs;
+    timing.rows = parts.rows;
 
     m_hooks.updateSection(group.section, 100, true);
     if (m_hooks.onGroupTimed)

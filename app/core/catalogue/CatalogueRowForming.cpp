@@ -55,13 +55,22 @@ template<class Model> void MembershipRows<Model>::add(Part part)
     m_places.reserve(m_places.size() + part.size());
     for (KeyedRow& keyed : part) {
         const auto place = m_places.constFind(keyed.key);
-        if (place != m_places.cend()) {
-            m_rows[*place] = std::move(keyed.row);
-        } else {
-            m_places.insert(std::move(keyed.key), m_rows.size());
+        if (place == m_places.cend()) {
+            m_places.insert(std::move(keyed.key), m_taken + m_rows.size());
             m_rows.append(std::move(keyed.row));
+        } else if (*place >= m_taken) {
+            m_rows[*place - m_taken] = std::move(keyed.row);
+        } else {
+            m_replaced.append({*place, std::move(keyed.row)});
         }
     }
+}
+
+template<class Model> RowsPart<Model> MembershipRows<Model>::takePart()
+{
+    RowsPart<Model> part{std::exchange(m_rows, {}), std::exchange(m_replaced, {})};
+    m_taken += part.rows.size();
+    return part;
 }
 
 template class MembershipRows<MovieResponseModel>;

@@ -12,6 +12,15 @@
 // The table rows of one catalogue answer. A collector decodes JSON objects into a part (`decode`, const
 // and safe to call from several threads at once, each with its own part) and then takes the parts in
 // answer order (`add`). Callers hand over only the answer's objects; anything else in it is skipped.
+// The rows are taken at the end (`take`), or, when an answer is stored a part at a time, as they come
+// (`takePart`).
+
+// The rows formed since the last takePart: new rows in answer order, and new content for rows handed out
+// by an earlier takePart, each by its place among all the rows handed out.
+template<class Row> struct RowsPart {
+    QList<Row> rows;
+    QList<std::pair<qsizetype, Row>> replaced;
+};
 
 class ChannelRows {
 public:
@@ -29,6 +38,7 @@ public:
     // Every channel is kept as it comes, duplicates included.
     void add(Part part) { m_rows.append(std::move(part)); }
     QList<Row> take() { return std::move(m_rows); }
+    RowsPart<Row> takePart() { return {std::move(m_rows), {}}; }
 
 private:
     QList<Row> m_rows;
@@ -79,12 +89,15 @@ public:
         m_places.clear();
         return std::move(m_rows);
     }
+    RowsPart<Row> takePart();
 
 private:
     void addRows(const Model& model, Part& part) const;
 
-    QList<Row> m_rows;
-    QHash<QString, qsizetype> m_places; // key → index in m_rows
+    QList<Row> m_rows;                           // not yet taken
+    qsizetype m_taken = 0;                       // rows handed out by takePart
+    QList<std::pair<qsizetype, Row>> m_replaced; // for rows handed out, by place
+    QHash<QString, qsizetype> m_places;          // key → place among all rows
 };
 
 using MovieRows = MembershipRows<MovieResponseModel>;

@@ -36,6 +36,24 @@ QCoro::Task<QByteArray> XtreamCatalogueClient::fetch(QString action) const
     co_return co_await api->catalogueList(m_login, std::move(action), limits, m_resources->requests());
 }
 
+QCoro::Task<XtreamCatalogueClient::FetchedAnswer> XtreamCatalogueClient::getXtreamAnswer(QString action) const
+{
+    FetchedAnswer fetched;
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray body = co_await fetch(action);
+    fetched.requestNs = clock.nsecsElapsed();
+
+    clock.restart();
+    auto locate = [body = std::move(body), action]() mutable {
+        return std::make_shared<const LocatedAnswer>(locateCatalogueAnswer(std::move(body), action));
+    };
+    fetched.answer = co_await runInBackground(std::move(locate));
+    fetched.parseNs = clock.nsecsElapsed();
+    logCount(action, fetched.answer->spans.size());
+    co_return fetched;
+}
+
 void XtreamCatalogueClient::logCount(const QString& action, qsizetype count)
 {
     qCInfo(lcNetwork).noquote() << QStringLiteral("✅ ") + action + QStringLiteral(" count: ") +

@@ -39,6 +39,15 @@ public:
     template<class Collector>
     QCoro::Task<Fetched<typename Collector::Row>> getXtreamList(QString action, Collector collector) const;
 
+    struct FetchedAnswer {
+        std::shared_ptr<const LocatedAnswer> answer;
+        qint64 requestNs = 0;
+        qint64 parseNs = 0;
+    };
+    // The answer to one action with its elements located (off the UI thread), for storing it in parts.
+    // Fails as getXtreamList does.
+    QCoro::Task<FetchedAnswer> getXtreamAnswer(QString action) const;
+
 private:
     XtreamCatalogueClient(std::shared_ptr<const XtreamApiClient> api,
                           std::shared_ptr<DownloadResources> resources, XtreamLogin login,

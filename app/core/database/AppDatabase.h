@@ -123,6 +123,13 @@ public:
     QCoro::Task<void> insertMovies(QList<MovieResponseModel> movies);
     QCoro::Task<void> insertSeries(QList<SeriesResponseModel> series);
     QCoro::Task<void> insertChannels(QList<ChannelResponseModel> channels);
+    // The same for a download that stores a list in parts: each gives the ids its rows got, in order.
+    QCoro::Task<QList<qint64>> appendMovies(QList<MovieResponseModel> movies);
+    QCoro::Task<QList<qint64>> appendSeries(QList<SeriesResponseModel> series);
+    QCoro::Task<QList<qint64>> appendChannels(QList<ChannelResponseModel> channels);
+    // New content for rows stored earlier, by id: the insert's columns are rewritten, marks stay.
+    QCoro::Task<void> replaceMovies(QList<std::pair<qint64, MovieResponseModel>> movies);
+    QCoro::Task<void> replaceSeries(QList<std::pair<qint64, SeriesResponseModel>> series);
     // The kind stored comes from each element; the three are one operation.
     QCoro::Task<void> insertLiveCategories(QList<CategoryResponseModel> categories);
     QCoro::Task<void> insertMovieCategories(QList<CategoryResponseModel> categories);
@@ -132,6 +139,9 @@ public:
     QCoro::Task<void> clearAllContent();
     // Clears watched marks and movie progress as one unit; favourites stay.
     QCoro::Task<void> clearWatchHistory();
+    // The page cache of this handle's connection from now on, in KiB (kListPageCacheKib when it opens).
+    // A download's appends write each page once and need only a small one.
+    QCoro::Task<void> setPageCacheKib(int kib);
     // Writes the journal's pages into the file and empties the journal, so that the next opening reads
     // the file alone instead of first indexing a journal as large as a whole catalogue. Best effort:
     // readers still open only leave part of it.

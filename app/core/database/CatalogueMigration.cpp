@@ -37,7 +37,7 @@ void CatalogueMigration::run(SqliteConnection& connection)
 {
     // The lists sort whole tables (no index): the sort and the pages stay in memory instead of
     // spilling to temporary files, and reads map the file instead of copying every page.
-    connection.execute(QStringLiteral("PRAGMA cache_size = -32768;"));
+    connection.execute(QStringLiteral("PRAGMA cache_size = -%1;").arg(kListPageCacheKib));
     connection.execute(QStringLiteral("PRAGMA temp_store = MEMORY;"));
     connection.execute(QStringLiteral("PRAGMA mmap_size = 268435456;"));
     // Readers go on while the catalogue download holds its long write transaction.

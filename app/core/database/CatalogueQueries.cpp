@@ -190,11 +190,15 @@ ChannelCategoriesCompanion toCompanion(const CategoryResponseModel& model)
     return companion;
 }
 
-// One prepared statement for the whole list; a companion with other present slots gets its own.
-template<class Model> void insertEach(SqliteConnection& connection, const QList<Model>& models)
+// One prepared statement for the whole list; a companion with other present slots gets its own. The
+// ids the rows got are added to `ids` when given.
+template<class Model>
+void insertEach(SqliteConnection& connection, const QList<Model>& models, QList<qint64>* ids = nullptr)
 {
     std::optional<SqliteStatement> statement;
     std::uint32_t statementMask = 0;
+    if (ids)
+        ids->reserve(ids->size() + models.size());
     for (const Model& model : models) {
         const auto companion = toCompanion(model);
         const std::uint32_t mask = RowFields::presentMask(companion);
@@ -206,7 +210,34 @@ template<class Model> void insertEach(SqliteConnection& connection, const QList<
         RowFields::bindPresent(*statement, companion);
         statement->execute();
         statement->reset();
+        if (ids)
+            ids->append(connection.lastInsertRowId());
     }
+}
+
+template<class Model> auto appendEach(QList<Model> models)
+{
+    return [models = std::move(models)](SqliteConnection& connection) {
+        QList<qint64> ids;
+        connection.atomically([&] { insertEach(connection, models, &ids); });
+        return ids;
+    };
+}
+
+// The insert form's columns of each row given by id.
+template<class Model> auto replaceEach(QList<std::pair<qint64, Model>> models)
+{
+    return [models = std::move(models)](SqliteConnection& connection) {
+        connection.atomically([&] {
+            for (const auto& [id, model] : models) {
+                const auto companion = toCompanion(model);
+                SqliteStatement statement = connection.prepare(RowFields::updateSql(companion, "id"));
+                const int bound = RowFields::bindPresent(statement, companion);
+                statement.bindInteger(bound + 1, id);
+                statement.execute();
+            }
+        });
+    };
 }
 
 } // namespace
@@ -461,6 +492,31 @@ QCoro::Task<void> AppDatabase::insertChannels(QList<ChannelResponseModel> channe
         [channels = std::move(channels)](SqliteConnection& connection) { insertEach(connection, channels); });
 }
 
+QCoro::Task<QList<qint64>> AppDatabase::appendMovies(QList<MovieResponseModel> movies)
+{
+    return run(appendEach(std::move(movies)));
+}
+
+QCoro::Task<QList<qint64>> AppDatabase::appendSeries(QList<SeriesResponseModel> series)
+{
+    return run(appendEach(std::move(series)));
+}
+
+QCoro::Task<QList<qint64>> AppDatabase::appendChannels(QList<ChannelResponseModel> channels)
+{
+    return run(appendEach(std::move(channels)));
+}
+
+QCoro::Task<void> AppDatabase::replaceMovies(QList<std::pair<qint64, MovieResponseModel>> movies)
+{
+    return run(replaceEach(std::move(movies)));
+}
+
+QCoro::Task<void> AppDatabase::replaceSeries(QList<std::pair<qint64, SeriesResponseModel>> series)
+{
+    return run(replaceEach(std::move(series)));
+}
+
 QCoro::Task<void> AppDatabase::insertCategories(QList<CategoryResponseModel> categories)
 {
     return runAtomically([categories = std::move(categories)](SqliteConnection& connection) {
@@ -491,6 +547,13 @@ QCoro::Task<void> AppDatabase::clearAllContent()
         for (const std::string_view table :
              {MoviesTable::name, SeriesTable::name, ChannelsTable::name, ChannelCategoriesTable::name})
             connection.execute(QStringLiteral("DELETE FROM ") + quoted(table) + QLatin1Char(';'));
+    });
+}
+
+QCoro::Task<void> AppDatabase::setPageCacheKib(int kib)
+{
+    return run([kib](SqliteConnection& connection) {
+        connection.execute(QStringLiteral("PRAGMA cache_size = -%1;").arg(kib));
     });
 }
 

@@ -159,6 +159,11 @@ bool SqliteConnection::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+qint64 SqliteConnection::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
 void SqliteConnection::begin(const QString& savepoint)
 {
     execute(savepoint.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE;")

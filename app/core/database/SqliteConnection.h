@@ -11,6 +11,9 @@
 
 struct sqlite3;
 
+// The page cache a catalogue connection keeps, in KiB: the lists sort whole tables in memory.
+constexpr int kListPageCacheKib = 32768;
+
 // One SQLite connection on the catalogue file, owned and used by one database worker thread only.
 // It opens on first use (folder, file, pragmas, schema) and keeps a failed opening: every later use
 // fails with the same error. Prepared statements of fixed texts are kept for reuse.
@@ -40,6 +43,8 @@ public:
     void executeQuietly(const QString& sql);
 
     bool inTransaction() const;
+    // The row id the last successful insert on this connection gave.
+    qint64 lastInsertRowId() const;
 
     // Gives back what earlier reads left in memory: the page cache, and the pages of the mapped file
     // (unmapped; the next read maps the file again). Does nothing inside a transaction or while a
