@@ -178,8 +178,11 @@ ScreenPage {
                     onClicked: controller.retry()
                 }
 
+                // The rails are built over several frames (each loader in the window's idle time between
+                // frames), so the frame that receives the lists does not wait for every card at once.
                 Loader {
                     width: parent.width
+                    asynchronous: true
                     active: root.shown("live")
                     visible: active
                     sourceComponent: HomeRail {
@@ -197,6 +200,7 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
+                    asynchronous: true
                     active: root.shown("favourites")
                     visible: active
                     sourceComponent: HomeRail {
@@ -211,6 +215,7 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
+                    asynchronous: true
                     active: root.shown("continueWatching")
                     visible: active
                     sourceComponent: HomeRail {
@@ -225,6 +230,7 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
+                    asynchronous: true
                     active: root.shown("newSeries")
                     visible: active
                     sourceComponent: HomeRail {
@@ -241,6 +247,7 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
+                    asynchronous: true
                     active: root.shown("newMovies")
                     visible: active
                     sourceComponent: HomeRail {
@@ -257,6 +264,7 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
+                    asynchronous: true
                     active: root.shown("trendingMovies")
                     visible: active
                     sourceComponent: TrendingRail {
@@ -271,6 +279,7 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
+                    asynchronous: true
                     active: root.shown("trendingSeries")
                     visible: active
                     sourceComponent: TrendingRail {
@@ -296,6 +305,7 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
+                    asynchronous: true
                     active: root.shown("trendingPlaceholder")
                     visible: active
                     sourceComponent: TrendingPlaceholder {
