@@ -178,11 +178,8 @@ ScreenPage {
                     onClicked: controller.retry()
                 }
 
-                // The rails are built over several frames (each loader in the window's idle time between
-                // frames), so the frame that receives the lists does not wait for every card at once.
                 Loader {
                     width: parent.width
-                    asynchronous: true
                     active: root.shown("live")
                     visible: active
                     sourceComponent: HomeRail {
@@ -200,7 +197,6 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
-                    asynchronous: true
                     active: root.shown("favourites")
                     visible: active
                     sourceComponent: HomeRail {
@@ -215,7 +211,6 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
-                    asynchronous: true
                     active: root.shown("continueWatching")
                     visible: active
                     sourceComponent: HomeRail {
@@ -230,7 +225,6 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
-                    asynchronous: true
                     active: root.shown("newSeries")
                     visible: active
                     sourceComponent: HomeRail {
@@ -247,7 +241,6 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
-                    asynchronous: true
                     active: root.shown("newMovies")
                     visible: active
                     sourceComponent: HomeRail {
@@ -264,7 +257,6 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
-                    asynchronous: true
                     active: root.shown("trendingMovies")
                     visible: active
                     sourceComponent: TrendingRail {
@@ -279,7 +271,6 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
-                    asynchronous: true
                     active: root.shown("trendingSeries")
                     visible: active
                     sourceComponent: TrendingRail {
@@ -305,7 +296,6 @@ ScreenPage {
 
                 Loader {
                     width: parent.width
-                    asynchronous: true
                     active: root.shown("trendingPlaceholder")
                     visible: active
                     sourceComponent: TrendingPlaceholder {
