@@ -3,7 +3,9 @@ import QtQuick.Controls
 import Corvane.Widgets
 
 // One card of a browser's grid: poster (or the fallback), heart, watched pill, name and rating.
-Rectangle {
+// The card's see-through panel, fallback and shade are drawn in bands (see BandedRectangle): a grid
+// repaints every card on every scrolled frame.
+BandedRectangle {
     id: root
 
     property string titleName
@@ -20,7 +22,8 @@ Rectangle {
 
     radius: 14
     color: Qt.rgba(1, 1, 1, 0.06)
-    border.color: Qt.rgba(1, 1, 1, 0.1)
+    borderColor: Qt.rgba(1, 1, 1, 0.1)
+    borderWidth: 1
     clip: true
 
     MouseArea {
@@ -32,7 +35,7 @@ Rectangle {
         id: imageArea
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: textArea.top }
 
-        Rectangle {
+        BandedRectangle {
             anchors.fill: parent
             visible: root.posterUrl === "" || poster.failed
             color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16)
@@ -53,7 +56,7 @@ Rectangle {
         }
 
         // The shade starts at 55 % of the height; above it there is nothing to paint.
-        Rectangle {
+        BandedRectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: 0.45 * parent.height
             gradient: Gradient {

@@ -23,17 +23,17 @@ Item {
     width: cardWidth
     height: posterHeight + 68
 
-    // A plain rounded panel: a card stays one rectangle and one image, so a rail of them scrolls
-    // without an offscreen layer per card.
-    Rectangle {
+    // A plain rounded panel, drawn in bands so no see-through fill is tall enough for the painter to
+    // hand it to its threads; no offscreen layer per card.
+    BandedRectangle {
         id: poster
 
         width: parent.width
         height: card.posterHeight
         radius: 12
         color: Qt.rgba(1, 1, 1, 0.08)
-        border.width: 1
-        border.color: card.current ? card.accentColor : Qt.rgba(1, 1, 1, 0.10)
+        borderWidth: 1
+        borderColor: card.current ? card.accentColor : Qt.rgba(1, 1, 1, 0.10)
         clip: true
 
         MetadataPoster {
@@ -50,7 +50,7 @@ Item {
         Rectangle {
             objectName: card.objectName + "Tint"
             anchors.fill: parent
-            radius: parent.radius
+            radius: poster.radius
             visible: mouse.containsMouse || card.current
             color: Qt.rgba(card.accentColor.r, card.accentColor.g, card.accentColor.b, card.current ? 0.35 : 0.22)
         }

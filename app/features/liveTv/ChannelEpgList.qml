@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import Corvane.Core
+import Corvane.Widgets
 import Corvane.Features.LiveTv
 
 // The shown channels, one row each with its programme strip, under the hour header, with the
-// current-time marker over all rows.
-Rectangle {
+// current-time marker over all rows. The see-through panel is drawn in bands: the rows scrolling
+// over it repaint it on every frame.
+BandedRectangle {
     id: root
 
     property var channels: null
@@ -21,8 +23,8 @@ Rectangle {
 
     radius: 18
     color: Qt.rgba(1, 1, 1, 0.06)
-    border.width: 1
-    border.color: Qt.rgba(1, 1, 1, 0.08)
+    borderWidth: 1
+    borderColor: Qt.rgba(1, 1, 1, 0.08)
     clip: true
 
     EmptyChannelsView {

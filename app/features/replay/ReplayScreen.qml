@@ -19,17 +19,16 @@ ScreenPage {
     readonly property bool foreground: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
     onForegroundChanged: controller.setForeground(foreground)
 
-    Rectangle {
+    // Painted once: the list scrolls over it without blending a window-tall gradient on every frame.
+    BackdropPainter {
+        objectName: "replayBackdrop"
         anchors.fill: parent
-        color: controller.backgroundColor
-    }
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(controller.accentColor.r, controller.accentColor.g, controller.accentColor.b, 0.18) }
-            GradientStop { position: 0.35; color: Qt.rgba(controller.backgroundColor.r, controller.backgroundColor.g, controller.backgroundColor.b, 0.78) }
-            GradientStop { position: 1.0; color: controller.backgroundColor }
-        }
+        baseColor: controller.backgroundColor
+        stops: [
+            { position: 0.0, color: Qt.rgba(controller.accentColor.r, controller.accentColor.g, controller.accentColor.b, 0.18) },
+            { position: 0.35, color: Qt.rgba(controller.backgroundColor.r, controller.backgroundColor.g, controller.backgroundColor.b, 0.78) },
+            { position: 1.0, color: controller.backgroundColor }
+        ]
     }
 
     Item {

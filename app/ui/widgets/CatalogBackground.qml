@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import Corvane.Widgets
 
 // The branded backdrop behind a whole catalogue screen: the brand colour under a darkening vertical
 // gradient and a soft radial glow, the provider's logo faintly in the middle, then the content.
@@ -14,42 +14,16 @@ Item {
         return Qt.rgba(brandColor.r, brandColor.g, brandColor.b, opacity)
     }
 
-    Rectangle {
+    BackdropPainter {
+        objectName: "catalogBackdrop"
         anchors.fill: parent
-        color: root.brandColor
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: root.brand(0.18) }
-            GradientStop { position: 0.45; color: root.brand(0.55) }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.92) }
-        }
-    }
-
-    Shape {
-        anchors.fill: parent
-
-        ShapePath {
-            strokeColor: "transparent"
-            strokeWidth: 0
-            fillGradient: RadialGradient {
-                centerX: root.width / 2
-                centerY: root.height / 2
-                centerRadius: 0.92 * Math.min(root.width, root.height)
-                focalX: centerX
-                focalY: centerY
-                GradientStop { position: 0.0; color: root.brand(0.34) }
-                GradientStop { position: 1.0; color: root.brand(0) }
-            }
-            startX: 0
-            startY: 0
-            PathLine { x: root.width; y: 0 }
-            PathLine { x: root.width; y: root.height }
-            PathLine { x: 0; y: root.height }
-            PathLine { x: 0; y: 0 }
-        }
+        baseColor: root.brandColor
+        stops: [
+            { position: 0.0, color: root.brand(0.18) },
+            { position: 0.45, color: root.brand(0.55) },
+            { position: 1.0, color: Qt.rgba(0, 0, 0, 0.92) }
+        ]
+        glowColor: root.brand(0.34)
     }
 
     // A logo that fails to load leaves no trace: no placeholder, no fallback.

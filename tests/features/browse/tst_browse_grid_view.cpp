@@ -10,6 +10,7 @@
 #include <AwaitTask.h>
 #include <FakePlatform.h>
 #include <QuickItems.h>
+#include <SeeThroughFills.h>
 #include <ViewWindow.h>
 #include <algorithm>
 
@@ -39,6 +40,7 @@ private slots:
     void cardsStandAsFarFromBothEdges_data();
     void cardsStandAsFarFromBothEdges();
     void gridStopsOnWholePixels();
+    void gridRepaintsNoTallSeeThroughFill();
 
 private:
     QQuickItem* show();
@@ -215,6 +217,20 @@ void BrowseGridViewTest::gridStopsOnWholePixels()
     QTRY_COMPARE(grid->property("count").toInt(), kMovies);
     grid->setProperty("contentY", 640.4);
     QCOMPARE(grid->property("contentY").toDouble(), 640.0);
+}
+
+// Without a GPU a see-through fill as tall as a card makes every scrolled frame wait for the painter's
+// threads: the cards, their fallback and shade and the backdrop under the grid are drawn in lower pieces.
+void BrowseGridViewTest::gridRepaintsNoTallSeeThroughFill()
+{
+    QQuickItem* page = show();
+    QVERIFY(page);
+    QQuickItem* grid = findQuickItem(page, QStringLiteral("browserGrid"));
+    QVERIFY(grid);
+    QTRY_COMPARE(grid->property("count").toInt(), kMovies);
+    QVERIFY(findQuickItem(grid, QStringLiteral("posterCard_0")));
+    const QStringList tall = SeeThroughFills::tallUnder(grid->window(), grid);
+    QVERIFY2(tall.isEmpty(), qPrintable(tall.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(BrowseGridViewTest)

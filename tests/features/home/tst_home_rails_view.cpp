@@ -16,6 +16,7 @@
 #include <AwaitTask.h>
 #include <FakePlatform.h>
 #include <QuickItems.h>
+#include <SeeThroughFills.h>
 #include <ViewWindow.h>
 
 #include <QQmlComponent>
@@ -61,6 +62,7 @@ private slots:
     void railsKeepTheirPlaceWhenAPageCloses();
     void pageAndRailsStopOnWholePixels_data();
     void pageAndRailsStopOnWholePixels();
+    void pageRepaintsNoTallSeeThroughFill();
 
 private:
     QQuickItem* show();
@@ -198,6 +200,22 @@ void HomeRailsViewTest::pageAndRailsStopOnWholePixels()
     list->setProperty("contentX", 300.6);
     QCOMPARE(home->property("contentY").toDouble(), 120.0);
     QCOMPARE(list->property("contentX").toDouble(), 301.0);
+}
+
+// Without a GPU a see-through fill as tall as a poster makes every scrolled frame wait for the painter's
+// threads: the cards' panels and the backdrop under the page are drawn in lower pieces.
+void HomeRailsViewTest::pageRepaintsNoTallSeeThroughFill()
+{
+    QQuickItem* page = show();
+    QVERIFY(page);
+    QQuickItem* list = waitForQuickItem(page, QStringLiteral("newMoviesRailList"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->property("count").toInt() > 0);
+    QQuickItem* home = findQuickItem(page, QStringLiteral("homeList"));
+    QVERIFY(home);
+    QVERIFY(waitForFrame(home->window()));
+    const QStringList tall = SeeThroughFills::tallUnder(home->window(), home);
+    QVERIFY2(tall.isEmpty(), qPrintable(tall.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(HomeRailsViewTest)

@@ -4,6 +4,7 @@
 #include "ChannelListModel.h"
 
 #include <QuickItems.h>
+#include <SeeThroughFills.h>
 #include <ViewWindow.h>
 
 #include <QPointer>
@@ -90,6 +91,7 @@ private slots:
     void nowMarkerLeavesTheFirstHourReadable();
     void newGuideOfAsManyProgrammesKeepsTheBlocks();
     void listStopsOnWholePixels();
+    void listRepaintsNoTallSeeThroughFill();
 
 private:
     // The list at the size it has in a 1024 x 640 window.
@@ -243,6 +245,22 @@ void LiveGuideViewTest::listStopsOnWholePixels()
     QVERIFY(list);
     list->setProperty("contentY", 130.4);
     QCOMPARE(list->property("contentY").toDouble(), 130.0);
+}
+
+// Without a GPU a see-through fill as tall as the list makes every scrolled frame wait for the painter's
+// threads: the list's panel is drawn in lower pieces.
+void LiveGuideViewTest::listRepaintsNoTallSeeThroughFill()
+{
+    QList<Channel> channels;
+    for (int i = 0; i < 40; ++i)
+        channels.append(channel(QString::number(200 + i), QStringLiteral("Channel %1").arg(i)));
+    m_model->setChannels(channels);
+    QVERIFY(show(QDateTime(QDate(2026, 3, 14), QTime(14, 20))));
+    QQuickItem* list = findQuickItem(m_view.item(), QStringLiteral("liveChannelList"));
+    QVERIFY(list);
+    QVERIFY(row(0));
+    const QStringList tall = SeeThroughFills::tallUnder(list->window(), list);
+    QVERIFY2(tall.isEmpty(), qPrintable(tall.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(LiveGuideViewTest)

@@ -226,6 +226,87 @@ private slots:
                  qPrintable(borderColor.name(QColor::HexArgb)));
     }
 
+    // Drawn in bands, a see-through rectangle looks exactly like one rectangle: no seam where two bands
+    // meet, nothing lost at its rounded ends, whatever fraction of a pixel it stands at.
+    void bandedRectangleDrawsAsOneRectangle_data()
+    {
+        QTest::addColumn<QByteArray>("look");
+        QTest::addColumn<qreal>("top");
+        QTest::addColumn<qreal>("height");
+        const QByteArray panel("color: \"#10ffffff\"; radius: 14");
+        QTest::newRow("colour, radius and border")
+            << panel + "; border.color: \"#1affffff\"" << 12.0 << 333.0;
+        QTest::newRow("at a fraction of a pixel") << panel + "; border.color: \"#1affffff\"" << 12.4 << 340.6;
+        QTest::newRow("gradient") << QByteArray("gradient: Gradient { GradientStop { position: 0; color: "
+                                                "\"transparent\" } GradientStop { position: 1; color: "
+                                                "\"#8c000000\" } }")
+                                  << 20.0 << 150.0;
+        QTest::newRow("lower than one band") << panel << 30.0 << 60.0;
+    }
+    void bandedRectangleDrawsAsOneRectangle()
+    {
+        QFETCH(QByteArray, look);
+        QFETCH(qreal, top);
+        QFETCH(qreal, height);
+        QByteArray banded = look;
+        banded.replace("border.color", "borderWidth: 1; borderColor");
+        const QByteArray geometry =
+            "y: " + QByteArray::number(top) + "; width: 200; height: " + QByteArray::number(height) + "; ";
+        // Over a gradient, so a band drawn twice or not at all changes what shows through.
+        QVERIFY(load("Rectangle { anchors.fill: parent; gradient: Gradient { GradientStop { position: 0; "
+                     "color: \"#203050\" } GradientStop { position: 1; color: \"#502010\" } } }\n"
+                     "Rectangle { x: 20; " +
+                     geometry + look +
+                     " }\n"
+                     "BandedRectangle { x: 420; " +
+                     geometry + banded + " }"));
+        const QImage drawn = m_scene->window().grabWindow();
+        QVERIFY(!drawn.isNull());
+        const qreal ratio = drawn.devicePixelRatio();
+        const QRect box = QRectF(20 * ratio, (top - 4) * ratio, 200 * ratio, (height + 8) * ratio).toRect();
+        QCOMPARE(drawn.copy(box.translated(int(400 * ratio), 0)), drawn.copy(box));
+    }
+
+    // The backdrop painted once looks like the colour, gradient and glow it replaces, drawn each frame.
+    void backdropPainterDrawsTheLayeredBackdrop()
+    {
+        QVERIFY(load(R"(
+Item {
+    x: 20; y: 20; width: 300; height: 400
+    Rectangle { anchors.fill: parent; color: "#336699" }
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0.2, 0.4, 0.6, 0.18) }
+            GradientStop { position: 0.45; color: Qt.rgba(0.2, 0.4, 0.6, 0.55) }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.92) }
+        }
+    }
+}
+BackdropPainter {
+    x: 420; y: 20; width: 300; height: 400
+    baseColor: "#336699"
+    stops: [
+        { position: 0.0, color: Qt.rgba(0.2, 0.4, 0.6, 0.18) },
+        { position: 0.45, color: Qt.rgba(0.2, 0.4, 0.6, 0.55) },
+        { position: 1.0, color: Qt.rgba(0, 0, 0, 0.92) }
+    ]
+})"));
+        const QImage drawn = m_scene->window().grabWindow().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = drawn.devicePixelRatio();
+        int worst = 0;
+        for (int y = int(24 * ratio); y < int(416 * ratio); y += 3) {
+            for (int x = int(24 * ratio); x < int(316 * ratio); x += 7) {
+                const QRgb layered = drawn.pixel(x, y);
+                const QRgb painted = drawn.pixel(x + int(400 * ratio), y);
+                worst = std::max({worst, qAbs(qRed(layered) - qRed(painted)),
+                                  qAbs(qGreen(layered) - qGreen(painted)),
+                                  qAbs(qBlue(layered) - qBlue(painted))});
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
+    }
+
     void glassSurfaceShapeChangesAnimate()
     {
         QVERIFY(load("GlassSurface { objectName: \"glass\"; width: 100; height: 50; cornerRadius: 16 }"));
