@@ -2,8 +2,11 @@
 
 #include "core/platform/HeapRelease.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -12,7 +15,32 @@ namespace {
 // same quiet as the pages' heap release; a later read maps the pages again at a few milliseconds' cost.
 constexpr std::chrono::seconds kIdleBeforeRelease{3};
 
+// Workers whose thread has started. A worker whose owner lives until the process ends (held by a static,
+// or by a task that never resumes) would otherwise run its jobs while the exit tears down Qt's own data;
+// the application's end stops them first. Never destroyed, so the exit cannot race with it either.
+struct StartedWorkers {
+    std::mutex mutex;
+    std::vector<DatabaseWorker*> workers;
+    bool stopAtEnd = false; // the application's end will stop them
+};
+
+StartedWorkers& startedWorkers()
+{
+    static auto* started = new StartedWorkers;
+    return *started;
+}
+
 } // namespace
+
+void DatabaseWorker::stopAllAtApplicationEnd()
+{
+    StartedWorkers& started = startedWorkers();
+    std::lock_guard lock(started.mutex);
+    for (DatabaseWorker* worker : started.workers)
+        worker->stopThread();
+    started.workers.clear();
+    started.stopAtEnd = false;
+}
 
 DatabaseWorker::DatabaseWorker(SqliteConnection::PathResolver resolvePath)
     : m_connection(std::move(resolvePath))
@@ -20,6 +48,16 @@ DatabaseWorker::DatabaseWorker(SqliteConnection::PathResolver resolvePath)
 }
 
 DatabaseWorker::~DatabaseWorker()
+{
+    {
+        StartedWorkers& started = startedWorkers();
+        std::lock_guard lock(started.mutex);
+        std::erase(started.workers, this);
+    }
+    stopThread();
+}
+
+void DatabaseWorker::stopThread()
 {
     if (!m_thread.joinable())
         return;
@@ -47,6 +85,11 @@ DatabaseWorker::Ticket DatabaseWorker::submit(JobKind kind, quint64 scope, Work 
             return ticket;
         }
         m_thread = std::thread([this] { loop(); });
+        StartedWorkers& started = startedWorkers();
+        std::lock_guard lock(started.mutex);
+        if (!std::exchange(started.stopAtEnd, true))
+            qAddPostRoutine(&DatabaseWorker::stopAllAtApplicationEnd);
+        started.workers.push_back(this);
     }
     {
         std::lock_guard lock(m_mutex);

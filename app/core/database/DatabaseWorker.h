@@ -51,6 +51,10 @@ public:
     // Scope numbers for new transactions; UI thread only.
     quint64 nextScope() { return ++m_lastScope; }
 
+    // Runs what is queued and ends every started thread; later jobs fail as after a close. Called as the
+    // application object is destroyed, before the process's exit tears down what the jobs use.
+    static void stopAllAtApplicationEnd();
+
     // The object's close(): later statements fail at once; transaction ends still run.
     void markClosed() { m_closedForCallers = true; }
     bool isClosedForCallers() const { return m_closedForCallers; }
@@ -68,6 +72,7 @@ private:
         std::shared_ptr<JobState> state;
     };
 
+    void stopThread();
     void loop();
     // Under m_mutex: the first job allowed to run now, or none.
     bool takeRunnable(Job& job, bool& orphaned);

@@ -97,6 +97,8 @@ private:
     // The list at the size it has in a 1024 x 640 window.
     QQuickItem* show(const QDateTime& now, bool mirrored = false);
     QQuickItem* row(int index) const;
+    // Forty channels, more than the list shows: its scrolling list item.
+    QQuickItem* showLongList();
 
     QQmlEngine m_engine;
     ViewWindow m_view;
@@ -122,6 +124,17 @@ QQuickItem* LiveGuideViewTest::show(const QDateTime& now, bool mirrored)
     component.setData(kListScene, QUrl(QStringLiteral("qrc:/tests/LiveGuideScene.qml")));
     return m_view.show(
         component, {{"channels", QVariant::fromValue(m_model.get())}, {"now", now}, {"mirrored", mirrored}});
+}
+
+QQuickItem* LiveGuideViewTest::showLongList()
+{
+    QList<Channel> channels;
+    for (int i = 0; i < 40; ++i)
+        channels.append(channel(QString::number(200 + i), QStringLiteral("Channel %1").arg(i)));
+    m_model->setChannels(channels);
+    if (!show(QDateTime(QDate(2026, 3, 14), QTime(14, 20))))
+        return nullptr;
+    return findQuickItem(m_view.item(), QStringLiteral("liveChannelList"));
 }
 
 QQuickItem* LiveGuideViewTest::row(int index) const
@@ -236,12 +249,7 @@ void LiveGuideViewTest::newGuideOfAsManyProgrammesKeepsTheBlocks()
 // Without a GPU a row standing at a fraction of a pixel paints several times slower.
 void LiveGuideViewTest::listStopsOnWholePixels()
 {
-    QList<Channel> channels;
-    for (int i = 0; i < 40; ++i)
-        channels.append(channel(QString::number(200 + i), QStringLiteral("Channel %1").arg(i)));
-    m_model->setChannels(channels);
-    QVERIFY(show(QDateTime(QDate(2026, 3, 14), QTime(14, 20))));
-    QQuickItem* list = findQuickItem(m_view.item(), QStringLiteral("liveChannelList"));
+    QQuickItem* list = showLongList();
     QVERIFY(list);
     list->setProperty("contentY", 130.4);
     QCOMPARE(list->property("contentY").toDouble(), 130.0);
@@ -251,12 +259,7 @@ void LiveGuideViewTest::listStopsOnWholePixels()
 // threads: the list's panel is drawn in lower pieces.
 void LiveGuideViewTest::listRepaintsNoTallSeeThroughFill()
 {
-    QList<Channel> channels;
-    for (int i = 0; i < 40; ++i)
-        channels.append(channel(QString::number(200 + i), QStringLiteral("Channel %1").arg(i)));
-    m_model->setChannels(channels);
-    QVERIFY(show(QDateTime(QDate(2026, 3, 14), QTime(14, 20))));
-    QQuickItem* list = findQuickItem(m_view.item(), QStringLiteral("liveChannelList"));
+    QQuickItem* list = showLongList();
     QVERIFY(list);
     QVERIFY(row(0));
     const QStringList tall = SeeThroughFills::tallUnder(list->window(), list);
