@@ -90,6 +90,7 @@ int main(int argc, char* argv[])
     QTimer::singleShot(std::chrono::seconds(limit > 0 ? limit : 150), [&] {
         if (next < script.size())
             std::printf("road failed: never reached step %s\n", qPrintable(script[next].what));
+        std::fflush(stdout);
         QGuiApplication::exit(10 + next);
     });
     int code = QGuiApplication::exec();
@@ -98,5 +99,7 @@ int main(int argc, char* argv[])
     if (code == 0 && g_qmlWarned)
         code = 7;
     std::printf("result %d\n", code);
+    // Written before the objects go: a crash while they are torn down still shows the road's result.
+    std::fflush(stdout);
     return code;
 }
