@@ -97,6 +97,8 @@ void decodeAnswerElements(const LocatedAnswer& answer, ElementRange range, Colle
     const Collector& reader = collector;
     const auto decodePart = [&answer, &reader](const ElementRange& part) {
         Part decoded;
+        // At least one row per element for most answers: the list is not moved as it grows.
+        decoded.decoded.reserve(part.last - part.first);
         ElementDecoder decoder;
         for (qsizetype i = part.first; i < part.last; ++i) {
             const std::optional<DecodedElement> element = decoder.decode(answer.body, answer.spans.at(i));
@@ -122,6 +124,12 @@ void decodeAnswerElements(const LocatedAnswer& answer, ElementRange range, Colle
     for (const Part& part : std::as_const(parts)) {
         if (part.invalid)
             throw invalidCatalogueAnswer(action);
+    }
+    if constexpr (requires(Collector& c) { c.reserve(qsizetype()); }) {
+        qsizetype rows = 0;
+        for (const Part& part : std::as_const(parts))
+            rows += part.decoded.size();
+        collector.reserve(rows);
     }
     for (Part& part : parts)
         collector.add(std::exchange(part.decoded, {}));

@@ -1,5 +1,7 @@
 #include "CatalogueRowForming.h"
 
+#include <algorithm>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -39,12 +41,18 @@ template<class Model> void MembershipRows<Model>::decode(const DecodedElement& o
     addRows(object.fast ? Model::fromDocument(*object.fast) : Model::fromJson(*object.complete), part);
 }
 
-template<class Model> void MembershipRows<Model>::addRows(const Model& model, Part& part) const
+template<class Model> void MembershipRows<Model>::addRows(Model model, Part& part) const
 {
     if (titleId(model).isEmpty())
         return;
     const QString prefix = titleId(model) + QLatin1String("::");
-    for (Model row : model.expandCategoryMemberships()) {
+    // Most titles have one category: the model itself becomes the last row, the others are copies.
+    const qsizetype rows = std::max<qsizetype>(1, model.categoryIds.size());
+    for (qsizetype i = 0; i < rows; ++i) {
+        const bool last = i + 1 == rows;
+        Model row = last ? std::move(model) : model;
+        if (!row.categoryIds.isEmpty())
+            row.categoryId = row.categoryIds.at(i);
         QString key = prefix + row.categoryId;
         part.append({std::move(key), std::move(row)});
     }
@@ -52,7 +60,6 @@ template<class Model> void MembershipRows<Model>::addRows(const Model& model, Pa
 
 template<class Model> void MembershipRows<Model>::add(Part part)
 {
-    m_places.reserve(m_places.size() + part.size());
     for (KeyedRow& keyed : part) {
         const auto place = m_places.constFind(keyed.key);
         if (place == m_places.cend()) {

@@ -84,6 +84,12 @@ public:
     void decode(const nlohmann::ordered_json& object, Part& part) const;
     void decode(const DecodedElement& object, Part& part) const;
     void add(Part part);
+    // Room for this many more rows, so that adding the parts of an answer moves no row twice.
+    void reserve(qsizetype rows)
+    {
+        m_rows.reserve(m_rows.size() + rows);
+        m_places.reserve(m_places.size() + rows);
+    }
     QList<Row> take()
     {
         m_places.clear();
@@ -92,7 +98,7 @@ public:
     RowsPart<Row> takePart();
 
 private:
-    void addRows(const Model& model, Part& part) const;
+    void addRows(Model model, Part& part) const;
 
     QList<Row> m_rows;                           // not yet taken
     qsizetype m_taken = 0;                       // rows handed out by takePart

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace CatalogueListRules;
 using RowFields::bind;
@@ -190,28 +192,57 @@ ChannelCategoriesCompanion toCompanion(const CategoryResponseModel& model)
     return companion;
 }
 
-// One prepared statement for the whole list; a companion with other present slots gets its own. The
-// ids the rows got are added to `ids` when given.
+// Rows go in groups of one statement each: SQLite's fixed work per statement (the id sequence above all)
+// is paid once per group. Rows whose companions have other present slots start a group of their own.
+// The ids the rows got are added to `ids` when given; a statement's rows get consecutive ids.
+constexpr qsizetype kRowsPerInsert = 64;
+
 template<class Model>
 void insertEach(SqliteConnection& connection, const QList<Model>& models, QList<qint64>* ids = nullptr)
 {
-    std::optional<SqliteStatement> statement;
+    using Companion = decltype(toCompanion(std::declval<const Model&>()));
+    std::optional<SqliteStatement> statement; // for a whole group
     std::uint32_t statementMask = 0;
+    std::vector<Companion> group;
+    group.reserve(std::size_t(std::min(kRowsPerInsert, models.size())));
     if (ids)
         ids->reserve(ids->size() + models.size());
-    for (const Model& model : models) {
-        const auto companion = toCompanion(model);
-        const std::uint32_t mask = RowFields::presentMask(companion);
-        if (!statement || mask != statementMask) {
-            statement.reset();
-            statement.emplace(connection.prepare(RowFields::insertSql(companion)));
-            statementMask = mask;
+    qsizetype first = 0;
+    while (first < models.size()) {
+        group.clear();
+        group.push_back(toCompanion(models.at(first)));
+        const std::uint32_t mask = RowFields::presentMask(group.front());
+        while (mask != 0 && qsizetype(group.size()) < kRowsPerInsert && first + qsizetype(group.size()) < models.size()) {
+            Companion next = toCompanion(models.at(first + qsizetype(group.size())));
+            if (RowFields::presentMask(next) != mask)
+                break;
+            group.push_back(std::move(next));
         }
-        RowFields::bindPresent(*statement, companion);
-        statement->execute();
-        statement->reset();
-        if (ids)
-            ids->append(connection.lastInsertRowId());
+        const qsizetype rows = qsizetype(group.size());
+        std::optional<SqliteStatement> single;
+        SqliteStatement* target = nullptr;
+        if (rows == kRowsPerInsert) {
+            if (!statement || mask != statementMask) {
+                statement.reset();
+                statement.emplace(connection.prepare(RowFields::insertSql(group.front(), rows)));
+                statementMask = mask;
+            }
+            target = &*statement;
+        } else {
+            single.emplace(connection.prepare(RowFields::insertSql(group.front(), rows)));
+            target = &*single;
+        }
+        int bound = 0;
+        for (const Companion& companion : group)
+            bound += RowFields::bindPresent(*target, companion, bound);
+        target->execute();
+        target->reset();
+        if (ids) {
+            const qint64 last = connection.lastInsertRowId();
+            for (qint64 id = last - rows + 1; id <= last; ++id)
+                ids->append(id);
+        }
+        first += rows;
     }
 }
 

@@ -164,8 +164,8 @@ template<class Companion> std::uint32_t presentMask(const Companion& companion)
     return mask;
 }
 
-// INSERT of the present slots' columns in column order, values as parameters.
-template<class Companion> QString insertSql(const Companion& companion)
+// INSERT of the present slots' columns in column order, values as parameters, for `rows` rows.
+template<class Companion> QString insertSql(const Companion& companion, qsizetype rows = 1)
 {
     using Table = typename Companion::Table;
     QString columns;
@@ -182,7 +182,10 @@ template<class Companion> QString insertSql(const Companion& companion)
     });
     if (columns.isEmpty())
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES;").arg(quoted(Table::name));
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(quoted(Table::name), columns, values);
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(Table::name), columns, values);
+    for (qsizetype row = 1; row < rows; ++row)
+        sql += QStringLiteral(", (") + values + QLatin1Char(')');
+    return sql + QLatin1Char(';');
 }
 
 // UPDATE setting the present slots' columns; with a condition column its value is the last parameter.
@@ -203,15 +206,15 @@ template<class Companion> QString updateSql(const Companion& companion, std::str
     return sql + QLatin1Char(';');
 }
 
-// Binds the present slots from parameter 1 on; gives the number bound.
-template<class Companion> int bindPresent(SqliteStatement& statement, const Companion& companion)
+// Binds the present slots from parameter first + 1 on; gives the number bound.
+template<class Companion> int bindPresent(SqliteStatement& statement, const Companion& companion, int first = 0)
 {
-    int index = 0;
+    int index = first;
     Companion::visitFields(companion, [&](std::size_t, const auto& slot) {
         if (slot)
             bind(statement, ++index, *slot);
     });
-    return index;
+    return index - first;
 }
 
 // The reader of a table's description: finds each column of the result by name, optionally prefixed by

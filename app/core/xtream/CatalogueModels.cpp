@@ -6,7 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -110,8 +110,8 @@ private:
                 decoded = Json(Json::value_t::discarded); // falls back to splitting
             }
             if (decoded.is_array()) {
-                m_decoded.push_back(std::move(decoded));
-                pushChildren(m_decoded.back());
+                m_decoded.push_back(std::make_unique<Json>(std::move(decoded)));
+                pushChildren(*m_decoded.back());
                 return;
             }
         }
@@ -126,14 +126,25 @@ private:
             }
             return;
         }
+        // Titles list a few ids: a set only pays once there are many.
+        if (m_ids.size() < kScanLimit) {
+            if (!m_ids.contains(text))
+                m_ids.append(text);
+            return;
+        }
+        if (m_seen.isEmpty())
+            m_seen = QSet<QString>(m_ids.cbegin(), m_ids.cend());
         if (!m_seen.contains(text)) {
             m_seen.insert(text);
             m_ids.append(text);
         }
     }
 
+    static constexpr qsizetype kScanLimit = 16;
+
     std::vector<Item> m_pending;
-    std::deque<Json> m_decoded; // keeps decoded arrays in place while their elements are pending
+    // Keeps decoded arrays in place while their elements are pending; nothing is allocated until one is.
+    std::vector<std::unique_ptr<Json>> m_decoded;
     QStringList m_ids;
     QSet<QString> m_seen;
 };

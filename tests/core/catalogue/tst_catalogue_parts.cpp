@@ -91,6 +91,7 @@ private slots:
     void partsStoreWhatTheWholeAnswerForms_data();
     void partsStoreWhatTheWholeAnswerForms();
     void unreadableLaterPartLeavesThePreviousCatalogue();
+    void longPartsRewriteTheRightStoredRows();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -163,6 +164,41 @@ void CataloguePartsTest::unreadableLaterPartLeavesThePreviousCatalogue()
     QCOMPARE(describe(awaitTask(database.selectRows(QStringLiteral(
                  "SELECT stream_id, category_id, name, rating FROM movies WHERE is_favourite = 1")))),
              QStringList{QStringLiteral("4/12/Delta/")});
+}
+
+void CataloguePartsTest::longPartsRewriteTheRightStoredRows()
+{
+    // Parts far longer than one insert statement's rows; every seventh title of the first part is listed
+    // again in the last one, in reverse order, so each rewrite must find the id its first listing got.
+    constexpr int kTitles = 500;
+    QByteArray body = "[";
+    for (int title = 1; title <= kTitles; ++title) {
+        body += QStringLiteral(R"({"stream_id": %1, "name": "Title %1", "category_ids": [%2, %3]},)")
+                    .arg(title)
+                    .arg(title % 5)
+                    .arg(title % 3 + 10)
+                    .toUtf8();
+    }
+    for (int title = 200; title >= 1; --title) {
+        if (title % 7 == 0)
+            body += QStringLiteral(R"({"stream_id": %1, "name": "Title %1 again", "category_id": "%2"},)")
+                        .arg(title)
+                        .arg(title % 3 + 10)
+                        .toUtf8();
+    }
+    body.chop(1);
+    body += ']';
+
+    AppDatabase& database = *m_database;
+    awaitTask(database.insertMovies(formCatalogueList(body, kMoviesAction, MovieRows()).rows));
+    const QStringList whole = storedMovies(database);
+    QCOMPARE(whole.size(), 2 * kTitles);
+    QVERIFY(whole.contains(QStringLiteral("7/11/Title 7 again/")));
+
+    Calls calls;
+    awaitTask(storeMovies(database, body, 220, calls));
+    QVERIFY(calls.replaces > 0);
+    QCOMPARE(storedMovies(database), whole);
 }
 
 QTEST_GUILESS_MAIN(CataloguePartsTest)
