@@ -8,13 +8,15 @@ using namespace std::chrono_literals;
 
 // Page keys pressed through the X server with xdotool, so they reach the app only through the window
 // system's focus: Escape, Backspace and Alt+Left leave the collection; Escape leaves a failed start-up
-// download for the login screen.
+// download for the login screen; in a movie's player the first Escape closes the shortcuts sheet opened by "?"
+// and only the next one leaves the player.
 class PageKeysRoadTest : public QObject {
     Q_OBJECT
 
 private slots:
     void keysLeaveTheCollection();
     void escapeLeavesAFailedStartupDownload();
+    void escapeClosesThePlayerShortcutsSheetFirst();
 };
 
 void PageKeysRoadTest::keysLeaveTheCollection()
@@ -44,6 +46,14 @@ void PageKeysRoadTest::escapeLeavesAFailedStartupDownload()
 
     // The next start downloads from the splash, fails again, and has no button to leave by.
     QVERIFY2(bench.run({QStringLiteral("startup-download-escape")}), qPrintable(bench.failure()));
+}
+
+void PageKeysRoadTest::escapeClosesThePlayerShortcutsSheetFirst()
+{
+    RoadBench bench;
+    QVERIFY2(bench.open(RoadBench::roadProvider(), RoadBench::Media::Clips), qPrintable(bench.error()));
+    QVERIFY2(bench.signIn(QStringLiteral("sign-in,player-help-escape")), qPrintable(bench.failure()));
+    QCOMPARE(bench.output().count(QStringLiteral("\npressed Escape")), 2);
 }
 
 QTEST_GUILESS_MAIN(PageKeysRoadTest)

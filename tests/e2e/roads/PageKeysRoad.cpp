@@ -4,9 +4,12 @@
 // Escape, Backspace and Alt+Left each lead back to the details page.
 // `failing-download`: the login form typed, then the download that fails (the test arms the fault).
 // `startup-download-escape`: the start-up download fails; Escape leads to the login screen.
+// `player-help-escape`: in a movie's player, "?" opens the keyboard shortcuts sheet; the first Escape closes
+// it and the player stays, the next one leaves the player.
 #include "BrowserSteps.h"
 #include "SignInSteps.h"
 #include "core/navigation/Pages.h"
+#include "core/player/MediaPlayer.h"
 
 #include <memory>
 
@@ -69,8 +72,49 @@ RoadScript startupDownloadEscape()
     };
 }
 
+// The player's shortcuts sheet; it is destroyed once closed.
+QObject* helpSheet(RoadContext& road)
+{
+    return road.window.findChild<QObject*>(QStringLiteral("playerShortcutsHelp"));
+}
+
+RoadScript playerHelpEscape()
+{
+    RoadScript script = firstTitleFromHome(QStringLiteral("movies"));
+    script.append({QStringLiteral("movie details, then Play"),
+                   [](RoadContext& road) {
+                       return loadedPage(road, Pages::movieDetails(), "MovieDetailsController") &&
+                              road.item(QStringLiteral("detailsPlay"));
+                   },
+                   [](RoadContext& road) { road.click(road.item(QStringLiteral("detailsPlay"))); }});
+    script.append({QStringLiteral("the player shows the movie, then ? through the X server"),
+                   [](RoadContext& road) {
+                       MediaPlayer* player = pagePlayer(road, Pages::moviePlayer(), "MoviePlayerController");
+                       return road.settled() && player && player->state().frameShown;
+                   },
+                   [](RoadContext& road) { road.keyThroughX(QStringLiteral("question")); }});
+    script.append({QStringLiteral("the shortcuts sheet open, then Escape through the X server"),
+                   [](RoadContext& road) {
+                       QObject* sheet = helpSheet(road);
+                       return sheet && sheet->property("opened").toBool();
+                   },
+                   [](RoadContext& road) { road.keyThroughX(QStringLiteral("Escape")); }});
+    script.append({QStringLiteral("the sheet closed, the player still shown; Escape again"),
+                   [](RoadContext& road) {
+                       if (road.topPage() != Pages::moviePlayer())
+                           road.fail(51, QStringLiteral("Escape on the shortcuts sheet left the player"));
+                       return helpSheet(road) == nullptr;
+                   },
+                   [](RoadContext& road) { road.keyThroughX(QStringLiteral("Escape")); }});
+    script.append({QStringLiteral("the details after the second Escape"), [](RoadContext& road) {
+                       return road.topPage() == Pages::movieDetails() && road.settled();
+                   }});
+    return script;
+}
+
 } // namespace
 
 CORVANE_ROAD("collection-keys", collectionKeys);
 CORVANE_ROAD("failing-download", failingDownload);
 CORVANE_ROAD("startup-download-escape", startupDownloadEscape);
+CORVANE_ROAD("player-help-escape", playerHelpEscape);
