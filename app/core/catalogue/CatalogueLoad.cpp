@@ -150,8 +150,10 @@ QCoro::Task<void> CatalogueLoad::loadGroup(AppDatabase& transaction, Group<ItemR
     const auto replace = [target, replaceItems = group.replaceItems](QList<std::pair<qint64, Row>> rows) {
         return replaceStored(target, replaceItems, std::move(rows));
     };
+    // Named before the co_await: GCC 12 mishandles temporaries inside a co_await expression.
+    ItemRows collector;
     const PartsTiming parts =
-        co_await storeAnswerInParts(items.answer, ItemRows(), itemAction, append, replace);
+        co_await storeAnswerInParts(items.answer, std::move(collector), itemAction, append, replace);
     timing.parseNs = categories.parseNs + items.parseNs + parts.formNs;
     timing.insertNs += parts.storeNs;
     timing.rows = parts.rows;

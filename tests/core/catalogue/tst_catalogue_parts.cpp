@@ -66,7 +66,8 @@ struct Calls {
 QCoro::Task<void> storeMovies(AppDatabase& database, QByteArray body, qsizetype perPart, Calls& calls)
 {
     const std::shared_ptr<const LocatedAnswer> answer = located(body);
-    co_await database.transaction([answer, perPart, &calls](AppDatabase& transaction) -> QCoro::Task<void> {
+    // Named before the co_await: GCC 12 destroys a temporary lambda inside a co_await expression twice.
+    AppDatabase::TransactionAction store = [answer, perPart, &calls](AppDatabase& transaction) -> QCoro::Task<void> {
         co_await transaction.clearAllContent();
         AppDatabase* const target = &transaction;
         const auto append = [target, &calls](QList<MovieResponseModel> rows) {
@@ -77,8 +78,10 @@ QCoro::Task<void> storeMovies(AppDatabase& database, QByteArray body, qsizetype 
             ++calls.replaces;
             return target->replaceMovies(std::move(rows));
         };
-        co_await storeAnswerInParts(answer, MovieRows(), kMoviesAction, append, replace, perPart);
-    });
+        MovieRows collector;
+        co_await storeAnswerInParts(answer, std::move(collector), kMoviesAction, append, replace, perPart);
+    };
+    co_await database.transaction(std::move(store));
 }
 
 } // namespace
