@@ -1,9 +1,5 @@
 #include "AwaitTask.h"
-#include "FakeMediaPlayer.h"
-#include "FakePlatform.h"
-#include "ManualClock.h"
-#include "PlayerControls.h"
-#include "PlayerOverlay.h"
+#include "PlayerControlsFixture.h"
 #include "core/player/PlayerExperienceSettingsService.h"
 #include "core/player/PlayerSettingsService.h"
 
@@ -14,7 +10,7 @@ using namespace std::chrono_literals;
 
 // The players' overlay (auto-hide, taps, keys, seek mark, help) over real controls, in virtual time over the
 // fake engine: every timer runs on the manual clock.
-class PlayerOverlayTest : public QObject {
+class PlayerOverlayTest : public PlayerControlsFixture {
     Q_OBJECT
 
 private slots:
@@ -30,62 +26,16 @@ private slots:
     void keysReachTheirActions_data();
     void keysReachTheirActions();
     void fullScreenKeyFlipsTheWindowAndEscapeLeavesItAsItIs();
-
-private:
-    PlayerControls& make(PlayerControlsVariant variant = PlayerControlsVariant::movie());
-    PlayerOverlay& overlay() { return *m_overlay; }
-
-    std::unique_ptr<FakePlatform> m_platform;
-    std::shared_ptr<ManualClock> m_clock;
-    std::unique_ptr<PlayerControls> m_controls;
-    std::unique_ptr<PlayerOverlay> m_overlay;
-    FakeMediaPlayer* m_player = nullptr;
-    bool m_allowed = true;
-    int m_reopens = 0;
-    int m_saves = 0;
 };
 
 void PlayerOverlayTest::init()
 {
-    m_platform = std::make_unique<FakePlatform>();
-    m_clock = std::make_shared<ManualClock>();
-    m_allowed = true;
-    m_reopens = 0;
-    m_saves = 0;
+    setUp();
 }
 
 void PlayerOverlayTest::cleanup()
 {
-    m_overlay.reset();
-    m_controls.reset();
-    QCoreApplication::processEvents();
-    m_platform.reset();
-}
-
-PlayerControls& PlayerOverlayTest::make(PlayerControlsVariant variant)
-{
-    auto player = std::make_unique<FakeMediaPlayer>();
-    m_player = player.get();
-    m_controls = std::make_unique<PlayerControls>(
-        std::move(variant), PlayerControlsEnvironment{.player = std::move(player),
-                                                      .clock = m_clock,
-                                                      .access = nullptr,
-                                                      .ensurePlayback = [this] { return m_allowed; }});
-    m_controls->setHooks(PlayerControlsHooks{
-        .reopen = [this]() -> QCoro::Task<void> {
-            ++m_reopens;
-            co_return;
-        },
-        .saveProgress = [this]() -> QCoro::Task<void> {
-            ++m_saves;
-            co_return;
-        },
-    });
-    m_controls->setMediaKey(QStringLiteral("movie:77"));
-    m_overlay = std::make_unique<PlayerOverlay>(*m_controls);
-    m_controls->start();
-    m_overlay->start();
-    return *m_controls;
+    tearDown();
 }
 
 void PlayerOverlayTest::overlayHidesFiveSecondsAfterTheLastShowing()
