@@ -28,7 +28,7 @@ void PageKeysRoadTest::keysLeaveTheCollection()
     bench.keepSecret(QString::fromLatin1(secret));
 
     RoadOptions road = bench.portalRoad(secret);
-    road.limit = 200s;
+    road.limit = 300s;
     QVERIFY2(bench.signIn(QStringLiteral("sign-in,collection-keys"), {}, road,
                           QString::fromLatin1(FakeProvider::kDefaultProviderCode)),
              qPrintable(bench.failure()));

@@ -11,6 +11,8 @@
 #include "core/navigation/Pages.h"
 #include "core/player/MediaPlayer.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 namespace {
@@ -30,6 +32,60 @@ bool detailsWithGenreChip(RoadContext& road)
     return page && page->property("hasMetadata").toBool() && shown(road.item(QStringLiteral("genreChip0")));
 }
 
+// Set when the details page was left to open the movie again.
+bool& reopening()
+{
+    static bool reopen = false;
+    return reopen;
+}
+
+// When the details page first showed without its chips.
+QElapsedTimer& shownWithoutChipsAt()
+{
+    static QElapsedTimer shown;
+    return shown;
+}
+
+// The chips need the metadata key and a lookup; on a starved machine either can time out, and the
+// page keeps the failure for a minute. After 70 s without chips the user leaves and opens the movie
+// again, once the key and the lookup may be asked for anew.
+RoadStep chipsShownOrGivenUp()
+{
+    return {QStringLiteral("details with genre chips, or none after 70 s"),
+            [](RoadContext& road) {
+                reopening() = false;
+                if (detailsWithGenreChip(road))
+                    return true;
+                if (!loadedPage(road, Pages::movieDetails(), "MovieDetailsController"))
+                    return false;
+                if (!shownWithoutChipsAt().isValid())
+                    shownWithoutChipsAt().start();
+                return shownWithoutChipsAt().elapsed() > 70'000;
+            },
+            [](RoadContext& road) {
+                shownWithoutChipsAt().invalidate();
+                if (detailsWithGenreChip(road))
+                    return;
+                std::printf("no genre chips after 70 s; the movie is opened again\n");
+                std::fflush(stdout);
+                reopening() = true;
+                road.click(road.item(QStringLiteral("detailsBack")));
+            }};
+}
+
+RoadStep reopenedFromHome()
+{
+    return {QStringLiteral("home again, then its newest movie, when the details were left"),
+            [](RoadContext& road) {
+                return !reopening() || (road.topPage() == Pages::home() && road.settled() &&
+                                        road.item(QStringLiteral("newMoviesRailCard0")));
+            },
+            [](RoadContext& road) {
+                if (reopening())
+                    road.click(road.item(QStringLiteral("newMoviesRailCard0")));
+            }};
+}
+
 // On the details page: its genre chip, then on the collection the key; the details page again.
 void addKeyRound(RoadScript* script, const QString& keys)
 {
@@ -45,6 +101,10 @@ void addKeyRound(RoadScript* script, const QString& keys)
 RoadScript collectionKeys()
 {
     RoadScript script{homeEntry(QStringLiteral("home, then its newest movie"), QStringLiteral("newMoviesRailCard0"))};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        script.append(chipsShownOrGivenUp());
+        script.append(reopenedFromHome());
+    }
     for (const QString& keys : {QStringLiteral("Escape"), QStringLiteral("BackSpace"), QStringLiteral("alt+Left")})
         addKeyRound(&script, keys);
     script.append({QStringLiteral("the details page once more"), detailsWithGenreChip});
