@@ -106,10 +106,8 @@ void BackdropPainter::choosePicture()
         return;
     QImage picture = BackdropImages::find(look);
     if (picture.isNull() && look == m_jobLook && m_job.future().isValid()) {
-        if (m_job.isRunning() && !m_picture.isNull())
-            return;
-        // Nothing shown yet: the frame takes the worker's picture, painted while the screen was built
-        // (or paints it here if no worker has started on it).
+        // The frame shows the look it was asked for, never the last one: it takes the worker's picture,
+        // begun when the look was set (or paints it here if no worker has started on it).
         picture = m_job.result();
         BackdropImages::keep(look, picture);
     }

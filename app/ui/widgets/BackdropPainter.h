@@ -12,8 +12,9 @@
 // A screen's still backdrop: a base colour, a vertical gradient over it and an optional round glow in
 // the middle, painted into an opaque picture. Without a GPU a frame then copies the rows it changes
 // instead of blending two see-through full-window gradients, and nothing under it is drawn at all.
-// The picture is painted on a worker thread as soon as the item has its size, while the rest of the
-// screen is built, and kept for the next screen of the same look: a first frame never paints it.
+// The picture is painted on a worker thread as soon as the item has its size and look, while the rest
+// of the screen is built, and kept for the next screen of the same look; a frame that comes before the
+// worker is done waits for it rather than show another look.
 class BackdropPainter : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -47,7 +48,7 @@ private:
     BackdropLook currentLook() const;
     void lookChanged();
     void painted();
-    // The picture a frame shows: the current look's, or the one shown while the new one is painted.
+    // Makes the current look's picture the one a frame shows.
     void choosePicture();
 
     QColor m_baseColor = Qt::black;
