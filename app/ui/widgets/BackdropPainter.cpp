@@ -1,24 +1,25 @@
 #include "BackdropPainter.h"
 
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRadialGradient>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QtConcurrent/QtConcurrentRun>
 
 BackdropPainter::BackdropPainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setOpaquePainting(true);
-    setFillColor(m_baseColor);
+    setFlag(ItemHasContents);
+    connect(&m_job, &QFutureWatcher<QImage>::finished, this, &BackdropPainter::painted);
 }
+
+// A painting still running finishes on its own; its picture is not waited for.
+BackdropPainter::~BackdropPainter() = default;
 
 void BackdropPainter::setBaseColor(const QColor& color)
 {
     if (color == m_baseColor)
         return;
     m_baseColor = color;
-    // The fill is what shows through a see-through base colour; painted items have no window under them.
-    setFillColor(QColor(color.red(), color.green(), color.blue()));
-    update();
+    lookChanged();
     emit appearanceChanged();
 }
 
@@ -27,7 +28,7 @@ void BackdropPainter::setStops(const QVariantList& stops)
     if (stops == m_stops)
         return;
     m_stops = stops;
-    update();
+    lookChanged();
     emit appearanceChanged();
 }
 
@@ -36,30 +37,113 @@ void BackdropPainter::setGlowColor(const QColor& color)
     if (color == m_glowColor)
         return;
     m_glowColor = color;
-    update();
+    lookChanged();
     emit appearanceChanged();
 }
 
-void BackdropPainter::paint(QPainter* painter)
+void BackdropPainter::componentComplete()
 {
-    const QRectF area = boundingRect();
-    if (area.isEmpty())
+    QQuickItem::componentComplete();
+    lookChanged();
+}
+
+void BackdropPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        lookChanged();
+}
+
+void BackdropPainter::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        lookChanged();
+}
+
+BackdropLook BackdropPainter::currentLook() const
+{
+    BackdropLook look;
+    look.size = size();
+    look.devicePixelRatio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    look.baseColor = m_baseColor;
+    for (const QVariant& stop : m_stops) {
+        const QVariantMap values = stop.toMap();
+        look.stops.append({values.value(QStringLiteral("position")).toReal(),
+                           values.value(QStringLiteral("color")).value<QColor>()});
+    }
+    look.glowColor = m_glowColor;
+    return look;
+}
+
+// Starts painting the new look on a worker unless it is painted or being painted already.
+void BackdropPainter::lookChanged()
+{
+    update();
+    if (!isComponentComplete() || !window())
         return;
-    if (!m_stops.isEmpty()) {
-        QLinearGradient vertical(area.topLeft(), area.bottomLeft());
-        for (const QVariant& stop : m_stops) {
-            const QVariantMap values = stop.toMap();
-            vertical.setColorAt(values.value(QStringLiteral("position")).toReal(),
-                                values.value(QStringLiteral("color")).value<QColor>());
-        }
-        painter->fillRect(area, vertical);
+    const BackdropLook look = currentLook();
+    if (look.isEmpty() || look == m_requested || look == m_shownLook)
+        return;
+    m_requested = look;
+    if (!BackdropImages::find(look).isNull())
+        return;
+    m_jobLook = look;
+    m_job.setFuture(QtConcurrent::run(paintBackdrop, look));
+}
+
+void BackdropPainter::painted()
+{
+    if (m_job.future().resultCount() > 0)
+        BackdropImages::keep(m_jobLook, m_job.result());
+    update();
+}
+
+void BackdropPainter::choosePicture()
+{
+    const BackdropLook look = currentLook();
+    if (look == m_shownLook && !m_picture.isNull())
+        return;
+    QImage picture = BackdropImages::find(look);
+    if (picture.isNull() && look == m_jobLook && m_job.future().isValid()) {
+        // The frame shows the look it was asked for, never the last one: it takes the worker's picture,
+        // begun when the look was set (or paints it here if no worker has started on it).
+        picture = m_job.result();
+        BackdropImages::keep(look, picture);
     }
-    if (m_glowColor.alpha() > 0) {
-        QRadialGradient glow(area.center(), 0.92 * std::min(area.width(), area.height()));
-        glow.setColorAt(0, m_glowColor);
-        QColor edge = m_glowColor;
-        edge.setAlpha(0);
-        glow.setColorAt(1, edge);
-        painter->fillRect(area, glow);
+    if (picture.isNull()) {
+        picture = paintBackdrop(look);
+        BackdropImages::keep(look, picture);
     }
+    m_shownLook = look;
+    m_picture = picture;
+    m_pictureChanged = true;
+}
+
+QSGNode* BackdropPainter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGImageNode*>(oldNode);
+    if (currentLook().isEmpty()) {
+        delete node;
+        m_shownLook = {};
+        m_picture = {};
+        return nullptr;
+    }
+    choosePicture();
+    if (m_picture.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        m_pictureChanged = true;
+    }
+    if (m_pictureChanged) {
+        node->setTexture(window()->createTextureFromImage(m_picture));
+        m_pictureChanged = false;
+    }
+    node->setRect(boundingRect());
+    node->setSourceRect(QRectF(QPointF(0, 0), m_picture.size()));
+    return node;
 }

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "BackdropImage.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QFutureWatcher>
+#include <QImage>
+#include <QQuickItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // A screen's still backdrop: a base colour, a vertical gradient over it and an optional round glow in
-// the middle, painted once into an opaque picture. Without a GPU the painter then copies the rows a
-// frame changes instead of blending two see-through full-window gradients on every frame, and nothing
-// under it is drawn at all.
-class BackdropPainter : public QQuickPaintedItem {
+// the middle, painted into an opaque picture. Without a GPU a frame then copies the rows it changes
+// instead of blending two see-through full-window gradients, and nothing under it is drawn at all.
+// The picture is painted on a worker thread as soon as the item has its size and look, while the rest
+// of the screen is built, and kept for the next screen of the same look; a frame that comes before the
+// worker is done waits for it rather than show another look.
+class BackdropPainter : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor NOTIFY appearanceChanged)
@@ -20,6 +26,7 @@ class BackdropPainter : public QQuickPaintedItem {
 
 public:
     explicit BackdropPainter(QQuickItem* parent = nullptr);
+    ~BackdropPainter() override;
 
     QColor baseColor() const { return m_baseColor; }
     void setBaseColor(const QColor& color);
@@ -28,13 +35,31 @@ public:
     QColor glowColor() const { return m_glowColor; }
     void setGlowColor(const QColor& color);
 
-    void paint(QPainter* painter) override;
-
 signals:
     void appearanceChanged();
 
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+
 private:
+    BackdropLook currentLook() const;
+    void lookChanged();
+    void painted();
+    // Makes the current look's picture the one a frame shows.
+    void choosePicture();
+
     QColor m_baseColor = Qt::black;
     QVariantList m_stops;
     QColor m_glowColor = Qt::transparent;
+    // The last look asked for, the look being painted on a worker, and the picture a frame shows with
+    // the look it is of.
+    BackdropLook m_requested;
+    BackdropLook m_jobLook;
+    QFutureWatcher<QImage> m_job;
+    BackdropLook m_shownLook;
+    QImage m_picture;
+    bool m_pictureChanged = false;
 };

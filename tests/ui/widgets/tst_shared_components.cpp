@@ -267,6 +267,40 @@ private slots:
         QCOMPARE(drawn.copy(box.translated(int(400 * ratio), 0)), drawn.copy(box));
     }
 
+    // A gradient changed after the bands were built (a stop's colour, the orientation) redraws them, as it
+    // redraws a Rectangle sharing it.
+    void bandedRectangleFollowsItsGradient()
+    {
+        QQuickItem* root =
+            load("Gradient { id: shade; objectName: \"shade\"\n"
+                 " GradientStop { objectName: \"lower\"; position: 1; color: \"#8c000000\" }\n"
+                 " GradientStop { position: 0; color: \"#40ffffff\" } }\n"
+                 "Rectangle { anchors.fill: parent; color: \"#203050\" }\n"
+                 "Rectangle { x: 20; y: 10; width: 200; height: 300; radius: 10; gradient: shade }\n"
+                 "BandedRectangle { x: 420; y: 10; width: 200; height: 300; radius: 10; gradient: shade }");
+        QVERIFY(root);
+        const QRect box(16, 6, 208, 308);
+        const auto sameAsRectangle = [&] {
+            const QImage drawn = m_scene->window().grabWindow();
+            const qreal ratio = drawn.devicePixelRatio();
+            const QRect scaled(QRectF(box.topLeft() * ratio, box.size() * ratio).toRect());
+            return drawn.copy(scaled.translated(int(400 * ratio), 0)) == drawn.copy(scaled);
+        };
+        const QImage before = m_scene->window().grabWindow();
+        QVERIFY(sameAsRectangle());
+        QObject* lower = root->findChild<QObject*>(QStringLiteral("lower"));
+        QVERIFY(lower);
+        lower->setProperty("color", QColor(QStringLiteral("#c0ff0000")));
+        QTRY_VERIFY(m_scene->window().grabWindow() != before);
+        QVERIFY(sameAsRectangle());
+        QObject* shade = root->findChild<QObject*>(QStringLiteral("shade"));
+        QVERIFY(shade);
+        const QImage vertical = m_scene->window().grabWindow();
+        shade->setProperty("orientation", int(Qt::Horizontal)); // Gradient.Horizontal
+        QTRY_VERIFY(m_scene->window().grabWindow() != vertical);
+        QVERIFY(sameAsRectangle());
+    }
+
     // The backdrop painted once looks like the colour, gradient and glow it replaces, drawn each frame.
     void backdropPainterDrawsTheLayeredBackdrop()
     {
@@ -305,6 +339,34 @@ BackdropPainter {
             }
         }
         QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
+    }
+
+    // A backdrop whose look changes after it was first drawn shows the new look, the same picture a backdrop
+    // made with that look draws; the picture of the old look is not left on screen.
+    void backdropPainterFollowsItsLook()
+    {
+        const QByteArray stops =
+            "stops: [ { position: 0.0, color: Qt.rgba(0.2, 0.4, 0.6, 0.18) }, { position: 1.0, color: "
+            "Qt.rgba(0, 0, 0, 0.92) } ]";
+        QVERIFY(load("BackdropPainter { objectName: \"changing\"; x: 20; y: 20; width: 300; height: 400; "
+                     "baseColor: \"#336699\"; " +
+                     stops +
+                     " }\n"
+                     "BackdropPainter { x: 420; y: 20; width: 300; height: 400; baseColor: \"#993366\"; "
+                     "glowColor: \"#80ffcc00\"; " +
+                     stops + " }"));
+        const auto sides = [&] {
+            const QImage drawn = m_scene->window().grabWindow();
+            const qreal ratio = drawn.devicePixelRatio();
+            const QRect box(QRectF(20 * ratio, 20 * ratio, 300 * ratio, 400 * ratio).toRect());
+            return std::pair{drawn.copy(box), drawn.copy(box.translated(int(400 * ratio), 0))};
+        };
+        QVERIFY(sides().first != sides().second);
+        QQuickItem* changing = item("changing");
+        QVERIFY(changing);
+        changing->setProperty("baseColor", QColor(QStringLiteral("#993366")));
+        changing->setProperty("glowColor", QColor(QStringLiteral("#80ffcc00")));
+        QTRY_VERIFY(sides().first == sides().second);
     }
 
     void glassSurfaceShapeChangesAnimate()
