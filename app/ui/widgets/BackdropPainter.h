@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // A screen's still backdrop: a base colour, a vertical gradient over it and an optional round glow in
 // the middle, painted once into an opaque picture. Without a GPU the painter then copies the rows a
 // frame changes instead of blending two see-through full-window gradients on every frame, and nothing
-// under it is drawn at all.
-class BackdropPainter : public QQuickPaintedItem {
+// under it is drawn at all. The picture lives only in the item's texture: a painted item would keep a
+// second window-sized copy beside it.
+class BackdropPainter : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor NOTIFY appearanceChanged)
@@ -28,13 +30,20 @@ public:
     QColor glowColor() const { return m_glowColor; }
     void setGlowColor(const QColor& color);
 
-    void paint(QPainter* painter) override;
-
 signals:
     void appearanceChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
+    void repaint();
+    // The opaque picture for `size` points at `ratio` device pixels per point.
+    QImage picture(const QSizeF& size, qreal ratio) const;
+
     QColor m_baseColor = Qt::black;
     QVariantList m_stops;
     QColor m_glowColor = Qt::transparent;
+    bool m_pictureStale = true;
 };
