@@ -13,10 +13,12 @@ constexpr int kArenasPerCore = 1;
 constexpr int kSpareArenas = 2; // the UI thread and the database worker
 } // namespace
 
-void limitHeapArenas()
+void limitRetainedHeap()
 {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, QThread::idealThreadCount() * kArenasPerCore + kSpareArenas);
+    // A fixed size also keeps glibc from raising its trim threshold with it.
+    mallopt(M_MMAP_THRESHOLD, int(kOwnMappingBytes));
 #endif
 }
 
