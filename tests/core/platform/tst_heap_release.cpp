@@ -49,7 +49,7 @@ private slots:
         QSKIP("only glibc moves its mapping size");
 #else
         limitRetainedHeap();
-        constexpr std::size_t kLarger = 16 * 1024 * 1024;
+        constexpr std::size_t kLarger = kOwnMappingBytes + 8 * 1024 * 1024;
         constexpr std::size_t kBlocks = 4;
         const auto touched = [](std::size_t bytes) {
             void* block = std::malloc(bytes);
