@@ -8,7 +8,7 @@
 // macOS only: the sandbox entitlements (sandbox on, outgoing network allowed) have no Linux counterpart.
 int main(int argc, char* argv[])
 {
-    limitHeapArenas();
+    limitRetainedHeap();
     installRedactingLogHandler();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));

@@ -275,7 +275,7 @@ int runSize(const QString& size)
 
 int main(int argc, char* argv[])
 {
-    limitHeapArenas(); // as the host does
+    limitRetainedHeap(); // as the host does
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     for (const QString& size :

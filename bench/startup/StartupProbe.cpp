@@ -73,7 +73,7 @@ void reportNextFrame(QQuickWindow& window, const char* what)
 int main(int argc, char* argv[])
 {
     milestone("main");
-    limitHeapArenas();
+    limitRetainedHeap();
     installRedactingLogHandler();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("corvane"));

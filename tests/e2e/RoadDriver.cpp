@@ -33,7 +33,7 @@ void qmlWarning(const QString& line, const char*, int)
 
 int main(int argc, char* argv[])
 {
-    limitHeapArenas(); // as the host does
+    limitRetainedHeap(); // as the host does
     installRedactingLogHandler();
     QmlWarnings::install(qmlWarning);
     QGuiApplication application(argc, argv);

@@ -44,6 +44,7 @@ CatalogueLoad::CatalogueLoad(std::shared_ptr<DownloadResources> resources, Xtrea
 
 QCoro::Task<void> CatalogueLoad::run(AppDatabase& transaction, SaveUserItem account)
 {
+    const HeapBurst burst;
     // The lists only append: each page is written once, so a large cache would only hold written pages.
     co_await transaction.setPageCacheKib(kDownloadPageCacheKib);
     std::exception_ptr failure;

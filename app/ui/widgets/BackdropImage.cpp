@@ -47,8 +47,9 @@ QImage paintBackdrop(const BackdropLook& look)
 
 namespace {
 
-// Two full-window pictures: the home screen's and one other screen's, or one look at two window sizes.
-constexpr std::size_t keptCount = 2;
+// One full-window picture: the screens of a provider share their look. Each shown backdrop's texture
+// holds its own copy, so every further picture kept here is a window's worth of memory while idling.
+constexpr std::size_t keptCount = 1;
 
 QMutex keptLock;
 std::vector<std::pair<BackdropLook, QImage>> keptImages;

@@ -96,13 +96,15 @@ void BackdropPainter::painted()
 {
     if (m_job.future().resultCount() > 0)
         BackdropImages::keep(m_jobLook, m_job.result());
+    // A finished job would hold its picture for as long as the screen stays open.
+    m_job.setFuture(QFuture<QImage>());
     update();
 }
 
 void BackdropPainter::choosePicture()
 {
     const BackdropLook look = currentLook();
-    if (look == m_shownLook && !m_picture.isNull())
+    if (look == m_shownLook && !m_pictureSize.isEmpty())
         return;
     QImage picture = BackdropImages::find(look);
     if (picture.isNull() && look == m_jobLook && m_job.future().isValid()) {
@@ -117,6 +119,7 @@ void BackdropPainter::choosePicture()
     }
     m_shownLook = look;
     m_picture = picture;
+    m_pictureSize = picture.size();
     m_pictureChanged = true;
 }
 
@@ -126,11 +129,11 @@ QSGNode* BackdropPainter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     if (currentLook().isEmpty()) {
         delete node;
         m_shownLook = {};
-        m_picture = {};
+        m_pictureSize = {};
         return nullptr;
     }
     choosePicture();
-    if (m_picture.isNull()) {
+    if (m_pictureSize.isEmpty()) {
         delete node;
         return nullptr;
     }
@@ -141,9 +144,11 @@ QSGNode* BackdropPainter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     }
     if (m_pictureChanged) {
         node->setTexture(window()->createTextureFromImage(m_picture));
+        // The texture holds its own copy; the item keeps none.
+        m_picture = {};
         m_pictureChanged = false;
     }
     node->setRect(boundingRect());
-    node->setSourceRect(QRectF(QPointF(0, 0), m_picture.size()));
+    node->setSourceRect(QRectF(QPointF(0, 0), m_pictureSize));
     return node;
 }

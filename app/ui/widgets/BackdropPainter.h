@@ -13,7 +13,7 @@
 // the middle, painted into an opaque picture. Without a GPU a frame then copies the rows it changes
 // instead of blending two see-through full-window gradients, and nothing under it is drawn at all.
 // The picture is painted on a worker thread as soon as the item has its size and look, while the rest
-// of the screen is built, and kept for the next screen of the same look; a frame that comes before the
+// of the screen is built, and kept for the next screen of the same look (the item itself keeps no copy once it is a texture); a frame that comes before the
 // worker is done waits for it rather than show another look.
 class BackdropPainter : public QQuickItem {
     Q_OBJECT
@@ -60,6 +60,8 @@ private:
     BackdropLook m_jobLook;
     QFutureWatcher<QImage> m_job;
     BackdropLook m_shownLook;
+    // Held only until a frame has made it a texture.
     QImage m_picture;
+    QSize m_pictureSize;
     bool m_pictureChanged = false;
 };

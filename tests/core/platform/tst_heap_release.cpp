@@ -37,6 +37,45 @@ class HeapReleaseTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // glibc raises its mapping size when a large block is freed; with the limit, a block of a few megabytes
+    // freed later still leaves the process at once. Runs first, while the thread arenas are new: a block
+    // that an arena's free space can hold never asks for a mapping.
+    void largeBlocksFreedLeaveTheProcessAfterALargerOne()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator replaces the arenas and mappings");
+#endif
+#if !defined(__GLIBC__)
+        QSKIP("only glibc moves its mapping size");
+#else
+        limitRetainedHeap();
+        constexpr std::size_t kLarger = kOwnMappingBytes + 8 * 1024 * 1024;
+        constexpr std::size_t kBlocks = 4;
+        const auto touched = [](std::size_t bytes) {
+            void* block = std::malloc(bytes);
+            std::memset(block, 1, bytes);
+            return block;
+        };
+        std::free(touched(kLarger)); // what a download's answer does to the mapping size
+        std::vector<void*> pins;
+        const double before = anonymousResidentMb();
+        std::thread worker([&] {
+            for (std::size_t i = 0; i < kBlocks; ++i) {
+                void* block = touched(kOwnMappingBytes);
+                pins.push_back(std::malloc(64)); // above the block, so the arena cannot shrink by itself
+                std::free(block);
+            }
+        });
+        worker.join();
+        const double after = anonymousResidentMb();
+        for (void* pin : pins)
+            std::free(pin);
+        QVERIFY2(
+            after - before < 2.0,
+            qPrintable(QStringLiteral("%1 MB before the blocks, %2 MB after them").arg(before).arg(after)));
+#endif
+    }
+
     void freedArenaPagesLeaveTheProcess()
     {
 #if defined(__SANITIZE_ADDRESS__)

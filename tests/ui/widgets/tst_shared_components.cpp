@@ -369,6 +369,37 @@ BackdropPainter {
         QTRY_VERIFY(sides().first == sides().second);
     }
 
+    // The picture is painted once, so a new colour or a larger size must paint it again.
+    void backdropPainterPaintsAgainWhenItChanges_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("a new base colour")
+            << QByteArray("baseColor") << QVariant(QColor(QStringLiteral("#20c040")));
+        QTest::newRow("a taller item") << QByteArray("height") << QVariant(500.0);
+    }
+    void backdropPainterPaintsAgainWhenItChanges()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        QVERIFY(load("Rectangle { anchors.fill: parent; color: \"#c02020\" }\n"
+                     "BackdropPainter { objectName: \"backdrop\"; x: 20; y: 20; width: 300; height: 200; "
+                     "baseColor: \"#2040c0\" }"));
+        QQuickItem* backdrop = item("backdrop");
+        QVERIFY(backdrop);
+        const QPoint probe(100, 400); // inside the taller item only
+        const QImage before = m_scene->window().grabWindow();
+        QCOMPARE(QColor(before.pixel(QPoint(100, 100) * before.devicePixelRatio())),
+                 QColor(QStringLiteral("#2040c0")));
+        QCOMPARE(QColor(before.pixel(probe * before.devicePixelRatio())), QColor(QStringLiteral("#c02020")));
+        backdrop->setProperty(property.constData(), value);
+        const QImage after = m_scene->window().grabWindow();
+        const qreal ratio = after.devicePixelRatio();
+        const QPoint checked = (property == "height" ? probe : QPoint(100, 100)) * ratio;
+        QCOMPARE(QColor(after.pixel(checked)),
+                 QColor(property == "height" ? QStringLiteral("#2040c0") : QStringLiteral("#20c040")));
+    }
+
     void glassSurfaceShapeChangesAnimate()
     {
         QVERIFY(load("GlassSurface { objectName: \"glass\"; width: 100; height: 50; cornerRadius: 16 }"));
