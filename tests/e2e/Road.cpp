@@ -166,6 +166,18 @@ QRectF visibleArea(QQuickWindow& window, QQuickItem* item)
     return area;
 }
 
+// The visible part of the nearest list around the item that scrolls up and down.
+QRectF scrollingArea(QQuickWindow& window, QQuickItem* item)
+{
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (parent->inherits("QQuickFlickable") &&
+            parent->property("contentHeight").toReal() > parent->height() + 1)
+            return visibleArea(window, parent) &
+                   parent->mapRectToScene(QRectF(0, 0, parent->width(), parent->height()));
+    }
+    return {};
+}
+
 } // namespace
 
 void RoadContext::scrollIntoView(QQuickItem* item)
@@ -181,10 +193,15 @@ void RoadContext::scrollIntoView(QQuickItem* item)
     int turns = 0;
     for (int look = 0; look < 5 && target; ++look) {
         while (target && !seen() && turns < 100) {
-            const QRectF area = visibleArea(window, item);
+            // An item out of sight has no visible part: the wheel then turns over the list it lies in, and
+            // the direction comes from where the item is against that list (an empty area's centre is the
+            // window's corner, which sent an item hidden under a top bar further away).
+            QRectF area = visibleArea(window, item);
+            if (area.isEmpty())
+                area = scrollingArea(window, item);
             const QPointF over =
                 area.isEmpty() ? QPointF(window.width() / 2.0, window.height() / 2.0) : area.center();
-            const QPoint delta(0, sceneRect(*item).center().y() < area.center().y() ? 120 : -120);
+            const QPoint delta(0, sceneRect(*item).center().y() < over.y() ? 120 : -120);
             QWheelEvent wheel(over, window.mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                               Qt::NoScrollPhase, false);
             // A list ignores wheel turns that all carry one time; each has its own, as a real mouse gives it.
@@ -219,10 +236,10 @@ void RoadContext::keyThroughX(const QString& keys)
 {
     const QString id = QString::number(window.winId());
     // Without a window manager nobody hands the focus over: the road gives it, as a click would.
-    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}) !=
-            0 ||
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) !=
-            0) {
+    if (QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}) != 0 ||
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) != 0) {
         fail(5, QStringLiteral("xdotool could not press %1").arg(keys));
         return;
     }
