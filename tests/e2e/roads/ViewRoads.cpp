@@ -149,21 +149,37 @@ int differingPixels(const QImage& before, const QImage& after)
     return count;
 }
 
+// True once `ready` has held and then the bar above `list` reads the same from the screen twice in a row:
+// a busy machine may not yet have drawn the last frame of a slide or a glide. The bar read goes to `bar`.
+std::function<bool(RoadContext&)> barSteady(std::function<bool(RoadContext&)> ready, const QString& list,
+                                            std::shared_ptr<QImage> bar)
+{
+    auto previous = std::make_shared<QImage>();
+    auto wasReady = std::make_shared<bool>(false);
+    return [ready, list, bar, previous, wasReady](RoadContext& road) {
+        if (!*wasReady && !ready(road))
+            return false;
+        *wasReady = true;
+        const QImage now = barOnScreen(road, road.item(list));
+        const bool steady = !now.isNull() && !previous->isNull() && differingPixels(*previous, now) == 0;
+        *previous = now;
+        if (steady)
+            *bar = now;
+        return steady;
+    };
+}
+
 // Scrolls `list` until `last` shows, then back until `first` shows, and compares the bar above it.
 RoadScript scrolledBarStaysClean(const QString& where, std::function<bool(RoadContext&)> ready,
                                  const QString& list, const QString& first, const QString& last)
 {
     auto before = std::make_shared<QImage>();
+    auto after = std::make_shared<QImage>();
     auto rests = std::make_shared<int>(0);
     return {
         {QStringLiteral("%1 at rest, its top bar read from the screen").arg(where),
-         [ready, list](RoadContext& road) { return ready(road) && road.item(list); },
-         [before, list, last, where](RoadContext& road) {
-             *before = barOnScreen(road, road.item(list));
-             if (before->isNull()) {
-                 road.fail(61, QStringLiteral("%1: the top bar could not be read from the screen").arg(where));
-                 return;
-             }
+         barSteady([ready, list](RoadContext& road) { return ready(road) && road.item(list); }, list, before),
+         [before, last, where](RoadContext& road) {
              keepPicture(road, QStringLiteral("top-bar-%1-before").arg(where), *before);
              road.scrollIntoView(road.item(last));
          }},
@@ -171,20 +187,21 @@ RoadScript scrolledBarStaysClean(const QString& where, std::function<bool(RoadCo
          [last](RoadContext& road) { return road.settled() && road.item(last); },
          [first](RoadContext& road) { road.scrollIntoView(road.item(first)); }},
         {QStringLiteral("%1 scrolled back, its top bar unchanged on the screen").arg(where),
-         [rests, list](RoadContext& road) {
-             // A few quiet polls, so the last frame of the glide has reached the screen.
-             QQuickItem* flickable = road.item(list);
-             if (!road.settled() || !flickable || flickable->property("moving").toBool()) {
-                 *rests = 0;
-                 return false;
-             }
-             return ++*rests > 5;
-         },
-         [before, list, where](RoadContext& road) {
-             const QImage after = barOnScreen(road, road.item(list));
-             keepPicture(road, QStringLiteral("top-bar-%1-after").arg(where), after);
+         barSteady(
+             [rests, list](RoadContext& road) {
+                 // A few quiet polls, so the last frame of the glide has reached the screen.
+                 QQuickItem* flickable = road.item(list);
+                 if (!road.settled() || !flickable || flickable->property("moving").toBool()) {
+                     *rests = 0;
+                     return false;
+                 }
+                 return ++*rests > 5;
+             },
+             list, after),
+         [before, after, where](RoadContext& road) {
+             keepPicture(road, QStringLiteral("top-bar-%1-after").arg(where), *after);
              keepPicture(road, QStringLiteral("top-bar-%1-page").arg(where));
-             const int changed = differingPixels(*before, after);
+             const int changed = differingPixels(*before, *after);
              std::printf("%s: %d pixels of the top bar changed after scrolling\n", qPrintable(where), changed);
              if (changed > 0)
                  road.fail(62, QStringLiteral("%1: %2 pixels over the top bar changed after scrolling")
