@@ -17,6 +17,9 @@
 // (DIR/<screen>-top.png, DIR/<screen>-scrolled.png, the screen being home,
 // movies, live or replay), to compare what is drawn before and after a change.
 //
+// Each scroll also prints the UI thread's processor time per frame drawn: what a frame costs, which a busy
+// machine disturbs far less than the intervals.
+//
 // The profile lives in a temporary folder; nothing of the user's is read or written.
 #include "AppLibrary.h"
 #include "CatalogueGenerator.h"
@@ -40,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <vector>
@@ -49,6 +53,14 @@ namespace {
 double msSince(qint64 startNs)
 {
     return double(monotonicNanoseconds() - startNs) / 1e6;
+}
+
+// Processor time of the calling thread, in nanoseconds.
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 QString loadAverage()
@@ -83,7 +95,8 @@ void fillCatalogue(const QString& path)
     database.close();
 }
 
-// The longest gap of a 1 ms heartbeat on the UI thread and between two frames, from start() on.
+// The longest gap of a 1 ms heartbeat on the UI thread and between two frames, from start() on, and the
+// frames drawn.
 class StallMeter {
 public:
     explicit StallMeter(QQuickWindow& window)
@@ -92,19 +105,29 @@ public:
         m_beat.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_beat, &QTimer::timeout, [this] { note(m_lastBeat, m_longestStall); });
         QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
-            if (m_beat.isActive())
+            if (!m_beat.isActive())
+                return;
+            ++m_frames;
+            if (m_lastFrame == 0)
+                m_lastFrame = monotonicNanoseconds();
+            else
                 note(m_lastFrame, m_longestFrame);
         });
     }
-    void start()
+    // Frame intervals from start(), or with `fromFirstFrame` from the first frame drawn after it: a
+    // scroll starts on a still window, whose wait for its first step is no frame's cost.
+    void start(bool fromFirstFrame = false)
     {
-        m_lastBeat = m_lastFrame = monotonicNanoseconds();
+        m_lastBeat = monotonicNanoseconds();
+        m_lastFrame = fromFirstFrame ? 0 : m_lastBeat;
         m_longestStall = m_longestFrame = 0;
+        m_frames = 0;
         m_beat.start();
     }
     void stop() { m_beat.stop(); }
     double longestStallMs() const { return m_longestStall / 1e6; }
     double longestFrameMs() const { return m_longestFrame / 1e6; }
+    int frames() const { return m_frames; }
 
 private:
     static void note(qint64& last, qint64& longest)
@@ -119,6 +142,7 @@ private:
     qint64 m_lastFrame = 0;
     qint64 m_longestStall = 0;
     qint64 m_longestFrame = 0;
+    int m_frames = 0;
 };
 
 QObject* findByClass(QQuickWindow& window, const char* className)
@@ -145,6 +169,7 @@ struct Figures {
     std::vector<double> loadFrame;
     std::vector<double> scrollStall;
     std::vector<double> scrollFrame;
+    std::vector<double> scrollCpuPerFrame;
 };
 
 void print(const char* name, std::vector<double> values)
@@ -156,7 +181,8 @@ void print(const char* name, std::vector<double> values)
                 values[values.size() / 2], values.back());
 }
 
-// Every frame interval from start() on, for the longest one and the 99th percentile.
+// Every interval between two frames drawn after start(), for the longest one and the 99th percentile: a
+// scroll starts on a still window, whose wait for the first step is no frame's cost.
 class FrameIntervals {
 public:
     explicit FrameIntervals(QQuickWindow& window)
@@ -165,14 +191,17 @@ public:
             if (!m_running)
                 return;
             const qint64 now = monotonicNanoseconds();
-            m_intervals.push_back(double(now - m_last) / 1e6);
+            ++m_frames;
+            if (m_last != 0)
+                m_intervals.push_back(double(now - m_last) / 1e6);
             m_last = now;
         });
     }
     void start()
     {
         m_intervals.clear();
-        m_last = monotonicNanoseconds();
+        m_frames = 0;
+        m_last = 0;
         m_running = true;
     }
     void stop() { m_running = false; }
@@ -188,10 +217,11 @@ public:
         std::sort(sorted.begin(), sorted.end());
         return sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))];
     }
-    std::size_t frames() const { return m_intervals.size(); }
+    std::size_t frames() const { return m_frames; }
 
 private:
     std::vector<double> m_intervals;
+    std::size_t m_frames = 0;
     qint64 m_last = 0;
     bool m_running = false;
 };
@@ -221,6 +251,7 @@ struct ScrollFigures {
     std::vector<double> frame99;
     std::vector<double> longestStall;
     std::vector<double> frames;
+    std::vector<double> cpuPerFrame;
 };
 
 // One push of a browsing screen: waits for its list, lets it settle for a second, scrolls it down for
@@ -268,6 +299,7 @@ private:
         m_meter.start();
         m_intervals.start();
         m_scrollStartedAt = monotonicNanoseconds();
+        m_cpuAtStart = threadCpuNanoseconds();
         m_step.setInterval(16);
         m_step.setTimerType(Qt::PreciseTimer);
         connect(&m_step, &QTimer::timeout, this, &ScrollRun::scrollStep);
@@ -285,6 +317,8 @@ private:
             m_figures.frame99.push_back(m_intervals.percentile99());
             m_figures.longestStall.push_back(m_meter.longestStallMs());
             m_figures.frames.push_back(double(m_intervals.frames()));
+            m_figures.cpuPerFrame.push_back(double(threadCpuNanoseconds() - m_cpuAtStart) / 1e6 /
+                                            double(std::max<std::size_t>(1, m_intervals.frames())));
             if (m_figures.longestFrame.size() == 1)
                 grab(m_window, m_target.name + QStringLiteral("-scrolled"));
             Navigator::instance().pop();
@@ -307,6 +341,7 @@ private:
     QTimer m_step;
     qint64 m_pushedAt = 0;
     qint64 m_scrollStartedAt = 0;
+    qint64 m_cpuAtStart = 0;
 };
 
 // One push of the home page: waits for its lists, lets the rails load for a second, then scrolls the
@@ -355,8 +390,9 @@ private:
             grab(m_window, QStringLiteral("home-top"));
         m_figures.loadStall.push_back(m_meter.longestStallMs());
         m_figures.loadFrame.push_back(m_meter.longestFrameMs());
-        m_meter.start();
+        m_meter.start(true);
         m_scrollStartedAt = monotonicNanoseconds();
+        m_cpuAtStart = threadCpuNanoseconds();
         m_step.setInterval(16);
         connect(&m_step, &QTimer::timeout, this, &HomePushRun::scrollStep);
         m_step.start();
@@ -370,6 +406,8 @@ private:
             m_meter.stop();
             m_figures.scrollStall.push_back(m_meter.longestStallMs());
             m_figures.scrollFrame.push_back(m_meter.longestFrameMs());
+            m_figures.scrollCpuPerFrame.push_back(double(threadCpuNanoseconds() - m_cpuAtStart) / 1e6 /
+                                                  double(std::max(1, m_meter.frames())));
             if (m_figures.scrollFrame.size() == 1)
                 grab(m_window, QStringLiteral("home-scrolled"));
             m_done();
@@ -398,6 +436,7 @@ private:
     QTimer m_step;
     qint64 m_pushedAt = 0;
     qint64 m_scrollStartedAt = 0;
+    qint64 m_cpuAtStart = 0;
 };
 
 } // namespace
@@ -498,6 +537,7 @@ int main(int argc, char* argv[])
         print("longest frame, scrolling", scrollFigures.longestFrame);
         print("99th percentile frame, scrolling", scrollFigures.frame99);
         print("longest UI stall, scrolling", scrollFigures.longestStall);
+        print("UI thread CPU per frame, scrolling", scrollFigures.cpuPerFrame);
         std::printf("frames per 3 s scroll: median %.0f\n",
                     scrollFigures.frames.empty() ? 0.0
                                                  : scrollFigures.frames[scrollFigures.frames.size() / 2]);
@@ -510,5 +550,6 @@ int main(int argc, char* argv[])
     print("longest frame, rails loading", figures.loadFrame);
     print("longest UI stall, scrolling", figures.scrollStall);
     print("longest frame, scrolling", figures.scrollFrame);
+    print("UI thread CPU per frame, scrolling", figures.scrollCpuPerFrame);
     return code;
 }
