@@ -165,6 +165,8 @@ ScreenPage {
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar {}
 
+                    RepaintArea {}
+
                     delegate: TitlePosterCard {
                         required property int index
                         required property string name

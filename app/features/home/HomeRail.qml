@@ -66,6 +66,8 @@ HorizontalScrollArrows {
             Keys.onEnterPressed: rail.cardActivated(currentIndex)
             Keys.onSpacePressed: rail.cardActivated(currentIndex)
 
+            RepaintArea {}
+
             delegate: HomeCard {
                 required property int index
                 required property var model

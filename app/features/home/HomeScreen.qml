@@ -82,6 +82,8 @@ ScreenPage {
 
             ScrollBar.vertical: ScrollBar {}
 
+            RepaintArea {}
+
             Column {
                 id: sections
 

@@ -51,6 +51,8 @@ HorizontalScrollArrows {
             Keys.onEnterPressed: rail.cardActivated(currentIndex)
             Keys.onSpacePressed: rail.cardActivated(currentIndex)
 
+            RepaintArea {}
+
             delegate: TrendingCard {
                 required property int index
                 required property var model

@@ -90,6 +90,8 @@ BandedRectangle {
             // Whole-pixel steps: without a GPU a row at a fraction of a pixel paints far slower.
             pixelAligned: true
             model: root.channels
+            RepaintArea {}
+
             delegate: ChannelEpgRow {
                 required property int index
                 required property string name

@@ -146,6 +146,8 @@ ScreenPage {
                 model: controller.channels
                 boundsBehavior: Flickable.StopAtBounds
 
+                RepaintArea {}
+
                 delegate: ReplayEpgRow {
                     required property int index
                     required property string name
