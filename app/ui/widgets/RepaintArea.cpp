@@ -33,7 +33,8 @@ void RepaintArea::componentComplete()
     if (!view || !view->property("contentY").isValid())
         return;
     // Declared in a list, it may still hang from the view itself; it has to move with the content.
-    if (auto* content = view->property("contentItem").value<QQuickItem*>(); content && parentItem() != content)
+    if (auto* content = view->property("contentItem").value<QQuickItem*>();
+        content && parentItem() != content)
         setParentItem(content);
     follow(view);
 }
