@@ -16,6 +16,11 @@ ScreenPage {
     // Set when the navigator made the page; the refresh reminder waits for the first frame.
     property bool awaitingFirstFrame: false
 
+    // A shown rail still builds its cards between frames: its place is held, but its cards are not there.
+    building: [liveLoader, favouritesLoader, continueWatchingLoader, newSeriesLoader, newMoviesLoader,
+               trendingMoviesLoader, trendingSeriesLoader]
+              .some(loader => loader.item !== null && loader.item.listBuilding)
+
     function bilingual(english, arabicText) {
         return root.arabic ? arabicText : english
     }
@@ -34,6 +39,7 @@ ScreenPage {
         id: controller
 
         localeTag: AppLanguage.code
+        railsBuilding: root.building
     }
 
     Connections {
@@ -179,6 +185,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: liveLoader
+
                     width: parent.width
                     active: root.shown("live")
                     visible: active
@@ -196,6 +204,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: favouritesLoader
+
                     width: parent.width
                     active: root.shown("favourites")
                     visible: active
@@ -210,6 +220,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: continueWatchingLoader
+
                     width: parent.width
                     active: root.shown("continueWatching")
                     visible: active
@@ -224,6 +236,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: newSeriesLoader
+
                     width: parent.width
                     active: root.shown("newSeries")
                     visible: active
@@ -240,6 +254,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: newMoviesLoader
+
                     width: parent.width
                     active: root.shown("newMovies")
                     visible: active
@@ -256,6 +272,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: trendingMoviesLoader
+
                     width: parent.width
                     active: root.shown("trendingMovies")
                     visible: active
@@ -270,6 +288,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: trendingSeriesLoader
+
                     width: parent.width
                     active: root.shown("trendingSeries")
                     visible: active
