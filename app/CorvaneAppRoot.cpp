@@ -16,6 +16,9 @@
 void CorvaneAppRoot::install(QQmlEngine& engine, QQuickWindow& window)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Asynchronous loaders build in the window's idle time between frames; without a controller they
+    // would build at once.
+    engine.setIncubationController(window.incubationController());
     AppStyle::install(engine);
     LocaleBinding::follow(engine);
     installNetworkImages(engine, *AppServices::current().images);

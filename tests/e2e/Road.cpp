@@ -38,12 +38,6 @@ QUrl RoadContext::topPage() const
     return pages.isEmpty() ? QUrl() : pages.last().url;
 }
 
-bool RoadContext::settled() const
-{
-    const auto* stack = window.contentItem()->findChild<QQuickItem*>(QStringLiteral("navigationStack"));
-    return !stack || !stack->property("busy").toBool();
-}
-
 namespace {
 
 QObject* firstOfClass(const QObject& under, const char* className)
@@ -67,6 +61,18 @@ QQuickItem* pageItem(const QQuickWindow& window, int pageId)
 }
 
 } // namespace
+
+bool RoadContext::settled() const
+{
+    const auto* stack = window.contentItem()->findChild<QQuickItem*>(QStringLiteral("navigationStack"));
+    if (stack && stack->property("busy").toBool())
+        return false;
+    // A page still building part of itself between frames (the home's rails) has not yet shown what a
+    // click would aim at.
+    const auto& pages = Navigator::instance().pages();
+    const QQuickItem* top = pages.isEmpty() ? nullptr : pageItem(window, pages.last().id);
+    return !top || !top->property("building").toBool();
+}
 
 QObject* RoadContext::controller(const char* className) const
 {

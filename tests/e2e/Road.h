@@ -23,7 +23,8 @@ public:
     QString option(const QString& name) const;
 
     QUrl topPage() const;
-    // No page is sliding in or out: the navigation stack drops mouse input to its pages meanwhile.
+    // No page is sliding in or out (the navigation stack drops mouse input to its pages meanwhile), and
+    // the top page builds nothing between frames.
     bool settled() const;
     // The first object of that class under the window (a screen's controller), or null.
     QObject* controller(const char* className) const;

@@ -129,7 +129,23 @@ void HomeController::applyLists(HomeLists lists)
     m_error = false;
     emit listsChanged();
     updateSections();
-    FirstScreenContent::instance().markShown();
+    m_listsApplied = true;
+    markContentShownOnceBuilt();
+}
+
+void HomeController::setRailsBuilding(bool building)
+{
+    if (m_railsBuilding == building)
+        return;
+    m_railsBuilding = building;
+    emit railsBuildingChanged();
+    markContentShownOnceBuilt();
+}
+
+void HomeController::markContentShownOnceBuilt()
+{
+    if (m_listsApplied && !m_railsBuilding)
+        FirstScreenContent::instance().markShown();
 }
 
 void HomeController::updateSections()

@@ -39,6 +39,7 @@ class HomeController : public QObject {
     Q_PROPERTY(bool trendingLoading READ trendingLoading NOTIFY trendingChanged)
     Q_PROPERTY(QString localeTag READ localeTag WRITE setLocaleTag NOTIFY localeTagChanged)
     Q_PROPERTY(bool refreshDialogShown READ refreshDialogShown NOTIFY refreshDialogShownChanged)
+    Q_PROPERTY(bool railsBuilding READ railsBuilding WRITE setRailsBuilding NOTIFY railsBuildingChanged)
     Q_PROPERTY(HomeRailModel* liveRail READ liveRail CONSTANT)
     Q_PROPERTY(HomeRailModel* favouritesRail READ favouritesRail CONSTANT)
     Q_PROPERTY(HomeRailModel* continueWatchingRail READ continueWatchingRail CONSTANT)
@@ -67,6 +68,10 @@ public:
     // The view's language; a change (the first one included) loads the trending rails.
     void setLocaleTag(const QString& tag);
     bool refreshDialogShown() const { return m_refreshDialogShown; }
+    // The view still builds the rails' cards between frames; the start-up work that waits for the home's
+    // content waits for them too.
+    bool railsBuilding() const { return m_railsBuilding; }
+    void setRailsBuilding(bool building);
 
     HomeRailModel* liveRail() { return &m_liveRail; }
     HomeRailModel* favouritesRail() { return &m_favouritesRail; }
@@ -116,6 +121,7 @@ signals:
     void trendingChanged();
     void localeTagChanged();
     void refreshDialogShownChanged();
+    void railsBuildingChanged();
 
 private:
     QCoro::Task<void> refreshCatalogue();
@@ -123,6 +129,7 @@ private:
     void applyLists(HomeLists lists);
     void setTrendingCatalog(HomeTrendingCatalog catalog);
     void updateSections();
+    void markContentShownOnceBuilt();
 
     const AppServices m_services;
     std::shared_ptr<AppDatabase> m_database;
@@ -142,6 +149,8 @@ private:
     QString m_localeTag;
     bool m_reminderDone = false;
     bool m_refreshDialogShown = false;
+    bool m_listsApplied = false;
+    bool m_railsBuilding = false;
 
     HomeRailModel m_liveRail;
     HomeRailModel m_favouritesRail;

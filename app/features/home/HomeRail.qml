@@ -18,6 +18,9 @@ HorizontalScrollArrows {
     readonly property real cardWidth: (compact ? 180 : 154) * scale
     readonly property real posterHeight: (compact ? 100 : 222) * scale
 
+    // The cards are built between frames, in the height they will take, so nothing below them moves.
+    reservedListHeight: posterHeight + 68
+
     signal allClicked()
     signal cardActivated(int row)
 
@@ -51,7 +54,7 @@ HorizontalScrollArrows {
 
             objectName: rail.objectName + "List"
             orientation: ListView.Horizontal
-            height: rail.posterHeight + 68
+            height: rail.reservedListHeight
             spacing: 16
             clip: true
             model: rail.model

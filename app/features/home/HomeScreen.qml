@@ -16,6 +16,11 @@ ScreenPage {
     // Set when the navigator made the page; the refresh reminder waits for the first frame.
     property bool awaitingFirstFrame: false
 
+    // A shown rail still builds its cards between frames: its place is held, but its cards are not there.
+    building: [liveLoader, favouritesLoader, continueWatchingLoader, newSeriesLoader, newMoviesLoader,
+               trendingMoviesLoader, trendingSeriesLoader]
+              .some(loader => loader.item !== null && loader.item.listBuilding)
+
     function bilingual(english, arabicText) {
         return root.arabic ? arabicText : english
     }
@@ -34,6 +39,7 @@ ScreenPage {
         id: controller
 
         localeTag: AppLanguage.code
+        railsBuilding: root.building
     }
 
     Connections {
@@ -181,6 +187,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: liveLoader
+
                     width: parent.width
                     active: root.shown("live")
                     visible: active
@@ -198,6 +206,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: favouritesLoader
+
                     width: parent.width
                     active: root.shown("favourites")
                     visible: active
@@ -212,6 +222,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: continueWatchingLoader
+
                     width: parent.width
                     active: root.shown("continueWatching")
                     visible: active
@@ -226,6 +238,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: newSeriesLoader
+
                     width: parent.width
                     active: root.shown("newSeries")
                     visible: active
@@ -242,6 +256,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: newMoviesLoader
+
                     width: parent.width
                     active: root.shown("newMovies")
                     visible: active
@@ -258,6 +274,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: trendingMoviesLoader
+
                     width: parent.width
                     active: root.shown("trendingMovies")
                     visible: active
@@ -272,6 +290,8 @@ ScreenPage {
                 }
 
                 Loader {
+                    id: trendingSeriesLoader
+
                     width: parent.width
                     active: root.shown("trendingSeries")
                     visible: active

@@ -19,6 +19,8 @@ ScreenPage {
     // Set when the navigator created the page; the validation starts after the first frame is drawn.
     property bool awaitingFirstFrame: false
 
+    building: home.building
+
     Component.onCompleted: if (pageId > 0) awaitingFirstFrame = true
 
     SavedHomeController {
@@ -83,6 +85,8 @@ ScreenPage {
 
     // The same instance whether the banner shows or not, so it keeps its content and scroll positions.
     HomeScreen {
+        id: home
+
         objectName: "home"
         pageId: root.pageId
         anchors.left: parent.left

@@ -17,6 +17,9 @@ HorizontalScrollArrows {
     readonly property real cardWidth: TrendingRailGeometry.cardWidth(windowWidth)
     readonly property real cardHeight: cardWidth * 9 / 16
 
+    // The cards are built between frames, in the height they will take, so nothing below them moves.
+    reservedListHeight: cardHeight
+
     signal cardActivated(int row)
 
     header: Component {
@@ -36,7 +39,7 @@ HorizontalScrollArrows {
 
             objectName: rail.objectName + "List"
             orientation: ListView.Horizontal
-            height: rail.cardHeight
+            height: rail.reservedListHeight
             spacing: 16
             clip: true
             model: rail.model

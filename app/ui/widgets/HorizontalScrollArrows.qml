@@ -12,6 +12,12 @@ Item {
     property Component header: null
     property Component trailing: null
     property Component list: null
+    // When set, the list is built between frames in this much height held for it from the start, so what
+    // stands below does not move when it arrives; else it is built at once and takes its own height.
+    property real reservedListHeight: -1
+
+    // The list is still being built between frames: it shows nothing and takes no input yet.
+    readonly property bool listBuilding: listLoader.status === Loader.Loading
 
     readonly property Item listItem: listLoader.item
     readonly property alias leftEnabled: arrowsState.leftEnabled
@@ -76,6 +82,9 @@ Item {
             id: listLoader
 
             width: parent.width
+            // Undefined leaves the height to the list.
+            height: root.reservedListHeight >= 0 ? root.reservedListHeight : undefined
+            asynchronous: root.reservedListHeight >= 0
             sourceComponent: root.list
         }
     }

@@ -12,6 +12,8 @@ Page {
     // The band at the bottom that the app's notice bar covers while it shows (24 px margin, one line at
     // 48 px): a page whose main action sits at the bottom keeps it above this band.
     readonly property real noticeSpace: 72
+    // Part of the page is still being built between frames: what it will show there cannot be clicked yet.
+    property bool building: false
 
     background: null
 

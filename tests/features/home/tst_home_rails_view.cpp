@@ -1,6 +1,7 @@
-// The home page in a real window under the offscreen platform: a rail the user scrolled, and the page
-// itself, stay where they were when the rails reload after a page the home opened closes, and the trending
-// rails stay through their two loads (the saved catalogue, then the prepared one).
+// The home page in a real window under the offscreen platform: rails whose cards are built between frames
+// hold their place meanwhile; a rail the user scrolled, and the page itself, stay where they were when the
+// rails reload after a page the home opened closes, and the trending rails stay through their two loads
+// (the saved catalogue, then the prepared one).
 #include "AccountsTestSupport.h"
 #include "CatalogueTestSupport.h"
 #include "HomeController.h"
@@ -12,6 +13,7 @@
 #include "core/notices/NoticeHost.h"
 #include "core/session/AccountAccess.h"
 #include "core/session/LocalStorageService.h"
+#include "core/startup/FirstScreenContent.h"
 
 #include <AwaitTask.h>
 #include <FakePlatform.h>
@@ -21,6 +23,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -48,6 +51,16 @@ public:
     }
 };
 
+// Builds what is queued between frames only when the test says, so it can look at the page in between.
+class HeldIncubation : public QQmlIncubationController {
+public:
+    void buildAll()
+    {
+        while (incubatingObjectCount() > 0)
+            incubateFor(50);
+    }
+};
+
 } // namespace
 
 class HomeRailsViewTest : public QObject {
@@ -58,6 +71,8 @@ private slots:
     void init();
     void cleanup();
 
+    // First: the home's content is announced once per process.
+    void cardsBuiltBetweenFramesMoveNothingAndHoldTheContentBack();
     void railsKeepTheirPlaceWhenAPageCloses_data();
     void railsKeepTheirPlaceWhenAPageCloses();
     void pageAndRailsStopOnWholePixels_data();
@@ -71,6 +86,7 @@ private:
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<CatalogueFile> m_catalogue;
     std::shared_ptr<SteadyTrendingSource> m_trending;
+    HeldIncubation m_incubation;
     ViewWindow m_view;
 };
 
@@ -114,6 +130,7 @@ void HomeRailsViewTest::init()
 void HomeRailsViewTest::cleanup()
 {
     m_view.reset();
+    m_engine.setIncubationController(nullptr);
     Navigator::instance().pushAndRemoveAll(Pages::home());
     // The page's database closes on its worker; its file goes before the folder does.
     QVERIFY(m_catalogue->waitUntilClosed());
@@ -129,6 +146,45 @@ QQuickItem* HomeRailsViewTest::show()
     return m_view.show(
         component, {{QStringLiteral("pageId"), 1}}, QSize(1280, 720),
         [this](QQuickItem& page) { page.findChild<HomeController*>()->setTrendingSource(m_trending); });
+}
+
+void HomeRailsViewTest::cardsBuiltBetweenFramesMoveNothingAndHoldTheContentBack()
+{
+    m_engine.setIncubationController(&m_incubation);
+    QQuickItem* page = show();
+    QVERIFY(page);
+    auto* controller = page->findChild<HomeController*>();
+    QTRY_VERIFY(controller->sections().contains(QStringLiteral("trendingMovies")) &&
+                !controller->trendingLoading());
+    const QStringList rails{QStringLiteral("liveRail"), QStringLiteral("newMoviesRail"),
+                            QStringLiteral("trendingMoviesRail")};
+    QVERIFY(waitForFrame(page->window()));
+
+    // The rails stand with their titles; their cards wait for the idle time between frames.
+    QVERIFY(page->property("building").toBool());
+    QVERIFY(controller->railsBuilding());
+    QVERIFY(!FirstScreenContent::instance().isShown());
+    QList<qreal> tops;
+    for (const QString& rail : rails) {
+        QQuickItem* item = findQuickItem(page, rail);
+        QVERIFY2(item, qPrintable(rail));
+        QVERIFY2(!findQuickItem(page, rail + QStringLiteral("Card0")), qPrintable(rail));
+        tops.append(item->mapToScene(QPointF()).y());
+    }
+
+    m_incubation.buildAll();
+    QVERIFY(waitForFrame(page->window()));
+    QVERIFY(!page->property("building").toBool());
+    QVERIFY(!controller->railsBuilding());
+    QVERIFY(FirstScreenContent::instance().isShown());
+    for (qsizetype n = 0; n < rails.size(); ++n) {
+        QQuickItem* item = findQuickItem(page, rails.at(n));
+        QQuickItem* list = findQuickItem(page, rails.at(n) + QStringLiteral("List"));
+        QVERIFY2(list && findQuickItem(page, rails.at(n) + QStringLiteral("Card0")), qPrintable(rails.at(n)));
+        // The cards came into the height held for them, and no rail above moved.
+        QCOMPARE(list->height(), item->property("reservedListHeight").toReal());
+        QCOMPARE(item->mapToScene(QPointF()).y(), tops.at(n));
+    }
 }
 
 void HomeRailsViewTest::railsKeepTheirPlaceWhenAPageCloses_data()
