@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoundTexts.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -59,4 +61,5 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     bool* m_inUse = nullptr; // the cache's flag; null for an uncached statement
+    BoundTexts m_texts;      // what the bound texts point at until the next reset
 };
