@@ -5,8 +5,6 @@
 #include <simdjson.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -27,37 +25,22 @@ qsizetype skipBlanks(const char* data, qsizetype from, qsizetype size)
     return from;
 }
 
-// The first byte of a word that is a quote or a backslash, or none: eight bytes at a time, since strings
-// are short and a library search costs more than they do to walk, while long ones go no slower.
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-std::uint64_t bytesEqual(std::uint64_t word, char c)
+// The closing quote of the string opened at `open`, or `size` when there is none. Brackets and commas
+// inside a string do not count; the search jumps from quote to quote, as strings hold most of the bytes.
+qsizetype stringEnd(const char* data, qsizetype open, qsizetype size)
 {
-    const std::uint64_t x = word ^ (kEveryByte * std::uint8_t(c));
-    return (x - kEveryByte) & ~x & kHighBits;
-}
-
-// The closing quote of the string whose text starts at `from`, or `size` when there is none. Brackets and
-// commas inside a string do not count; an escaped character is skipped with its backslash.
-qsizetype stringEnd(const char* data, qsizetype from, qsizetype size)
-{
+    qsizetype from = open + 1;
     while (from < size) {
-        if (std::endian::native == std::endian::little && from + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, data + from, sizeof word);
-            const std::uint64_t found = bytesEqual(word, '"') | bytesEqual(word, '\\');
-            if (found == 0) {
-                from += 8;
-                continue;
-            }
-            // The lowest flag is exact; flags above it may be false, so only the first is used.
-            from += std::countr_zero(found) / 8;
-        }
-        const char c = data[from];
-        if (c == '"')
-            return from;
-        from += c == '\\' ? 2 : 1;
+        const void* found = std::memchr(data + from, '"', std::size_t(size - from));
+        if (!found)
+            return size;
+        const qsizetype quote = static_cast<const char*>(found) - data;
+        qsizetype escapes = 0;
+        while (quote - escapes - 1 > open && data[quote - escapes - 1] == '\\')
+            ++escapes;
+        if (escapes % 2 == 0)
+            return quote;
+        from = quote + 1;
     }
     return size;
 }
@@ -77,7 +60,7 @@ std::optional<QList<ElementSpan>> arrayElementSpans(const QByteArray& text)
     for (; i < size; ++i) {
         const char c = data[i];
         if (c == '"') {
-            i = stringEnd(data, i + 1, size);
+            i = stringEnd(data, i, size);
             if (i >= size)
                 return std::nullopt;
         } else if (c == '[' || c == '{') {

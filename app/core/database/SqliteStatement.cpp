@@ -25,7 +25,6 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : m_db(other.m_db)
     , m_statement(other.m_statement)
     , m_inUse(other.m_inUse)
-    , m_texts(std::move(other.m_texts))
 {
     other.m_statement = nullptr;
     other.m_inUse = nullptr;
@@ -74,13 +73,8 @@ void SqliteStatement::bindReal(int index, double value)
 
 void SqliteStatement::bindText(int index, const QString& value)
 {
-    // The database stores UTF-8: converted once here, so SQLite converts nothing when it steps. Short
-    // texts stay with this statement until it is reset, and SQLite reads them there without a copy.
-    if (value.size() <= BoundTexts::maxCharacters) {
-        const std::string_view utf8 = m_texts.add(value);
-        checkBind(sqlite3_bind_text(m_statement, index, utf8.data(), int(utf8.size()), SQLITE_STATIC));
-        return;
-    }
+    // The database stores UTF-8: converted once here, on the stack for all but long texts, so SQLite
+    // keeps a single copy and converts nothing when it steps.
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     QVarLengthArray<char, kTextOnStack> utf8(toUtf8.requiredSpace(value.size()));
     char* const end = toUtf8.appendToBuffer(utf8.data(), value);
@@ -152,7 +146,6 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
-    m_texts.clear();
 }
 
 int SqliteStatement::columnCount() const

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "BoundTexts.h"
-
 #include <QString>
 #include <QVariant>
 
@@ -61,5 +59,4 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     bool* m_inUse = nullptr; // the cache's flag; null for an uncached statement
-    BoundTexts m_texts;      // what the bound texts point at until the next reset
 };
