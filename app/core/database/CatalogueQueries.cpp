@@ -9,6 +9,8 @@
 #include "RowFields.h"
 #include "TitleLists.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -267,11 +269,19 @@ void insertEach(SqliteConnection& connection, const QList<Model>& models, QList<
     }
 }
 
+// Rows stored a part at a time were formed on pool threads: they are freed on one too, so the worker
+// goes on to the next part instead of handing every text back to the allocator.
+template<class Model> void freeOnPool(QList<Model> rows)
+{
+    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows = QList<Model>(); });
+}
+
 template<class Model> auto appendEach(QList<Model> models)
 {
-    return [models = std::move(models)](SqliteConnection& connection) {
+    return [models = std::move(models)](SqliteConnection& connection) mutable {
         QList<qint64> ids;
         connection.atomically([&] { insertEach(connection, models, &ids); });
+        freeOnPool(std::move(models));
         return ids;
     };
 }
