@@ -9,8 +9,9 @@
 
 namespace {
 
-// Below this many elements an answer is decoded in one part: threads would cost more than they save.
-constexpr qsizetype kElementsPerPart = 4000;
+// Below this many elements an answer is decoded in one part: threads would cost more than they save. A
+// stored part of 4,096 elements still goes to every core of a common machine.
+constexpr qsizetype kElementsPerPart = 1024;
 
 bool isBlank(char c)
 {

@@ -22,7 +22,7 @@
 // listed again in a later part rewrites the row an earlier part stored.
 
 // Elements per part: large enough that forming a part still uses every core.
-constexpr qsizetype kElementsPerStoredPart = 8192;
+constexpr qsizetype kElementsPerStoredPart = 4096;
 
 struct PartsTiming {
     qint64 formNs = 0;  // waiting for parts to be formed

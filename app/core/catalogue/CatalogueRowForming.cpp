@@ -45,7 +45,6 @@ template<class Model> void MembershipRows<Model>::addRows(Model model, Part& par
 {
     if (titleId(model).isEmpty())
         return;
-    const QString prefix = titleId(model) + QLatin1String("::");
     // Most titles have one category: the model itself becomes the last row, the others are copies.
     const qsizetype rows = std::max<qsizetype>(1, model.categoryIds.size());
     for (qsizetype i = 0; i < rows; ++i) {
@@ -53,7 +52,11 @@ template<class Model> void MembershipRows<Model>::addRows(Model model, Part& par
         Model row = last ? std::move(model) : model;
         if (!row.categoryIds.isEmpty())
             row.categoryId = row.categoryIds.at(i);
-        QString key = prefix + row.categoryId;
+        // Sized once: a key is made for every row.
+        const QString& id = titleId(row);
+        QString key;
+        key.reserve(id.size() + 2 + row.categoryId.size());
+        key.append(id).append(QLatin1String("::")).append(row.categoryId);
         part.append({std::move(key), std::move(row)});
     }
 }

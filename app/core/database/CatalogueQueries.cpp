@@ -9,6 +9,8 @@
 #include "RowFields.h"
 #include "TitleLists.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -149,7 +151,7 @@ template<class Companion> auto updateWhere(Companion companion, std::string_view
 }
 
 // The insert form of a provider model: the columns a download fills.
-QString storedValue(const QString& value)
+const QString& storedValue(const QString& value)
 {
     return value;
 }
@@ -192,65 +194,94 @@ ChannelCategoriesCompanion toCompanion(const CategoryResponseModel& model)
     return companion;
 }
 
+// The insert form's values bound straight from the model, from parameter first + 1 on, in the order of
+// its insert statement; gives the number bound. A bulk insert makes no companion per row.
+#define CATALOGUE_MODEL_BIND(column, field, type, sqlType, sqlDefault, constraint, source)                   \
+    CATALOGUE_IF_DOWNLOADED(source, bind(statement, ++index, storedValue(model.field));)
+
+int bindStored(SqliteStatement& statement, const MovieResponseModel& model, int first)
+{
+    int index = first;
+    CATALOGUE_MOVIES_COLUMNS(CATALOGUE_MODEL_BIND)
+    return index - first;
+}
+
+int bindStored(SqliteStatement& statement, const SeriesResponseModel& model, int first)
+{
+    int index = first;
+    CATALOGUE_SERIES_COLUMNS(CATALOGUE_MODEL_BIND)
+    return index - first;
+}
+
+int bindStored(SqliteStatement& statement, const ChannelResponseModel& model, int first)
+{
+    int index = first;
+    CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_BIND)
+    return index - first;
+}
+
+int bindStored(SqliteStatement& statement, const CategoryResponseModel& model, int first)
+{
+    int index = first;
+    CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_MODEL_BIND)
+    return index - first;
+}
+
+#undef CATALOGUE_MODEL_BIND
+
 // Rows go in groups of one statement each: SQLite's fixed work per statement (the id sequence above all)
-// is paid once per group. Rows whose companions have other present slots start a group of their own.
-// The ids the rows got are added to `ids` when given; a statement's rows get consecutive ids.
+// is paid once per group. Every model of a kind fills the same columns, so one statement text serves
+// every full group. The ids the rows got are added to `ids` when given; a statement's rows get
+// consecutive ids.
 constexpr qsizetype kRowsPerInsert = 64;
 
 template<class Model>
 void insertEach(SqliteConnection& connection, const QList<Model>& models, QList<qint64>* ids = nullptr)
 {
-    using Companion = decltype(toCompanion(std::declval<const Model&>()));
-    std::optional<SqliteStatement> statement; // for a whole group
-    std::uint32_t statementMask = 0;
-    std::vector<Companion> group;
-    group.reserve(std::size_t(std::min(kRowsPerInsert, models.size())));
+    if (models.isEmpty())
+        return;
+    const auto columns = toCompanion(models.constFirst());
+    std::optional<SqliteStatement> full; // for every group of kRowsPerInsert rows
     if (ids)
         ids->reserve(ids->size() + models.size());
-    qsizetype first = 0;
-    while (first < models.size()) {
-        group.clear();
-        group.push_back(toCompanion(models.at(first)));
-        const std::uint32_t mask = RowFields::presentMask(group.front());
-        while (mask != 0 && qsizetype(group.size()) < kRowsPerInsert && first + qsizetype(group.size()) < models.size()) {
-            Companion next = toCompanion(models.at(first + qsizetype(group.size())));
-            if (RowFields::presentMask(next) != mask)
-                break;
-            group.push_back(std::move(next));
-        }
-        const qsizetype rows = qsizetype(group.size());
-        std::optional<SqliteStatement> single;
+    for (qsizetype first = 0; first < models.size(); first += kRowsPerInsert) {
+        const qsizetype rows = std::min(kRowsPerInsert, models.size() - first);
+        std::optional<SqliteStatement> last;
         SqliteStatement* target = nullptr;
         if (rows == kRowsPerInsert) {
-            if (!statement || mask != statementMask) {
-                statement.reset();
-                statement.emplace(connection.prepare(RowFields::insertSql(group.front(), rows)));
-                statementMask = mask;
-            }
-            target = &*statement;
+            if (!full)
+                full.emplace(connection.prepare(RowFields::insertSql(columns, rows)));
+            target = &*full;
         } else {
-            single.emplace(connection.prepare(RowFields::insertSql(group.front(), rows)));
-            target = &*single;
+            last.emplace(connection.prepare(RowFields::insertSql(columns, rows)));
+            target = &*last;
         }
         int bound = 0;
-        for (const Companion& companion : group)
-            bound += RowFields::bindPresent(*target, companion, bound);
+        for (qsizetype row = first; row < first + rows; ++row)
+            bound += bindStored(*target, models.at(row), bound);
         target->execute();
         target->reset();
         if (ids) {
-            const qint64 last = connection.lastInsertRowId();
-            for (qint64 id = last - rows + 1; id <= last; ++id)
+            const qint64 lastId = connection.lastInsertRowId();
+            for (qint64 id = lastId - rows + 1; id <= lastId; ++id)
                 ids->append(id);
         }
-        first += rows;
     }
+}
+
+// Rows stored a part at a time were formed on pool threads: they are freed on one too, so the worker
+// goes on to the next part instead of handing every text back to the allocator.
+template<class Model> void freeOnPool(QList<Model> rows)
+{
+    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows = QList<Model>(); });
 }
 
 template<class Model> auto appendEach(QList<Model> models)
 {
-    return [models = std::move(models)](SqliteConnection& connection) {
+    return [models = std::move(models)](SqliteConnection& connection) mutable {
         QList<qint64> ids;
         connection.atomically([&] { insertEach(connection, models, &ids); });
+        freeOnPool(std::move(models));
         return ids;
     };
 }
