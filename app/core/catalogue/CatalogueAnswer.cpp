@@ -1,5 +1,7 @@
 #include "CatalogueAnswer.h"
 
+#include "core/json/SharedTexts.h"
+
 #include <QThread>
 
 #include <simdjson.h>
@@ -105,6 +107,7 @@ struct ElementDecoder::State {
     simdjson::dom::parser parser;
     simdjson::dom::element fast;
     nlohmann::ordered_json complete;
+    SharedTexts texts{kElementsPerPart * SharedTexts::rowCharacters};
 };
 
 ElementDecoder::ElementDecoder()
@@ -120,7 +123,7 @@ std::optional<DecodedElement> ElementDecoder::decode(const QByteArray& text, Ele
     const char* data = text.constData() + span.begin;
     const std::size_t size = std::size_t(span.end - span.begin);
     if (m_state->parser.parse(data, size, true).get(m_state->fast) == simdjson::SUCCESS)
-        return DecodedElement{&m_state->fast, nullptr};
+        return DecodedElement{&m_state->fast, nullptr, &m_state->texts};
     std::optional<nlohmann::ordered_json> complete = decodeElement(text, span);
     if (!complete)
         return std::nullopt;
