@@ -16,6 +16,7 @@
 namespace simdjson::dom {
 class element;
 }
+class SharedTexts;
 
 // Reading a catalogue answer, which must be a JSON array. The array's elements are located first without
 // decoding them, then decoded one by one, large answers in parallel parts, so no answer is ever held
@@ -38,6 +39,9 @@ std::optional<nlohmann::ordered_json> decodeElement(const QByteArray& text, Elem
 struct DecodedElement {
     const simdjson::dom::element* fast = nullptr;
     const nlohmann::ordered_json* complete = nullptr;
+    // Where the texts of the rows formed from a fast reader's element go: the rows of a part are
+    // formed and freed together, so their texts need not be allocated one by one.
+    SharedTexts* texts = nullptr;
     bool isObject() const;
 };
 
@@ -125,7 +129,7 @@ void decodeAnswerElements(const LocatedAnswer& answer, ElementRange range, Colle
         if (part.invalid)
             throw invalidCatalogueAnswer(action);
     }
-    if constexpr (requires(Collector& c) { c.reserve(qsizetype()); }) {
+    if constexpr (requires(Collector & c) { c.reserve(qsizetype()); }) {
         qsizetype rows = 0;
         for (const Part& part : std::as_const(parts))
             rows += part.decoded.size();

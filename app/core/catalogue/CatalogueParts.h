@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
 
 #include <qcoro/qcorotask.h>
 
@@ -45,10 +46,11 @@ QCoro::Task<PartsTiming> storeAnswerInParts(std::shared_ptr<const LocatedAnswer>
         QString action;
     };
     // Shared with the job forming a part, which may still run when this coroutine ends with a failure.
-    const auto forming = std::make_shared<Forming>(Forming{answer, std::move(collector), action});
+    auto forming = std::make_shared<Forming>(Forming{answer, std::move(collector), action});
     const qsizetype count = answer->spans.size();
     const qsizetype perPart = std::max<qsizetype>(1, elementsPerPart);
-    const auto form = [forming, count, perPart](qsizetype first) {
+    // Holds no reference of its own: only this frame and the jobs do, so the frame can hand it on.
+    const auto form = [&forming, count, perPart](qsizetype first) {
         return runInBackground([forming, first, last = std::min(count, first + perPart)] {
             decodeAnswerElements(*forming->answer, ElementRange{first, last}, forming->collector,
                                  forming->action);
@@ -97,5 +99,7 @@ QCoro::Task<PartsTiming> storeAnswerInParts(std::shared_ptr<const LocatedAnswer>
         }
     }
     timing.rows = ids.size();
+    // The collector's key table holds one text per row: it is freed on a pool thread, not this one.
+    QThreadPool::globalInstance()->start([forming = std::move(forming)]() mutable { forming.reset(); });
     co_return timing;
 }

@@ -38,7 +38,8 @@ template<class Model> void MembershipRows<Model>::decode(const Json& object, Par
 
 template<class Model> void MembershipRows<Model>::decode(const DecodedElement& object, Part& part) const
 {
-    addRows(object.fast ? Model::fromDocument(*object.fast) : Model::fromJson(*object.complete), part);
+    addRows(object.fast ? Model::fromDocument(*object.fast, object.texts) : Model::fromJson(*object.complete),
+            part);
 }
 
 template<class Model> void MembershipRows<Model>::addRows(Model model, Part& part) const

@@ -32,7 +32,7 @@ public:
     }
     void decode(const DecodedElement& object, Part& part) const
     {
-        part.append(object.fast ? ChannelResponseModel::fromDocument(*object.fast)
+        part.append(object.fast ? ChannelResponseModel::fromDocument(*object.fast, object.texts)
                                 : ChannelResponseModel::fromJson(*object.complete));
     }
     // Every channel is kept as it comes, duplicates included.

@@ -1,5 +1,7 @@
 #include "CatalogueFileCheck.h"
 
+#include "SqliteConnection.h"
+
 #include "core/async/BackgroundWorker.h"
 #include "core/logging/Logging.h"
 
@@ -24,6 +26,7 @@ CatalogueFileState inspect(const QString& path)
     if (info.size() == 0)
         return CatalogueFileState::empty;
     sqlite3* db = nullptr;
+    SqliteConnection::configureLibrary();
     // Read-write without create: a read-only opening cannot use the write-ahead log's index.
     int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

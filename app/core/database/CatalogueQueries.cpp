@@ -4,6 +4,7 @@
 #include "AppDatabase.h"
 
 #include "AppDatabaseRun.h"
+#include "BoundTexts.h"
 #include "CatalogueCompanions.h"
 #include "CatalogueListRules.h"
 #include "RowFields.h"
@@ -194,33 +195,44 @@ ChannelCategoriesCompanion toCompanion(const CategoryResponseModel& model)
     return companion;
 }
 
+// A value of a batch of rows: texts go into the batch's own blocks and are bound from there.
+void bindBatchValue(SqliteStatement& statement, int index, qint64 value, BoundTexts&)
+{
+    statement.bindInteger(index, value);
+}
+
+void bindBatchValue(SqliteStatement& statement, int index, const QString& value, BoundTexts& texts)
+{
+    statement.bindKeptText(index, texts.add(value));
+}
+
 // The insert form's values bound straight from the model, from parameter first + 1 on, in the order of
 // its insert statement; gives the number bound. A bulk insert makes no companion per row.
 #define CATALOGUE_MODEL_BIND(column, field, type, sqlType, sqlDefault, constraint, source)                   \
-    CATALOGUE_IF_DOWNLOADED(source, bind(statement, ++index, storedValue(model.field));)
+    CATALOGUE_IF_DOWNLOADED(source, bindBatchValue(statement, ++index, storedValue(model.field), texts);)
 
-int bindStored(SqliteStatement& statement, const MovieResponseModel& model, int first)
+int bindStored(SqliteStatement& statement, const MovieResponseModel& model, int first, BoundTexts& texts)
 {
     int index = first;
     CATALOGUE_MOVIES_COLUMNS(CATALOGUE_MODEL_BIND)
     return index - first;
 }
 
-int bindStored(SqliteStatement& statement, const SeriesResponseModel& model, int first)
+int bindStored(SqliteStatement& statement, const SeriesResponseModel& model, int first, BoundTexts& texts)
 {
     int index = first;
     CATALOGUE_SERIES_COLUMNS(CATALOGUE_MODEL_BIND)
     return index - first;
 }
 
-int bindStored(SqliteStatement& statement, const ChannelResponseModel& model, int first)
+int bindStored(SqliteStatement& statement, const ChannelResponseModel& model, int first, BoundTexts& texts)
 {
     int index = first;
     CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_BIND)
     return index - first;
 }
 
-int bindStored(SqliteStatement& statement, const CategoryResponseModel& model, int first)
+int bindStored(SqliteStatement& statement, const CategoryResponseModel& model, int first, BoundTexts& texts)
 {
     int index = first;
     CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_MODEL_BIND)
@@ -241,6 +253,7 @@ void insertEach(SqliteConnection& connection, const QList<Model>& models, QList<
     if (models.isEmpty())
         return;
     const auto columns = toCompanion(models.constFirst());
+    BoundTexts texts;                    // of the group being stored; outlives the statements bound to it
     std::optional<SqliteStatement> full; // for every group of kRowsPerInsert rows
     if (ids)
         ids->reserve(ids->size() + models.size());
@@ -258,9 +271,10 @@ void insertEach(SqliteConnection& connection, const QList<Model>& models, QList<
         }
         int bound = 0;
         for (qsizetype row = first; row < first + rows; ++row)
-            bound += bindStored(*target, models.at(row), bound);
+            bound += bindStored(*target, models.at(row), bound, texts);
         target->execute();
         target->reset();
+        texts.clear();
         if (ids) {
             const qint64 lastId = connection.lastInsertRowId();
             for (qint64 id = lastId - rows + 1; id <= lastId; ++id)

@@ -5,8 +5,8 @@
 
 #include "CatalogueRows.h"
 #include "DatabaseError.h"
-#include "SharedTexts.h"
 #include "SqliteStatement.h"
+#include "core/json/SharedTexts.h"
 
 #include <QHashFunctions>
 #include <QString>
@@ -207,7 +207,8 @@ template<class Companion> QString updateSql(const Companion& companion, std::str
 }
 
 // Binds the present slots from parameter first + 1 on; gives the number bound.
-template<class Companion> int bindPresent(SqliteStatement& statement, const Companion& companion, int first = 0)
+template<class Companion>
+int bindPresent(SqliteStatement& statement, const Companion& companion, int first = 0)
 {
     int index = first;
     Companion::visitFields(companion, [&](std::size_t, const auto& slot) {

@@ -16,6 +16,17 @@ SqliteConnection::SqliteConnection(PathResolver resolvePath)
 {
 }
 
+void SqliteConnection::configureLibrary()
+{
+    // SQLite's allocation counters take a global lock on every allocation (a bulk insert makes several
+    // per row), and nothing here reads them.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured)
+}
+
 SqliteConnection::~SqliteConnection()
 {
     releaseHandle();
@@ -58,6 +69,7 @@ void SqliteConnection::open()
             QStringLiteral("The documents folder for the catalogue database is not available."));
     // The catalogue holds what the user watches; SQLite itself reports a path it cannot use.
     PrivateFiles::prepareDatabaseFile(path);
+    configureLibrary();
     const int code =
         sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -23,6 +23,8 @@ public:
     using PathResolver = std::function<QString()>;
 
     explicit SqliteConnection(PathResolver resolvePath);
+    // Settings of the SQLite library itself; they hold only when made before its first connection opens.
+    static void configureLibrary();
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -81,6 +81,11 @@ void SqliteStatement::bindText(int index, const QString& value)
     checkBind(sqlite3_bind_text(m_statement, index, utf8.data(), int(end - utf8.data()), SQLITE_TRANSIENT));
 }
 
+void SqliteStatement::bindKeptText(int index, std::string_view utf8)
+{
+    checkBind(sqlite3_bind_text(m_statement, index, utf8.data(), int(utf8.size()), SQLITE_STATIC));
+}
+
 void SqliteStatement::bindNull(int index)
 {
     checkBind(sqlite3_bind_null(m_statement, index));

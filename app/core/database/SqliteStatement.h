@@ -27,6 +27,8 @@ public:
     void bindInteger(int index, qint64 value);
     void bindReal(int index, double value);
     void bindText(int index, const QString& value);
+    // UTF-8 bytes the caller keeps unchanged until the statement has run and is reset or bound again.
+    void bindKeptText(int index, std::string_view utf8);
     void bindNull(int index);
     void bindValue(int index, const SqlValue& value);
     // Integers, reals, booleans, texts and null; anything else is bound as its text.

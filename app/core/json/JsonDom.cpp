@@ -1,6 +1,7 @@
 #include "JsonDom.h"
 
 #include "JsonText.h"
+#include "SharedTexts.h"
 
 #include <cmath>
 #include <limits>
@@ -138,10 +139,12 @@ QString JsonDom::text(const Element& value)
     return isStructured(value) ? structuredText(value) : scalarText(value);
 }
 
-QString JsonDom::asString(const std::optional<Element>& value, const QString& fallback)
+QString JsonDom::asString(const std::optional<Element>& value, const QString& fallback, SharedTexts* texts)
 {
     if (!value || value->is_null())
         return fallback;
+    if (texts && value->type() == element_type::STRING)
+        return texts->text(value->get_string().value_unsafe());
     return text(*value);
 }
 

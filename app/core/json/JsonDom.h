@@ -10,6 +10,8 @@
 
 // The lenient readings of JsonText over values of the fast reader's document. Objects read as the
 // complete reader keeps them: a name given twice holds its first place and its last value.
+class SharedTexts;
+
 namespace JsonDom {
 
 using Element = simdjson::dom::element;
@@ -27,7 +29,9 @@ std::optional<Element> member(const Element& object, std::string_view key);
 
 // As JsonText::text, asString and asInt.
 QString text(const Element& value);
-QString asString(const std::optional<Element>& value, const QString& fallback = {});
+// A text value's characters go into the shared blocks when they are given.
+QString asString(const std::optional<Element>& value, const QString& fallback = {},
+                 SharedTexts* texts = nullptr);
 qint64 asInt(const std::optional<Element>& value);
 
 } // namespace JsonDom

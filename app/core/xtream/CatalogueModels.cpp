@@ -2,6 +2,7 @@
 
 #include "core/json/JsonDom.h"
 #include "core/json/JsonText.h"
+#include "core/json/SharedTexts.h"
 
 #include <QSet>
 
@@ -161,14 +162,20 @@ qint64 answerValue(const Json& object, const char* key, qint64 fallback)
     return value && !value->is_null() ? asInt(value) : fallback;
 }
 
-QString answerValue(const JsonDom::Element& object, const char* key, const QString& fallback)
+// An object of the fast reader's document with the blocks its texts go into, when there are any.
+struct DocumentObject {
+    const JsonDom::Element& element;
+    SharedTexts* texts = nullptr;
+};
+
+QString answerValue(const DocumentObject& object, const char* key, const QString& fallback)
 {
-    return JsonDom::asString(JsonDom::member(object, key), fallback);
+    return JsonDom::asString(JsonDom::member(object.element, key), fallback, object.texts);
 }
 
-qint64 answerValue(const JsonDom::Element& object, const char* key, qint64 fallback)
+qint64 answerValue(const DocumentObject& object, const char* key, qint64 fallback)
 {
-    const std::optional<JsonDom::Element> value = JsonDom::member(object, key);
+    const std::optional<JsonDom::Element> value = JsonDom::member(object.element, key);
     return value && !value->is_null() ? JsonDom::asInt(value) : fallback;
 }
 
@@ -234,31 +241,35 @@ CategoryResponseModel CategoryResponseModel::fromJson(const Json& object, Catego
     return model;
 }
 
-ChannelResponseModel ChannelResponseModel::fromDocument(const JsonDom::Element& object)
+ChannelResponseModel ChannelResponseModel::fromDocument(const JsonDom::Element& element, SharedTexts* texts)
 {
+    const DocumentObject object{element, texts};
     ChannelResponseModel model;
     CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_READ)
     return model;
 }
 
-MovieResponseModel MovieResponseModel::fromDocument(const JsonDom::Element& object)
+MovieResponseModel MovieResponseModel::fromDocument(const JsonDom::Element& element, SharedTexts* texts)
 {
+    const DocumentObject object{element, texts};
     MovieResponseModel model;
-    readContentCategories(model, object);
+    readContentCategories(model, element);
     CATALOGUE_MOVIES_COLUMNS(CATALOGUE_MODEL_READ)
     return model;
 }
 
-SeriesResponseModel SeriesResponseModel::fromDocument(const JsonDom::Element& object)
+SeriesResponseModel SeriesResponseModel::fromDocument(const JsonDom::Element& element, SharedTexts* texts)
 {
+    const DocumentObject object{element, texts};
     SeriesResponseModel model;
-    readContentCategories(model, object);
+    readContentCategories(model, element);
     CATALOGUE_SERIES_COLUMNS(CATALOGUE_MODEL_READ)
     return model;
 }
 
-CategoryResponseModel CategoryResponseModel::fromDocument(const JsonDom::Element& object, CategoryType type)
+CategoryResponseModel CategoryResponseModel::fromDocument(const JsonDom::Element& element, CategoryType type)
 {
+    const DocumentObject object{element};
     CategoryResponseModel model;
     CATALOGUE_CHANNEL_CATEGORIES_COLUMNS(CATALOGUE_MODEL_READ)
     model.type = type;

@@ -14,13 +14,15 @@
 namespace simdjson::dom {
 class element;
 }
+class SharedTexts;
 
 // The provider's catalogue records (Xtream get_live_streams, get_vod_streams, get_series and the three
 // category lists), read leniently from one JSON object each into plain fields. No field's type makes
 // reading fail: missing keys and nulls give the defaults, numbers and texts convert both ways.
 
 // Each model reads from either reader's object: fromJson from the complete reader's, fromDocument from the
-// fast reader's (the download's), with the same results.
+// fast reader's (the download's), with the same results. fromDocument lays the texts of many models into
+// shared blocks when it is given them.
 
 // A model's fields are the columns a download fills (see CatalogueColumnLists.h), each starting at the
 // column's default; the category kind is held as a CategoryType.
@@ -104,7 +106,8 @@ struct ChannelResponseModel {
     CATALOGUE_CHANNELS_COLUMNS(CATALOGUE_MODEL_FIELD)
 
     static ChannelResponseModel fromJson(const nlohmann::ordered_json& object);
-    static ChannelResponseModel fromDocument(const simdjson::dom::element& object);
+    static ChannelResponseModel fromDocument(const simdjson::dom::element& object,
+                                             SharedTexts* texts = nullptr);
     bool operator==(const ChannelResponseModel&) const = default;
 };
 
@@ -113,7 +116,8 @@ struct MovieResponseModel {
     QStringList categoryIds;
 
     static MovieResponseModel fromJson(const nlohmann::ordered_json& object);
-    static MovieResponseModel fromDocument(const simdjson::dom::element& object);
+    static MovieResponseModel fromDocument(const simdjson::dom::element& object,
+                                           SharedTexts* texts = nullptr);
     CategoryExpansion<MovieResponseModel> expandCategoryMemberships() const
     {
         return CategoryExpansion<MovieResponseModel>(*this);
@@ -126,7 +130,8 @@ struct SeriesResponseModel {
     QStringList categoryIds;
 
     static SeriesResponseModel fromJson(const nlohmann::ordered_json& object);
-    static SeriesResponseModel fromDocument(const simdjson::dom::element& object);
+    static SeriesResponseModel fromDocument(const simdjson::dom::element& object,
+                                            SharedTexts* texts = nullptr);
     CategoryExpansion<SeriesResponseModel> expandCategoryMemberships() const
     {
         return CategoryExpansion<SeriesResponseModel>(*this);

@@ -157,6 +157,18 @@ void CatalogueRowFormingTest::oddButValidAnswersAreRead_data()
         << QByteArray(R"([{"stream_id": "a,]}", "name": "say \"hi\" [x]", "category_id": "1"},
                          {"stream_id": "b\\", "name": "{c", "category_id": "2"}])")
         << qsizetype(2) << QStringList{R"(a,]}/1/say "hi" [x])", R"(b\/2/{c)"};
+    // Runs of backslashes before quotes and brackets, at every place within and across 64-byte blocks.
+    QByteArray escapes = "[";
+    QStringList escapedRows;
+    for (int pad = 0; pad < 130; ++pad) {
+        const QByteArray name = QByteArray(pad, 'x') + R"(\\\\\",]}\\)";
+        escapes += (pad ? "," : "") + QByteArray(R"({"stream_id": )") + QByteArray::number(pad) +
+                   R"(, "name": ")" + name + R"("})";
+        escapedRows << QString::number(pad) + QStringLiteral("//") + QString(pad, QLatin1Char('x')) +
+                           QStringLiteral(R"(\\",]}\)");
+    }
+    escapes += "]";
+    QTest::newRow("escapes across blocks") << escapes << qsizetype(130) << escapedRows;
     QTest::newRow("nested arrays and objects")
         << QByteArray(R"([[[]], {"stream_id": 5, "category_ids": [[1], {"x": [2]}]}, {}])") << qsizetype(3)
         << QStringList{"5/1/", "5/2/"};

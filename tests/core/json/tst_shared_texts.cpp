@@ -1,4 +1,4 @@
-#include "core/database/SharedTexts.h"
+#include "core/json/SharedTexts.h"
 
 #include <QtTest>
 
