@@ -124,6 +124,7 @@ Column {
                             width: parent.width
                             leftPadding: 6; rightPadding: 6
                             text: modelData.name
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 14
@@ -135,6 +136,7 @@ Column {
                             width: parent.width
                             leftPadding: 6; rightPadding: 6
                             text: modelData.character
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.6)
                             font.pixelSize: 12
