@@ -44,6 +44,7 @@ Item {
             Label {
                 Layout.fillWidth: true
                 text: entry.label
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: entry.selected ? "black" : "white"
                 elide: Text.ElideRight

@@ -115,6 +115,7 @@ BandedRectangle {
         Label {
             width: parent.width
             text: root.titleName
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2

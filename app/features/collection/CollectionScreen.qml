@@ -83,6 +83,7 @@ ScreenPage {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 60
                         text: controller.title
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 24

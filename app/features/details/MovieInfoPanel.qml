@@ -32,6 +32,7 @@ Rectangle {
     property real panelPadding: 22
     property real titleSize: 34
     property real plotSize: 15
+    property real castCardHeight: 222
 
     readonly property bool compact: panelPadding < 22
 
@@ -103,6 +104,7 @@ Rectangle {
         }
 
         ScrollView {
+            objectName: "detailsInfoScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 0.85 * root.panelPadding
@@ -149,6 +151,7 @@ Rectangle {
                     accent: root.accent
                     fallbackDirector: root.director
                     fallbackCast: root.cast
+                    castCardHeight: root.castCardHeight
                 }
                 Repeater {
                     model: root.hasMetadata ? [] : [root.director, root.cast]

@@ -45,6 +45,7 @@ Rectangle {
                 Layout.fillWidth: true
                 objectName: "episodeTitle"
                 text: root.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.weight: Font.Bold
@@ -57,6 +58,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: root.overview !== ""
                 text: root.overview
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.7)
                 wrapMode: Text.WordWrap
@@ -74,6 +76,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: root.duration !== "" ? root.duration : Strings.current.tapToPlay
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 12

@@ -29,6 +29,7 @@ Rectangle {
     property real panelPadding: 22
     property real titleSize: 34
     property real plotSize: 15
+    property real castCardHeight: 222
 
     readonly property bool compact: panelPadding < 22
 
@@ -114,6 +115,7 @@ Rectangle {
         }
 
         ScrollView {
+            objectName: "detailsInfoScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 0.85 * root.panelPadding
@@ -142,6 +144,7 @@ Rectangle {
                     accent: root.accent
                     fallbackDirector: root.director
                     fallbackCast: root.cast
+                    castCardHeight: root.castCardHeight
                 }
                 Label {
                     Layout.fillWidth: true

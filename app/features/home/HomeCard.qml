@@ -61,6 +61,7 @@ Item {
         anchors.topMargin: 8
         width: parent.width
         text: card.title
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 14

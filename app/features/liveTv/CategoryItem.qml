@@ -42,6 +42,7 @@ Item {
             Label {
                 width: row.width - 28
                 text: root.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 font.pixelSize: 15
                 font.weight: Font.DemiBold

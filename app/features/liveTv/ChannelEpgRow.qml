@@ -61,6 +61,7 @@ Rectangle {
             Label {
                 width: parent.width
                 text: root.channelName
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 14
@@ -70,6 +71,7 @@ Rectangle {
             Label {
                 width: parent.width
                 text: root.channelCategory !== "" ? root.channelCategory : Strings.current.live
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.54)
                 font.pixelSize: 11

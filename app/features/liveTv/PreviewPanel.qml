@@ -121,6 +121,7 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 text: root.hasSelection ? root.channelName : Strings.current.selectAChannel
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 24
@@ -143,6 +144,7 @@ Item {
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.categoryName !== "" ? root.categoryName : Strings.current.noCategory
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.54)
                     font.pixelSize: 15
@@ -182,6 +184,7 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 text: Strings.current.livePreviewHint
+                horizontalAlignment: Text.AlignLeft
                 color: root.accentColor
                 font.pixelSize: 13
                 font.weight: Font.DemiBold

@@ -59,6 +59,7 @@ Rectangle {
             Label {
                 width: parent.width
                 text: root.channelName
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 14
@@ -67,7 +68,9 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Label {
-                text: "Live"
+                width: parent.width
+                text: Strings.current.live
+                horizontalAlignment: Text.AlignLeft
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 11
             }

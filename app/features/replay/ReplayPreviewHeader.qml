@@ -96,6 +96,7 @@ Item {
                 objectName: "replaySelectedName"
                 width: parent.width
                 text: root.channelName
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 24
@@ -103,8 +104,10 @@ Item {
                 elide: Text.ElideRight
             }
             Label {
+                objectName: "replaySelectedCategory"
                 width: parent.width
                 text: root.categoryName
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 14
@@ -115,6 +118,7 @@ Item {
                 width: parent.width
                 visible: root.programmeTitle.length > 0
                 text: root.programmeTitle
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 16
@@ -124,9 +128,11 @@ Item {
                 elide: Text.ElideRight
             }
             Label {
+                objectName: "replaySelectedTime"
                 width: parent.width
                 visible: root.programmeTitle.length > 0
                 text: root.programmeTimeRange
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: root.accentColor
                 font.pixelSize: 13
@@ -139,6 +145,7 @@ Item {
             anchors.bottom: parent.bottom
             anchors.margins: 16
             text: Strings.current.livePreviewHint
+            horizontalAlignment: Text.AlignLeft
             color: root.accentColor
             font.pixelSize: 12
             wrapMode: Text.Wrap

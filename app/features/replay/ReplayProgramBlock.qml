@@ -28,6 +28,7 @@ Rectangle {
             objectName: "replayProgramTitle"
             width: parent.width
             text: root.title
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: root.compact ? 10 : 12
@@ -38,6 +39,7 @@ Rectangle {
         Label {
             width: parent.width
             text: root.timeRange
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.6)
             font.pixelSize: root.compact ? 8 : 10

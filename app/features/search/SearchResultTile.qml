@@ -113,6 +113,7 @@ Rectangle {
                 Layout.rightMargin: 10
                 Layout.topMargin: 8
                 text: root.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.bold: true
@@ -128,6 +129,7 @@ Rectangle {
                 Layout.topMargin: 6
                 Layout.bottomMargin: 10
                 text: root.subtitle
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 12

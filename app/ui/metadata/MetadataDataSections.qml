@@ -14,6 +14,8 @@ Column {
     property color accent: "#CDAE50"
     property string fallbackDirector: ""
     property string fallbackCast: ""
+    // A short window gives the cast cards less height: their photos shrink, the names below them stay.
+    property real castCardHeight: 222
 
     signal personActivated(var person)
 
@@ -85,7 +87,7 @@ Column {
             ListView {
                 objectName: "castList"
                 orientation: ListView.Horizontal
-                height: 222
+                height: root.castCardHeight
                 spacing: 14
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
@@ -97,7 +99,7 @@ Column {
 
                     objectName: "castCard" + index
                     width: 112
-                    height: 222
+                    height: root.castCardHeight
                     cornerRadius: 16
 
                     Column {
@@ -106,7 +108,7 @@ Column {
 
                         Item {
                             width: 112
-                            height: 146
+                            height: root.castCardHeight - 76
 
                             RoundedClip {
                                 anchors.fill: parent
@@ -118,9 +120,11 @@ Column {
                         }
                         Item { width: 1; height: 8 }
                         Text {
+                            objectName: "castName"
                             width: parent.width
                             leftPadding: 6; rightPadding: 6
                             text: modelData.name
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 14
@@ -132,6 +136,7 @@ Column {
                             width: parent.width
                             leftPadding: 6; rightPadding: 6
                             text: modelData.character
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.6)
                             font.pixelSize: 12

@@ -1,12 +1,15 @@
 // `arabic-layout`, after `settings` (which leaves the settings screen in Arabic): the mirrored screens seen
 // by where their named items stand. Settings cards and the home top bar show no scroll arrows while their
 // lists fit; the home greeting and the provider's title stand at the right; the live guide's hours run
-// from the right like its now-marker; the live and replay search icons keep clear of the typed text.
+// from the right like its now-marker; the live and replay search icons keep clear of the typed text; the
+// replay header's texts start at the right.
 #include "BrowserSteps.h"
 #include "Road.h"
 #include "core/navigation/Pages.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QTest>
 
 #include <cstdio>
 
@@ -74,6 +77,31 @@ QString searchIconFault(RoadContext& road, const QString& fieldName, const QStri
             .arg(mark.right())
             .arg(textEnd);
     return {};
+}
+
+// The rightmost column inside the item where its text is drawn (a light pixel on the dark page), or -1.
+int drawnRight(const QImage& shown, const QQuickItem* item)
+{
+    const QRect box = sceneRect(item).toAlignedRect() & shown.rect();
+    for (int x = box.right(); x >= box.left(); --x) {
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (qMax(pixel.red(), qMax(pixel.green(), pixel.blue())) >= 140)
+                return x;
+        }
+    }
+    return -1;
+}
+
+// The item's part that can be seen: cut by every clipping or scrolling item around it.
+QRectF visiblePart(RoadContext& road, const QQuickItem* item)
+{
+    QRectF area(0, 0, road.window.width(), road.window.height());
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (parent->clip() || parent->inherits("QQuickFlickable"))
+            area &= sceneRect(parent);
+    }
+    return area & sceneRect(item);
 }
 
 void failOn(RoadContext& road, int code, const QStringList& faults)
@@ -157,9 +185,71 @@ RoadScript arabicLayout()
              if (!icon.isEmpty())
                  road.fail(43, icon);
          }},
+        {QStringLiteral("replay header: the selected channel's texts start at the right"),
+         [](RoadContext& road) {
+             QQuickItem* name = road.item(QStringLiteral("replaySelectedName"));
+             return loadedPage(road, Pages::replayBrowser(), "ReplayController") && name &&
+                    !name->property("text").toString().isEmpty() &&
+                    road.item(QStringLiteral("replaySelectedTime"));
+         },
+         [](RoadContext& road) {
+             QTest::qWait(300); // the header's texts drawn after the programme arrived
+             const QImage shown = road.window.grabWindow();
+             QStringList faults;
+             for (const char* name : {"replaySelectedName", "replaySelectedCategory",
+                                      "replaySelectedProgramme", "replaySelectedTime"}) {
+                 const QQuickItem* label = road.item(QString::fromLatin1(name));
+                 if (!label)
+                     continue;
+                 const qreal start = sceneRect(label).right() - label->property("rightPadding").toReal();
+                 const int drawn = drawnRight(shown, label);
+                 if (drawn < start - 8) // a glyph's side bearing, not a text at the other side
+                     faults.append(QStringLiteral("%1 (%2) ends at %3, not at %4")
+                                       .arg(QString::fromLatin1(name), label->property("text").toString())
+                                       .arg(drawn)
+                                       .arg(start));
+             }
+             failOn(road, 44, faults);
+         }},
+    };
+}
+
+// `arabic-details`, after `settings` with the metadata service: the newest movie's page in a small window.
+RoadScript arabicDetails()
+{
+    return {
+        backToHome(QStringLiteral("back to the home page from settings")),
+        {QStringLiteral("home in Arabic, in a window of 1024 by 640"),
+         [](RoadContext& road) {
+             return QGuiApplication::layoutDirection() == Qt::RightToLeft && homeAtRest(road);
+         },
+         [](RoadContext& road) { road.window.resize(1024, 640); }},
+        homeEntry(QStringLiteral("home, then its newest movie"), QStringLiteral("newMoviesRailCard0")),
+        {QStringLiteral("movie page: the cast names show whole, not cut at the panel's edge"),
+         [](RoadContext& road) {
+             QObject* page = loadedPage(road, Pages::movieDetails(), "MovieDetailsController");
+             return page && page->property("hasMetadata").toBool() && road.item(QStringLiteral("castName"));
+         },
+         [](RoadContext& road) {
+             QTest::qWait(500); // the sections above the cast filled in
+             const QQuickItem* name = road.item(QStringLiteral("castName"));
+             if (!name) {
+                 road.fail(45, QStringLiteral("the cast name went away"));
+                 return;
+             }
+             const QRectF whole = sceneRect(name);
+             const QRectF seen = visiblePart(road, name);
+             if (seen.height() < whole.height() - 0.5)
+                 road.fail(45, QStringLiteral("the cast name spans %1..%2 but only %3..%4 shows")
+                                   .arg(whole.top())
+                                   .arg(whole.bottom())
+                                   .arg(seen.top())
+                                   .arg(seen.bottom()));
+         }},
     };
 }
 
 } // namespace
 
 CORVANE_ROAD("arabic-layout", arabicLayout);
+CORVANE_ROAD("arabic-details", arabicDetails);

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -27,6 +28,7 @@ private slots:
     void episodeRowsOfOneSeriesCanBeToldApart_data();
     void episodeRowsOfOneSeriesCanBeToldApart();
     void genreChipsShareTheLineWithTheOtherChips();
+    void castNamesCanBeScrolledIntoThePanel();
     void playLabelStaysInsideThePillOnTwoLines();
     void seriesPageShadesItsBackgroundWithOneBlackGradient();
 
@@ -147,6 +149,56 @@ MovieInfoPanel {
     QTRY_COMPARE(genres->y(), rating->y());
     QVERIFY(genres->x() > rating->x());
     QCOMPARE(findQuickItem(genres, "genreChip1")->y(), findQuickItem(genres, "genreChip0")->y());
+}
+
+void DetailsViewsTest::castNamesCanBeScrolledIntoThePanel()
+{
+    // A panel shorter than its plot, facts and cast rail: the wheel over its text brings the cast in.
+    const QByteArray qml = R"(
+import QtQuick
+import Corvane.Features.Details
+MovieInfoPanel {
+    width: 744; height: 500
+    title: "Silent Harbor"
+    ratingText: "7.4"
+    hasMetadata: true
+    plot: "A family faces the secrets of its past in a city that never sleeps."
+    metadata: ({ id: 7, title: "Silent Harbor", director: "Anna Şahin", status: "Released",
+                 cast: [{ id: 1, name: "Mateo Walker", character: "Jonas" },
+                        { id: 2, name: "Björn Dubois", character: "Ilse" },
+                        { id: 3, name: "Marco Fernández", character: "Rui" }] })
+})";
+    QQuickItem* panel = show(qml, QSize(744, 500));
+    QVERIFY(panel);
+    QQuickItem* scroll = findQuickItem(panel, "detailsInfoScroll");
+    QQuickItem* card = waitForQuickItem(panel, "castCard0");
+    QVERIFY(scroll && card);
+    QQuickItem* name = findQuickItem(card, "castName");
+    QVERIFY(name);
+    QTest::qWait(100); // the sections above the cast laid out
+
+    const auto sceneRect = [](QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    // The wheel turned over the names, which the panel's bottom edge cuts at first.
+    const QRectF start = sceneRect(name) & sceneRect(scroll);
+    QVERIFY2(start.height() > 0 && start.height() < name->height(),
+             qPrintable(QStringLiteral("%1 of the name shows before the wheel").arg(start.height())));
+    const QPointF over = start.center();
+    for (int notch = 0; notch < 30; ++notch) {
+        QWheelEvent wheel(over, m_window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setTimestamp(quint64(notch + 1) * 100);
+        QGuiApplication::sendEvent(m_window.get(), &wheel);
+        QTest::qWait(20);
+    }
+    // The list glides on after the last notch.
+    QTRY_VERIFY2(sceneRect(scroll).contains(sceneRect(name)),
+                 qPrintable(QStringLiteral("the name spans %1..%2, the panel shows %3..%4")
+                                .arg(sceneRect(name).top())
+                                .arg(sceneRect(name).bottom())
+                                .arg(sceneRect(scroll).top())
+                                .arg(sceneRect(scroll).bottom())));
 }
 
 void DetailsViewsTest::playLabelStaysInsideThePillOnTwoLines()
