@@ -1,5 +1,6 @@
 #include "PreferencesDatabase.h"
 
+#include "core/database/SqliteConnection.h"
 #include "core/logging/Logging.h"
 #include "core/platform/PrivateFiles.h"
 
@@ -83,6 +84,8 @@ PreferencesDatabase::PreferencesDatabase(const QString& filePath)
 {
     // The account records live here; SQLite itself reports a path it cannot use.
     PrivateFiles::prepareDatabaseFile(filePath);
+    // The first connection the app opens: the library's settings only hold when made before it.
+    SqliteConnection::configureLibrary();
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open_v2(filePath.toUtf8().constData(), &connection,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

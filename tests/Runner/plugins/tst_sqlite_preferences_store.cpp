@@ -191,6 +191,8 @@ class SqlitePreferencesStoreTest : public QObject {
 private slots:
     void init();
 
+    // First: it needs a process in which SQLite has not been used yet.
+    void theFirstConnectionLeavesTheLibraryWithoutAllocationCounters();
     void valueKeepsItsTypeAcrossReopen_data();
     void valueKeepsItsTypeAcrossReopen();
     void valueChangedFollowsTheWrite();
@@ -219,6 +221,14 @@ void SqlitePreferencesStoreTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+}
+
+void SqlitePreferencesStoreTest::theFirstConnectionLeavesTheLibraryWithoutAllocationCounters()
+{
+    // The preferences file is the first the app opens; SQLite takes its settings only before that.
+    auto store = open();
+    QVERIFY(succeeds(store->set(QStringLiteral("player/volume"), PreferenceValue(qint64(40)))));
+    QCOMPARE(sqlite3_memory_used(), sqlite3_int64(0));
 }
 
 void SqlitePreferencesStoreTest::valueKeepsItsTypeAcrossReopen_data()
