@@ -186,6 +186,18 @@ QRectF scrollingArea(QQuickWindow& window, QQuickItem* item)
 
 } // namespace
 
+void RoadContext::turnWheel(QPointF over, int delta)
+{
+    QWheelEvent wheel(over, window.mapToGlobal(over), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // A list ignores wheel turns that all carry one time; each has its own, as a real mouse gives it.
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    wheel.setTimestamp(quint64(clock.elapsed()) + 1);
+    QGuiApplication::sendEvent(&window, &wheel);
+}
+
 void RoadContext::scrollIntoView(QQuickItem* item)
 {
     const auto seen = [this, item] {
@@ -207,15 +219,7 @@ void RoadContext::scrollIntoView(QQuickItem* item)
                 area = scrollingArea(window, item);
             const QPointF over =
                 area.isEmpty() ? QPointF(window.width() / 2.0, window.height() / 2.0) : area.center();
-            const QPoint delta(0, sceneRect(*item).center().y() < over.y() ? 120 : -120);
-            QWheelEvent wheel(over, window.mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            // A list ignores wheel turns that all carry one time; each has its own, as a real mouse gives it.
-            static QElapsedTimer clock;
-            if (!clock.isValid())
-                clock.start();
-            wheel.setTimestamp(quint64(clock.elapsed()) + 1);
-            QGuiApplication::sendEvent(&window, &wheel);
+            turnWheel(over, sceneRect(*item).center().y() < over.y() ? 120 : -120);
             ++turns;
             // One notch at a time, as a user's eye follows the list: quick turns make it glide far past.
             QTest::qWait(30);

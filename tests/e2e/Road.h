@@ -35,6 +35,8 @@ public:
     // until every clipping list and page around it shows it whole; fails the road unless settled().
     void click(QQuickItem* item);
     void scrollIntoView(QQuickItem* item);
+    // One notch of the mouse wheel at a point of the window; a positive delta turns it towards the top.
+    void turnWheel(QPointF over, int delta);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Presses keys through the X server (xdotool names: "Escape", "BackSpace", "alt+Left") after giving the
     // window the X input focus, so they reach the app through the window system's focus as a user's do.

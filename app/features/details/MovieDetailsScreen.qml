@@ -22,8 +22,6 @@ ScreenPage {
     readonly property real panelPadding: clamp(0.018 * w, 16, clamp(0.026 * h, 18, 28))
     readonly property real titleSize: clamp(0.032 * w, 26, clamp(0.058 * h, 30, 46))
     readonly property real plotSize: clamp(0.012 * w, 13, clamp(0.022 * h, 14, 17))
-    // 640 high leaves the cast rail about 170 under the facts: the names then show whole.
-    readonly property real castCardHeight: clamp(0.27 * h, 170, 222)
     readonly property real buttonHeight: clamp(0.07 * h, 46, 56)
     readonly property real narrowPanelHeight: clamp(h - posterWidth / 0.67 - 2.2 * gap, 360, 620)
     readonly property real topBarTitleSize: clamp(0.022 * w, 22, 30)
@@ -53,7 +51,6 @@ ScreenPage {
             panelPadding: root.panelPadding
             titleSize: root.titleSize
             plotSize: root.plotSize
-            castCardHeight: root.castCardHeight
         }
     }
 

@@ -32,7 +32,6 @@ Rectangle {
     property real panelPadding: 22
     property real titleSize: 34
     property real plotSize: 15
-    property real castCardHeight: 222
 
     readonly property bool compact: panelPadding < 22
 
@@ -151,7 +150,6 @@ Rectangle {
                     accent: root.accent
                     fallbackDirector: root.director
                     fallbackCast: root.cast
-                    castCardHeight: root.castCardHeight
                 }
                 Repeater {
                     model: root.hasMetadata ? [] : [root.director, root.cast]

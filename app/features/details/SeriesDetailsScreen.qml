@@ -23,8 +23,6 @@ ScreenPage {
     readonly property real panelPadding: clamp(0.016 * w, 16, clamp(0.024 * h, 18, 26))
     readonly property real titleSize: clamp(0.028 * w, 24, clamp(0.052 * h, 28, 42))
     readonly property real plotSize: clamp(0.012 * w, 13, clamp(0.022 * h, 14, 17))
-    // 640 high leaves the cast rail about 170 under the facts: the names then show whole.
-    readonly property real castCardHeight: clamp(0.27 * h, 170, 222)
     readonly property real buttonHeight: clamp(0.07 * h, 46, 56)
     readonly property real episodesTitleSize: clamp(0.018 * w, 20, 26)
     readonly property real episodeRowPadding: clamp(0.01 * w, 10, 14)
@@ -62,7 +60,6 @@ ScreenPage {
             panelPadding: root.panelPadding
             titleSize: root.titleSize
             plotSize: root.plotSize
-            castCardHeight: root.castCardHeight
         }
     }
 

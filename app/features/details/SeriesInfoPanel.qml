@@ -29,7 +29,6 @@ Rectangle {
     property real panelPadding: 22
     property real titleSize: 34
     property real plotSize: 15
-    property real castCardHeight: 222
 
     readonly property bool compact: panelPadding < 22
 
@@ -144,7 +143,6 @@ Rectangle {
                     accent: root.accent
                     fallbackDirector: root.director
                     fallbackCast: root.cast
-                    castCardHeight: root.castCardHeight
                 }
                 Label {
                     Layout.fillWidth: true

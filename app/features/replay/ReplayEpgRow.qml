@@ -69,7 +69,8 @@ Rectangle {
             }
             Label {
                 width: parent.width
-                text: Strings.current.live
+                // The same in every language.
+                text: "Live"
                 horizontalAlignment: Text.AlignLeft
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 11

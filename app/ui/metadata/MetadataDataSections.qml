@@ -14,8 +14,6 @@ Column {
     property color accent: "#CDAE50"
     property string fallbackDirector: ""
     property string fallbackCast: ""
-    // A short window gives the cast cards less height: their photos shrink, the names below them stay.
-    property real castCardHeight: 222
 
     signal personActivated(var person)
 
@@ -87,7 +85,7 @@ Column {
             ListView {
                 objectName: "castList"
                 orientation: ListView.Horizontal
-                height: root.castCardHeight
+                height: 222
                 spacing: 14
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
@@ -99,7 +97,7 @@ Column {
 
                     objectName: "castCard" + index
                     width: 112
-                    height: root.castCardHeight
+                    height: 222
                     cornerRadius: 16
 
                     Column {
@@ -108,7 +106,7 @@ Column {
 
                         Item {
                             width: 112
-                            height: root.castCardHeight - 76
+                            height: 146
 
                             RoundedClip {
                                 anchors.fill: parent

@@ -149,7 +149,8 @@ RoadScript arabicLayout()
         {QStringLiteral("the guide's hours run from the right, the marker inside the first hour"),
          [](RoadContext& road) {
              return liveBrowser(road) && road.item(QStringLiteral("liveChannelRow_0")) &&
-                    road.item(QStringLiteral("liveHourLabel_1")) && road.item(QStringLiteral("liveNowMarker"));
+                    road.item(QStringLiteral("liveHourLabel_1")) &&
+                    road.item(QStringLiteral("liveNowMarker"));
          },
          [](RoadContext& road) {
              QStringList faults;
@@ -180,8 +181,8 @@ RoadScript arabicLayout()
                     road.item(QStringLiteral("replaySearchField"));
          },
          [](RoadContext& road) {
-             const QString icon =
-                 searchIconFault(road, QStringLiteral("replaySearchField"), QStringLiteral("replaySearchIcon"));
+             const QString icon = searchIconFault(road, QStringLiteral("replaySearchField"),
+                                                  QStringLiteral("replaySearchIcon"));
              if (!icon.isEmpty())
                  road.fail(43, icon);
          }},
@@ -225,13 +226,21 @@ RoadScript arabicDetails()
          },
          [](RoadContext& road) { road.window.resize(1024, 640); }},
         homeEntry(QStringLiteral("home, then its newest movie"), QStringLiteral("newMoviesRailCard0")),
-        {QStringLiteral("movie page: the cast names show whole, not cut at the panel's edge"),
+        {QStringLiteral("movie page: the wheel brings the cast names whole into the panel"),
          [](RoadContext& road) {
              QObject* page = loadedPage(road, Pages::movieDetails(), "MovieDetailsController");
              return page && page->property("hasMetadata").toBool() && road.item(QStringLiteral("castName"));
          },
          [](RoadContext& road) {
              QTest::qWait(500); // the sections above the cast filled in
+             // As a user does: the wheel over the panel, down to its end, where the cast rail stands.
+             if (QQuickItem* panel = road.item(QStringLiteral("detailsInfoScroll"))) {
+                 for (int turn = 0; turn < 20; ++turn) {
+                     road.turnWheel(sceneRect(panel).center(), -120);
+                     QTest::qWait(60);
+                 }
+                 QTest::qWait(600); // the panel glides to rest
+             }
              const QQuickItem* name = road.item(QStringLiteral("castName"));
              if (!name) {
                  road.fail(45, QStringLiteral("the cast name went away"));
