@@ -2,6 +2,7 @@
 
 #include "GeneratedPluginRegistrant.h"
 #include "GraphicsApiChoice.h"
+#include "SoftwareFramePacer.h"
 #include "StartupWarmUp.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,9 @@ QWindow* noParentOnceGraphicsApiChosen()
 MainWindow::MainWindow()
     : QQuickWindow(noParentOnceGraphicsApiChosen())
 {
+    // graphicsApi() answers OpenGL here even when software was set; the backend's name is what was chosen.
+    if (sceneGraphBackend() == QLatin1String("software"))
+        new SoftwareFramePacer(*this);
     startStartupWarmUp(QGuiApplication::platformName());
     setGeometry(kInitialFrame);
 

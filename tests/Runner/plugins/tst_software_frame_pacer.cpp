@@ -1,0 +1,70 @@
+#include "SoftwareFramePacer.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+class SoftwareFramePacerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void framesAreShownOnePeriodApartUnlessLate_data();
+    void framesAreShownOnePeriodApartUnlessLate();
+    void periodFollowsTheScreensRefreshRate_data();
+    void periodFollowsTheScreensRefreshRate();
+};
+
+void SoftwareFramePacerTest::framesAreShownOnePeriodApartUnlessLate_data()
+{
+    // Times in milliseconds; the period is 10 ms.
+    QTest::addColumn<QList<qint64>>("finished");
+    QTest::addColumn<QList<qint64>>("shown");
+
+    QTest::newRow("the first frame is never held") << QList<qint64>{1000} << QList<qint64>{1000};
+    QTest::newRow("an early frame waits for its slot") << QList<qint64>{0, 4} << QList<qint64>{0, 10};
+    QTest::newRow("slots keep their step while frames wait")
+        << QList<qint64>{0, 2, 12, 21, 33} << QList<qint64>{0, 10, 20, 30, 40};
+    QTest::newRow("a late frame is shown at once and the next slot follows it")
+        << QList<qint64>{0, 13, 17} << QList<qint64>{0, 13, 23};
+    QTest::newRow("a frame exactly on its slot is not held again")
+        << QList<qint64>{0, 10, 20} << QList<qint64>{0, 10, 20};
+    QTest::newRow("a frame after a pause is shown at once")
+        << QList<qint64>{0, 5, 500, 503} << QList<qint64>{0, 10, 500, 510};
+}
+
+void SoftwareFramePacerTest::framesAreShownOnePeriodApartUnlessLate()
+{
+    QFETCH(QList<qint64>, finished);
+    QFETCH(QList<qint64>, shown);
+
+    constexpr qint64 ms = 1'000'000;
+    FramePacing pacing(10 * ms);
+    for (int i = 0; i < finished.size(); ++i)
+        QCOMPARE(pacing.presentAt(finished[i] * ms), shown[i] * ms);
+}
+
+void SoftwareFramePacerTest::periodFollowsTheScreensRefreshRate_data()
+{
+    QTest::addColumn<qreal>("hz");
+    QTest::addColumn<qint64>("periodNs");
+
+    QTest::newRow("60 Hz") << qreal(60) << qint64(16'666'666);
+    QTest::newRow("144 Hz") << qreal(144) << qint64(6'944'444);
+    QTest::newRow("59.94 Hz") << qreal(59.94) << qint64(16'683'350);
+    QTest::newRow("unknown: 60 Hz") << qreal(0) << qint64(16'666'666);
+    QTest::newRow("negative: 60 Hz") << qreal(-1) << qint64(16'666'666);
+    QTest::newRow("not a number: 60 Hz") << std::numeric_limits<qreal>::quiet_NaN() << qint64(16'666'666);
+    QTest::newRow("no display refreshes so often: 60 Hz") << qreal(100'000) << qint64(16'666'666);
+}
+
+void SoftwareFramePacerTest::periodFollowsTheScreensRefreshRate()
+{
+    QFETCH(qreal, hz);
+    QFETCH(qint64, periodNs);
+
+    QCOMPARE(FramePacing::periodForRefreshRate(hz), periodNs);
+}
+
+QTEST_GUILESS_MAIN(SoftwareFramePacerTest)
+#include "tst_software_frame_pacer.moc"
