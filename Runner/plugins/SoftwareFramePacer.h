@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <QtGlobal>
 
 class QQuickWindow;
 
-// When a finished frame goes to the screen. A window drawn without a GPU has no swap that waits for the
-// display: each frame reaches the screen the moment it is painted, so a scroll whose frames take 3 ms and
-// then 7 ms moves in uneven steps. Holding an early frame until one refresh period after the one before
-// gives the even steps a GPU's swap gives; a late frame, or the first after a pause, is never held.
+// When a frame is drawn and when it goes to the screen. A window drawn without a GPU has no swap that
+// waits for the display: each frame reaches the screen the moment it is painted, so a scroll whose frames
+// take 3 ms and then 7 ms moves in uneven steps. Showing an early frame one refresh period after the one
+// before gives the even steps a GPU's swap gives; a late frame, or the first after a pause, is never held.
+// An early frame is also started late, just in time for its slot, so that the time it would be held stays
+// with the UI thread's other work and the frame shows the newest state.
 class FramePacing {
 public:
     explicit FramePacing(qint64 periodNs)
@@ -16,9 +19,18 @@ public:
     {
     }
 
+    // When a frame asked for at `nowNs` should start: as late as its slot allows, given how long frames
+    // have been taking, and never before now.
+    qint64 startAt(qint64 nowNs) const;
+
     // The time a frame finished at `nowNs` is shown; slots follow each other by one period from the last
     // one, so a late wake-up does not push the frames after it back.
     qint64 presentAt(qint64 nowNs);
+
+    // How long a frame took from its start to its end: a longer one counts at once, shorter ones lower
+    // the estimate slowly, so one quick frame does not make the next start too late.
+    void noteFrameTime(qint64 durationNs);
+    qint64 frameTimeEstimateNs() const { return m_frameTimeNs; }
 
     qint64 periodNs() const { return m_periodNs; }
     void setPeriodNs(qint64 periodNs) { m_periodNs = periodNs; }
@@ -27,18 +39,26 @@ public:
     // something no display does.
     static qint64 periodForRefreshRate(qreal hz);
 
+    // What a frame's start keeps in hand beyond the estimate: timers wake up to a millisecond late.
+    static constexpr qint64 kStartMarginNs = 4'000'000;
+
 private:
     qint64 m_periodNs;
     bool m_hasShown = false;
     qint64 m_lastSlotNs = 0;
+    qint64 m_frameTimeNs = 0;
 };
 
 // Paces the frames of a window drawn with the software scene graph, whose render loop paints and flushes
-// on the UI thread: it holds each painted frame, before the flush, until its slot. Built before any other
-// thread starts: it sets the platform's update wait in the environment.
+// on the UI thread: it puts off an early update request until just before its slot, and holds the painted
+// frame, before the flush, for what remains. Built before any other thread starts: it sets the platform's
+// update wait in the environment.
 class SoftwareFramePacer : public QObject {
 public:
     explicit SoftwareFramePacer(QQuickWindow& window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followScreen();
@@ -46,4 +66,6 @@ private:
 
     QQuickWindow& m_window;
     FramePacing m_pacing;
+    QTimer m_deferredStart;
+    qint64 m_frameStartedAt = 0;
 };

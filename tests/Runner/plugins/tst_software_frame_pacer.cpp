@@ -11,6 +11,8 @@ class SoftwareFramePacerTest : public QObject {
 private slots:
     void framesAreShownOnePeriodApartUnlessLate_data();
     void framesAreShownOnePeriodApartUnlessLate();
+    void anEarlyFrameStartsJustInTimeForItsSlot();
+    void aLongFrameRaisesTheEstimateAtOnceAndQuickOnesLowerItSlowly();
     void periodFollowsTheScreensRefreshRate_data();
     void periodFollowsTheScreensRefreshRate();
 };
@@ -42,6 +44,33 @@ void SoftwareFramePacerTest::framesAreShownOnePeriodApartUnlessLate()
     FramePacing pacing(10 * ms);
     for (int i = 0; i < finished.size(); ++i)
         QCOMPARE(pacing.presentAt(finished[i] * ms), shown[i] * ms);
+}
+
+void SoftwareFramePacerTest::anEarlyFrameStartsJustInTimeForItsSlot()
+{
+    constexpr qint64 ms = 1'000'000;
+    FramePacing pacing(20 * ms);
+    QCOMPARE(pacing.startAt(5 * ms), 5 * ms); // nothing shown yet: nothing to wait for
+
+    pacing.noteFrameTime(6 * ms);
+    QCOMPARE(pacing.presentAt(100 * ms), 100 * ms);
+    const qint64 latestStart = 120 * ms - 6 * ms - FramePacing::kStartMarginNs;
+    QCOMPARE(pacing.startAt(101 * ms), latestStart);
+    QCOMPARE(pacing.startAt(latestStart + ms), latestStart + ms); // asked later: starts at once
+    QCOMPARE(pacing.startAt(130 * ms), 130 * ms);                 // slot missed: starts at once
+}
+
+void SoftwareFramePacerTest::aLongFrameRaisesTheEstimateAtOnceAndQuickOnesLowerItSlowly()
+{
+    FramePacing pacing(16'666'666);
+    pacing.noteFrameTime(3'000'000);
+    pacing.noteFrameTime(9'000'000);
+    QCOMPARE(pacing.frameTimeEstimateNs(), qint64(9'000'000));
+    pacing.noteFrameTime(1'000'000);
+    QCOMPARE(pacing.frameTimeEstimateNs(), qint64(9'000'000 - 8'000'000 / 32));
+    for (int i = 0; i < 400; ++i)
+        pacing.noteFrameTime(1'000'000);
+    QVERIFY(pacing.frameTimeEstimateNs() < 1'100'000);
 }
 
 void SoftwareFramePacerTest::periodFollowsTheScreensRefreshRate_data()
