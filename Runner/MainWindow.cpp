@@ -22,8 +22,10 @@ QWindow* noParentOnceGraphicsApiChosen()
 MainWindow::MainWindow()
     : QQuickWindow(noParentOnceGraphicsApiChosen())
 {
-    // graphicsApi() answers OpenGL here even when software was set; the backend's name is what was chosen.
-    if (sceneGraphBackend() == QLatin1String("software"))
+    // Under X11 nothing paces a window drawn in software (Wayland's frame callbacks do). graphicsApi()
+    // answers OpenGL here even when software was set; the backend's name is what was chosen.
+    if (sceneGraphBackend() == QLatin1String("software") &&
+        QGuiApplication::platformName() == QLatin1String("xcb"))
         new SoftwareFramePacer(*this);
     startStartupWarmUp(QGuiApplication::platformName());
     setGeometry(kInitialFrame);

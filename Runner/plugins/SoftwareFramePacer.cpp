@@ -36,13 +36,15 @@ qint64 FramePacing::startAt(qint64 nowNs) const
 {
     if (!m_hasShown)
         return nowNs;
-    return std::max(nowNs, m_lastSlotNs + m_periodNs - m_frameTimeNs - kStartMarginNs);
+    return std::max({nowNs, m_lastSlotNs + kGatherNs,
+                     m_lastSlotNs + m_periodNs - frameTimeEstimateNs() - kStartMarginNs});
 }
 
 qint64 FramePacing::presentAt(qint64 nowNs)
 {
     const qint64 slot = m_lastSlotNs + m_periodNs;
-    const qint64 at = m_hasShown && nowNs < slot ? slot : nowNs;
+    const bool held = m_hasShown && nowNs < slot && slot - nowNs <= kMaxHoldNs;
+    const qint64 at = held ? slot : nowNs;
     m_hasShown = true;
     m_lastSlotNs = at;
     return at;
@@ -50,8 +52,13 @@ qint64 FramePacing::presentAt(qint64 nowNs)
 
 void FramePacing::noteFrameTime(qint64 durationNs)
 {
-    m_frameTimeNs =
-        durationNs >= m_frameTimeNs ? durationNs : m_frameTimeNs - (m_frameTimeNs - durationNs) / 32;
+    m_recentFrameTimes[std::size_t(m_nextFrameTime)] = durationNs;
+    m_nextFrameTime = (m_nextFrameTime + 1) % kRecentFrames;
+}
+
+qint64 FramePacing::frameTimeEstimateNs() const
+{
+    return *std::max_element(m_recentFrameTimes.begin(), m_recentFrameTimes.end());
 }
 
 qint64 FramePacing::periodForRefreshRate(qreal hz)
@@ -66,8 +73,9 @@ SoftwareFramePacer::SoftwareFramePacer(QQuickWindow& window)
     , m_window(window)
     , m_pacing(FramePacing::periodForRefreshRate(0))
 {
-    // Frames are coalesced here now, so the platform's wait of 5 ms between an update request and the
-    // frame would only take time from the frame. Read once, at the process's first update request.
+    // The pacer gathers updates itself now (FramePacing::kGatherNs), so the platform's own wait of 5 ms
+    // between an update request and the frame would only take time from the frame. Read once, at the
+    // process's first update request; set here before the start-up's other threads exist.
     if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
         qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     followScreen();
@@ -87,10 +95,10 @@ bool SoftwareFramePacer::eventFilter(QObject* watched, QEvent* event)
     if (watched != &m_window || event->type() != QEvent::UpdateRequest)
         return false;
     const qint64 now = monotonicNow();
-    const qint64 waitMs = (m_pacing.startAt(now) - now) / 1'000'000;
-    if (waitMs >= 1) {
-        // Asked again when the timer fires; the render loop still has the update pending.
-        m_deferredStart.start(int(waitMs));
+    const qint64 waitNs = m_pacing.startAt(now) - now;
+    if (waitNs >= 1'000'000) {
+        // Asked again when the timer fires; the render loop keeps the update pending meanwhile.
+        m_deferredStart.start(int(waitNs / 1'000'000));
         return true;
     }
     m_deferredStart.stop();

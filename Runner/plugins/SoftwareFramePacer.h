@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <array>
+
 class QQuickWindow;
 
 // When a frame is drawn and when it goes to the screen. A window drawn without a GPU has no swap that
@@ -20,17 +22,18 @@ public:
     }
 
     // When a frame asked for at `nowNs` should start: as late as its slot allows, given how long frames
-    // have been taking, and never before now.
+    // have been taking, never sooner than kGatherNs after the last frame, and never before now.
     qint64 startAt(qint64 nowNs) const;
 
     // The time a frame finished at `nowNs` is shown; slots follow each other by one period from the last
-    // one, so a late wake-up does not push the frames after it back.
+    // one, so a late wake-up does not push the frames after it back. Late frames, the first after a
+    // pause and frames more than kMaxHoldNs early are shown at once.
     qint64 presentAt(qint64 nowNs);
 
-    // How long a frame took from its start to its end: a longer one counts at once, shorter ones lower
-    // the estimate slowly, so one quick frame does not make the next start too late.
+    // How long a frame took from its start to its end. The estimate is the longest of the last
+    // kRecentFrames, so one quick frame does not make the next start too late.
     void noteFrameTime(qint64 durationNs);
-    qint64 frameTimeEstimateNs() const { return m_frameTimeNs; }
+    qint64 frameTimeEstimateNs() const;
 
     qint64 periodNs() const { return m_periodNs; }
     void setPeriodNs(qint64 periodNs) { m_periodNs = periodNs; }
@@ -41,18 +44,25 @@ public:
 
     // What a frame's start keeps in hand beyond the estimate: timers wake up to a millisecond late.
     static constexpr qint64 kStartMarginNs = 4'000'000;
+    // The longest a finished frame is held. One finished earlier (started before frames got quicker, or
+    // drawn by itself) is shown at once: holding it would take that time from the UI thread's work.
+    static constexpr qint64 kMaxHoldNs = 10'000'000;
+    static constexpr int kRecentFrames = 16;
+    // Updates asked for this soon after the last frame wait and are drawn as one, as Qt's own update
+    // timer gathers them.
+    static constexpr qint64 kGatherNs = 5'000'000;
 
 private:
     qint64 m_periodNs;
     bool m_hasShown = false;
     qint64 m_lastSlotNs = 0;
-    qint64 m_frameTimeNs = 0;
+    std::array<qint64, kRecentFrames> m_recentFrameTimes{};
+    int m_nextFrameTime = 0;
 };
 
 // Paces the frames of a window drawn with the software scene graph, whose render loop paints and flushes
 // on the UI thread: it puts off an early update request until just before its slot, and holds the painted
-// frame, before the flush, for what remains. Built before any other thread starts: it sets the platform's
-// update wait in the environment.
+// frame, before the flush, for what remains.
 class SoftwareFramePacer : public QObject {
 public:
     explicit SoftwareFramePacer(QQuickWindow& window);

@@ -12,27 +12,29 @@ private slots:
     void framesAreShownOnePeriodApartUnlessLate_data();
     void framesAreShownOnePeriodApartUnlessLate();
     void anEarlyFrameStartsJustInTimeForItsSlot();
-    void aLongFrameRaisesTheEstimateAtOnceAndQuickOnesLowerItSlowly();
+    void aLongFrameCountsUntilQuickerOnesHaveFilledTheWindow();
     void periodFollowsTheScreensRefreshRate_data();
     void periodFollowsTheScreensRefreshRate();
 };
 
 void SoftwareFramePacerTest::framesAreShownOnePeriodApartUnlessLate_data()
 {
-    // Times in milliseconds; the period is 10 ms.
+    // Times in milliseconds; the period is 20 ms, beyond the longest hold of 10 ms.
     QTest::addColumn<QList<qint64>>("finished");
     QTest::addColumn<QList<qint64>>("shown");
 
     QTest::newRow("the first frame is never held") << QList<qint64>{1000} << QList<qint64>{1000};
-    QTest::newRow("an early frame waits for its slot") << QList<qint64>{0, 4} << QList<qint64>{0, 10};
+    QTest::newRow("an early frame waits for its slot") << QList<qint64>{0, 12} << QList<qint64>{0, 20};
     QTest::newRow("slots keep their step while frames wait")
-        << QList<qint64>{0, 2, 12, 21, 33} << QList<qint64>{0, 10, 20, 30, 40};
+        << QList<qint64>{0, 12, 31, 55, 72} << QList<qint64>{0, 20, 40, 60, 80};
     QTest::newRow("a late frame is shown at once and the next slot follows it")
-        << QList<qint64>{0, 13, 17} << QList<qint64>{0, 13, 23};
+        << QList<qint64>{0, 23, 35} << QList<qint64>{0, 23, 43};
     QTest::newRow("a frame exactly on its slot is not held again")
-        << QList<qint64>{0, 10, 20} << QList<qint64>{0, 10, 20};
+        << QList<qint64>{0, 20, 40} << QList<qint64>{0, 20, 40};
+    QTest::newRow("a frame finished more than the longest hold before its slot is shown at once")
+        << QList<qint64>{0, 5, 18} << QList<qint64>{0, 5, 25};
     QTest::newRow("a frame after a pause is shown at once")
-        << QList<qint64>{0, 5, 500, 503} << QList<qint64>{0, 10, 500, 510};
+        << QList<qint64>{0, 12, 500, 510} << QList<qint64>{0, 20, 500, 520};
 }
 
 void SoftwareFramePacerTest::framesAreShownOnePeriodApartUnlessLate()
@@ -41,7 +43,7 @@ void SoftwareFramePacerTest::framesAreShownOnePeriodApartUnlessLate()
     QFETCH(QList<qint64>, shown);
 
     constexpr qint64 ms = 1'000'000;
-    FramePacing pacing(10 * ms);
+    FramePacing pacing(20 * ms);
     for (int i = 0; i < finished.size(); ++i)
         QCOMPARE(pacing.presentAt(finished[i] * ms), shown[i] * ms);
 }
@@ -58,19 +60,24 @@ void SoftwareFramePacerTest::anEarlyFrameStartsJustInTimeForItsSlot()
     QCOMPARE(pacing.startAt(101 * ms), latestStart);
     QCOMPARE(pacing.startAt(latestStart + ms), latestStart + ms); // asked later: starts at once
     QCOMPARE(pacing.startAt(130 * ms), 130 * ms);                 // slot missed: starts at once
+
+    // However long frames take, updates asked for just after a frame are gathered into the next one.
+    pacing.noteFrameTime(30 * ms);
+    QCOMPARE(pacing.startAt(101 * ms), 100 * ms + FramePacing::kGatherNs);
 }
 
-void SoftwareFramePacerTest::aLongFrameRaisesTheEstimateAtOnceAndQuickOnesLowerItSlowly()
+void SoftwareFramePacerTest::aLongFrameCountsUntilQuickerOnesHaveFilledTheWindow()
 {
     FramePacing pacing(16'666'666);
     pacing.noteFrameTime(3'000'000);
     pacing.noteFrameTime(9'000'000);
     QCOMPARE(pacing.frameTimeEstimateNs(), qint64(9'000'000));
-    pacing.noteFrameTime(1'000'000);
-    QCOMPARE(pacing.frameTimeEstimateNs(), qint64(9'000'000 - 8'000'000 / 32));
-    for (int i = 0; i < 400; ++i)
-        pacing.noteFrameTime(1'000'000);
-    QVERIFY(pacing.frameTimeEstimateNs() < 1'100'000);
+    for (int i = 0; i < FramePacing::kRecentFrames - 1; ++i) {
+        pacing.noteFrameTime(2'000'000);
+        QCOMPARE(pacing.frameTimeEstimateNs(), qint64(9'000'000));
+    }
+    pacing.noteFrameTime(2'000'000);
+    QCOMPARE(pacing.frameTimeEstimateNs(), qint64(2'000'000));
 }
 
 void SoftwareFramePacerTest::periodFollowsTheScreensRefreshRate_data()
