@@ -100,17 +100,20 @@ void ReplayRowViewTest::loadingSpinnerTakesTheAccentColour()
     const QColor accent(0x20, 0xC0, 0xA0);
     const QRect box =
         spinner->mapRectToScene(QRectF(0, 0, spinner->width(), spinner->height())).toAlignedRect();
-    int accentPixels = 0;
+    // Once seen, it stays seen: QTRY evaluates its condition again after the loop, and a second grab of
+    // the turning arc may catch fewer pixels.
+    bool accentSeen = false;
     QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            const QImage image = m_view.window()->grabWindow().copy(box);
-            accentPixels = 0;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x)
-                    accentPixels += near(image.pixel(x, y), accent) ? 1 : 0;
-            }
-            return accentPixels > 10;
-        }(),
+        accentSeen = accentSeen ||
+                     [&] {
+                         const QImage image = m_view.window()->grabWindow().copy(box);
+                         int accentPixels = 0;
+                         for (int y = 0; y < image.height(); ++y) {
+                             for (int x = 0; x < image.width(); ++x)
+                                 accentPixels += near(image.pixel(x, y), accent) ? 1 : 0;
+                         }
+                         return accentPixels > 10;
+                     }(),
         3000);
 }
 
@@ -121,7 +124,8 @@ void ReplayRowViewTest::newProgrammesOfAsManyKeepTheBlocks()
     QQmlComponent component(&m_engine);
     component.setData(kGuideRowScene, QUrl(QStringLiteral("qrc:/tests/ReplayGuideRowScene.qml")));
     QQuickItem* scene = m_view.show(
-        component, {{"programmes", programmes({QStringLiteral("Morning Desk"), QStringLiteral("Harbour Talk")})}},
+        component,
+        {{"programmes", programmes({QStringLiteral("Morning Desk"), QStringLiteral("Harbour Talk")})}},
         QSize(900, 80));
     QVERIFY(scene);
     const QPointer<QQuickItem> first = findQuickItem(scene, QStringLiteral("replayProgramBlock0"));
