@@ -1,5 +1,6 @@
 #include "CatalogueTestSupport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -10,6 +11,14 @@
 CatalogueFile::CatalogueFile()
     : m_path(m_dir.filePath(QStringLiteral("velnor.sqlite")))
 {
+    m_dir.setAutoRemove(false);
+}
+
+CatalogueFile::~CatalogueFile()
+{
+    const QString folder = m_dir.path();
+    if (!QTest::qWaitFor([&] { return QDir(folder).removeRecursively(); }, 5000))
+        qWarning("the test catalogue's folder %s could not be removed", qPrintable(folder));
 }
 
 bool CatalogueFile::waitUntilClosed() const

@@ -13,6 +13,11 @@
 class CatalogueFile {
 public:
     CatalogueFile();
+    // Removes the folder, waiting for a connection still closing (or opening late) on its worker: a file
+    // it writes after a single attempt would leave the folder behind.
+    ~CatalogueFile();
+    CatalogueFile(const CatalogueFile&) = delete;
+    CatalogueFile& operator=(const CatalogueFile&) = delete;
     QString path() const { return m_path; }
     std::unique_ptr<AppDatabase> open() const { return std::make_unique<AppDatabase>(m_path); }
     // Waits until every connection to the file has closed on its worker (the last one to close removes

@@ -36,8 +36,9 @@ inline std::unique_ptr<MediaPlayer> headlessPlayer()
 // before the first player uses ALSA (the library reads its configuration once per process).
 inline QString audioOutputThatCannotStart()
 {
-    static QTemporaryFile* const configuration = [] {
-        auto* file = new QTemporaryFile;
+    // Kept to the end of the process, then removed with it.
+    static const std::unique_ptr<QTemporaryFile> configuration = [] {
+        auto file = std::make_unique<QTemporaryFile>();
         if (file->open()) {
             file->write("# no devices\n");
             file->flush();
