@@ -256,7 +256,10 @@ void CatalogueTransactionsTest::statementsRunInTheOrderIssued()
     auto writing = track(m_db->setMovieFavourite(StreamId("1"), true), write);
     const QList<Movy> favourites = awaitTask(m_db->getFavouriteMovies());
     QCOMPARE(favourites.size(), 1);
-    QVERIFY(write.done && !write.failed);
+    // The write ran first; its caller resumes on this thread in its own turn, which a slow machine
+    // may give after the read's.
+    QTRY_VERIFY(write.done);
+    QVERIFY(!write.failed);
 }
 
 void CatalogueTransactionsTest::closeDuringATransactionRollsItBack()
