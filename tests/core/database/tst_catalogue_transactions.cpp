@@ -185,7 +185,9 @@ void CatalogueTransactionsTest::otherCallersWaitUntilTheTransactionEnds()
 
     gate.open();
     QTRY_VERIFY(read.done);
-    QVERIFY(transaction.done && !transaction.failed);
+    // Ended before the read ran; its caller may resume after the read's.
+    QTRY_VERIFY(transaction.done);
+    QVERIFY(!transaction.failed);
     QCOMPARE(read.value->size(), 2);
 }
 
