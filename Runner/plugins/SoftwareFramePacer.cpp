@@ -36,8 +36,12 @@ qint64 FramePacing::startAt(qint64 nowNs) const
 {
     if (!m_hasShown)
         return nowNs;
-    return std::max({nowNs, m_lastSlotNs + kGatherNs,
-                     m_lastSlotNs + m_periodNs - frameTimeEstimateNs() - kStartMarginNs});
+    const qint64 estimate = frameTimeEstimateNs();
+    // Frames of two periods or more meet no slot: their updates are only gathered, as Qt's timer does.
+    // Shorter ones start as late as their slot allows, and a frame close to a period at once.
+    if (estimate >= 2 * m_periodNs)
+        return std::max(nowNs, m_lastSlotNs + kGatherNs);
+    return std::max(nowNs, m_lastSlotNs + m_periodNs - estimate - kStartMarginNs);
 }
 
 qint64 FramePacing::presentAt(qint64 nowNs)

@@ -22,7 +22,8 @@ public:
     }
 
     // When a frame asked for at `nowNs` should start: as late as its slot allows, given how long frames
-    // have been taking, never sooner than kGatherNs after the last frame, and never before now.
+    // have been taking, and never before now. While frames take two periods or more (the first frames,
+    // a screen being built), no sooner than kGatherNs after the last one instead.
     qint64 startAt(qint64 nowNs) const;
 
     // The time a frame finished at `nowNs` is shown; slots follow each other by one period from the last
@@ -48,8 +49,8 @@ public:
     // drawn by itself) is shown at once: holding it would take that time from the UI thread's work.
     static constexpr qint64 kMaxHoldNs = 10'000'000;
     static constexpr int kRecentFrames = 16;
-    // Updates asked for this soon after the last frame wait and are drawn as one, as Qt's own update
-    // timer gathers them.
+    // While frames are slow, updates asked for this soon after the last frame wait and are drawn as one,
+    // as Qt's own update timer gathers them.
     static constexpr qint64 kGatherNs = 5'000'000;
 
 private:

@@ -61,9 +61,13 @@ void SoftwareFramePacerTest::anEarlyFrameStartsJustInTimeForItsSlot()
     QCOMPARE(pacing.startAt(latestStart + ms), latestStart + ms); // asked later: starts at once
     QCOMPARE(pacing.startAt(130 * ms), 130 * ms);                 // slot missed: starts at once
 
-    // However long frames take, updates asked for just after a frame are gathered into the next one.
-    pacing.noteFrameTime(30 * ms);
+    // A frame close to a period long starts at once; while frames take two periods or more, updates
+    // asked for just after a frame are gathered into the next one.
+    pacing.noteFrameTime(19 * ms);
+    QCOMPARE(pacing.startAt(101 * ms), 101 * ms);
+    pacing.noteFrameTime(40 * ms);
     QCOMPARE(pacing.startAt(101 * ms), 100 * ms + FramePacing::kGatherNs);
+    QCOMPARE(pacing.startAt(107 * ms), 107 * ms);
 }
 
 void SoftwareFramePacerTest::aLongFrameCountsUntilQuickerOnesHaveFilledTheWindow()
