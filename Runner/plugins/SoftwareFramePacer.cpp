@@ -1,5 +1,7 @@
 #include "SoftwareFramePacer.h"
 
+#include "core/logging/MonotonicClock.h"
+
 #include <QEvent>
 #include <QQuickWindow>
 #include <QScreen>
@@ -11,14 +13,8 @@
 
 namespace {
 
-qint64 monotonicNow()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// Sleeps with the least timer slack: the default 50 us would land every frame that much past its slot.
+// Sleeps on the clock of monotonicNanoseconds(), with the least timer slack: the default 50 us would
+// land every frame that much past its slot.
 void sleepUntil(qint64 atNs)
 {
     const timespec at{time_t(atNs / 1'000'000'000), long(atNs % 1'000'000'000)};
@@ -98,7 +94,7 @@ bool SoftwareFramePacer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != &m_window || event->type() != QEvent::UpdateRequest)
         return false;
-    const qint64 now = monotonicNow();
+    const qint64 now = monotonicNanoseconds();
     const qint64 waitNs = m_pacing.startAt(now) - now;
     if (waitNs >= 1'000'000) {
         // Asked again when the timer fires; the render loop keeps the update pending meanwhile.
@@ -118,7 +114,7 @@ void SoftwareFramePacer::followScreen()
 
 void SoftwareFramePacer::holdUntilSlot()
 {
-    const qint64 now = monotonicNow();
+    const qint64 now = monotonicNanoseconds();
     // Frames the render loop draws by itself (a window exposed, a grab) had no update request to time.
     if (m_frameStartedAt != 0)
         m_pacing.noteFrameTime(now - m_frameStartedAt);

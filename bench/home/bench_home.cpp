@@ -24,11 +24,11 @@
 #include "AppLibrary.h"
 #include "CatalogueGenerator.h"
 #include "MainWindow.h"
-#include "MonotonicClock.h"
 #include "core/database/AppDatabase.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
+#include "core/logging/MonotonicClock.h"
 
 #include <AwaitTask.h>
 

@@ -7,11 +7,11 @@
 // of the saved home with its rails drawn (`saved-home-first-frame`).
 #include "AppLibrary.h"
 #include "MainWindow.h"
-#include "MonotonicClock.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/platform/HeapRelease.h"
+#include "core/logging/MonotonicClock.h"
 
 #include <QQuickItem>
 

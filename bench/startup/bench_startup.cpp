@@ -15,7 +15,7 @@
 // platform's OpenGL, Mesa's software renderer on a machine without a GPU.
 
 #include "BenchFigures.h"
-#include "MonotonicClock.h"
+#include "core/logging/MonotonicClock.h"
 
 #include <QCoreApplication>
 #include <QFile>

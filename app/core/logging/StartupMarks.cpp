@@ -1,9 +1,10 @@
 #include "StartupMarks.h"
 
+#include "MonotonicClock.h"
+
 #include <QtGlobal>
 
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <set>
 #include <string>
@@ -15,11 +16,10 @@ void markStartup(const char* name)
         return;
     static std::mutex lock;
     static std::set<std::string> marked;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    const qint64 now = monotonicNanoseconds();
     const std::lock_guard hold(lock);
     if (!marked.insert(name).second)
         return;
-    std::printf("milestone %s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::printf("milestone %s %lld\n", name, static_cast<long long>(now));
     std::fflush(stdout);
 }
