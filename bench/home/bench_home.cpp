@@ -26,9 +26,9 @@
 #include "MainWindow.h"
 #include "core/database/AppDatabase.h"
 #include "core/logging/Logging.h"
+#include "core/logging/MonotonicClock.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
-#include "core/logging/MonotonicClock.h"
 
 #include <AwaitTask.h>
 
@@ -172,13 +172,13 @@ struct Figures {
     std::vector<double> scrollCpuPerFrame;
 };
 
-void print(const char* name, std::vector<double> values)
+void print(const char* name, std::vector<double> values, const char* unit = "ms")
 {
     if (values.empty())
         return;
     std::sort(values.begin(), values.end());
-    std::printf("%-34s min %8.1f  median %8.1f  max %8.1f ms\n", name, values.front(),
-                values[values.size() / 2], values.back());
+    std::printf("%-34s min %8.1f  median %8.1f  max %8.1f %s\n", name, values.front(),
+                values[values.size() / 2], values.back(), unit);
 }
 
 // Every interval between two frames drawn after start(), for the longest one and the 99th percentile: a
@@ -252,10 +252,13 @@ struct ScrollFigures {
     std::vector<double> longestStall;
     std::vector<double> frames;
     std::vector<double> cpuPerFrame;
+    std::vector<double> stillFramesPerSecond;
+    std::vector<double> stillCpuPerSecond;
 };
 
-// One push of a browsing screen: waits for its list, lets it settle for a second, scrolls it down for
-// three seconds, then goes back to the page below and calls `done`.
+// One push of a browsing screen: waits for its list, lets it settle for a second (counting, over its
+// second half, the frames drawn and the UI thread's processor time while nothing moves), scrolls it down
+// for three seconds, then goes back to the page below and calls `done`.
 class ScrollRun : public QObject {
 public:
     ScrollRun(QQuickWindow& window, const ScrollTarget& target, StallMeter& meter, FrameIntervals& intervals,
@@ -289,7 +292,24 @@ private:
         m_poll.stop();
         m_list = list;
         m_figures.listOnScreen.push_back(msSince(m_pushedAt));
-        QTimer::singleShot(1000, this, &ScrollRun::startScrolling);
+        QTimer::singleShot(500, this, &ScrollRun::watchStill);
+    }
+
+    void watchStill()
+    {
+        m_stillFrames = 0;
+        m_stillCpuAtStart = threadCpuNanoseconds();
+        const qint64 from = monotonicNanoseconds();
+        const auto counting =
+            connect(&m_window, &QQuickWindow::frameSwapped, this, [this] { ++m_stillFrames; });
+        QTimer::singleShot(500, this, [this, from, counting] {
+            disconnect(counting);
+            const double seconds = msSince(from) / 1000.0;
+            m_figures.stillFramesPerSecond.push_back(m_stillFrames / seconds);
+            m_figures.stillCpuPerSecond.push_back(double(threadCpuNanoseconds() - m_stillCpuAtStart) / 1e6 /
+                                                  seconds);
+            startScrolling();
+        });
     }
 
     void startScrolling()
@@ -342,6 +362,8 @@ private:
     qint64 m_pushedAt = 0;
     qint64 m_scrollStartedAt = 0;
     qint64 m_cpuAtStart = 0;
+    int m_stillFrames = 0;
+    qint64 m_stillCpuAtStart = 0;
 };
 
 // One push of the home page: waits for its lists, lets the rails load for a second, then scrolls the
@@ -534,6 +556,8 @@ int main(int argc, char* argv[])
                                                                                                 : "hardware",
                     qPrintable(loadAverage()));
         print("pushed to list on screen", scrollFigures.listOnScreen);
+        print("frames drawn, still screen", scrollFigures.stillFramesPerSecond, "per s");
+        print("UI thread CPU, still screen", scrollFigures.stillCpuPerSecond, "ms per s");
         print("longest frame, scrolling", scrollFigures.longestFrame);
         print("99th percentile frame, scrolling", scrollFigures.frame99);
         print("longest UI stall, scrolling", scrollFigures.longestStall);

@@ -94,8 +94,11 @@ void BackdropPainter::lookChanged()
 
 void BackdropPainter::painted()
 {
-    if (m_job.future().resultCount() > 0)
-        BackdropImages::keep(m_jobLook, m_job.result());
+    // Letting go of the job below hands the watcher an empty future, which reports finished again:
+    // without a picture there is nothing to show, and asking for a frame would start the round anew.
+    if (m_job.future().resultCount() == 0)
+        return;
+    BackdropImages::keep(m_jobLook, m_job.result());
     // A finished job would hold its picture for as long as the screen stays open.
     m_job.setFuture(QFuture<QImage>());
     update();

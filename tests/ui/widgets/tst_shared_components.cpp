@@ -1,9 +1,9 @@
 // The small shared components in a shown window: what EpisodeArtwork falls back to, CatalogBackground's
 // logo layer, GlassSurface's fill and animated changes, and DetailInfoChip's tap target.
-#include "QmlWarningGuard.h"
 #include "LoopbackHttpServer.h"
 #include "NetworkImages.h"
 #include "QmlTestScene.h"
+#include "QmlWarningGuard.h"
 #include "core/metadata/MetadataImageCache.h"
 
 #include <QBuffer>
@@ -400,6 +400,22 @@ BackdropPainter {
                  QColor(property == "height" ? QStringLiteral("#2040c0") : QStringLiteral("#20c040")));
     }
 
+    // Once its picture is shown, a still backdrop asks for no more frames: the window can rest.
+    void backdropPainterLetsTheWindowRest()
+    {
+        // A look no other test paints, so its picture comes from a worker.
+        QVERIFY(load("BackdropPainter { objectName: \"backdrop\"; width: 300; height: 200; "
+                     "baseColor: \"#3a5f7d\"; glowColor: \"#40ff8800\" }"));
+        const QColor window = m_scene->window().color();
+        QTRY_VERIFY(QColor(m_scene->window().grabWindow().pixel(5, 5)) != window);
+        QTest::qWait(100);
+        int frames = 0;
+        QObject::connect(&m_scene->window(), &QQuickWindow::frameSwapped, item("backdrop"),
+                         [&frames] { ++frames; });
+        QTest::qWait(400);
+        QCOMPARE(frames, 0);
+    }
+
     void glassSurfaceShapeChangesAnimate()
     {
         QVERIFY(load("GlassSurface { objectName: \"glass\"; width: 100; height: 50; cornerRadius: 16 }"));
@@ -439,7 +455,8 @@ BackdropPainter {
 
     void chipLabelStopsAtTwoLines()
     {
-        QVERIFY(load("DetailInfoChip { objectName: \"chip\"; width: 120; compact: true; icon: \"information-outline\"; label: "
+        QVERIFY(load("DetailInfoChip { objectName: \"chip\"; width: 120; compact: true; icon: "
+                     "\"information-outline\"; label: "
                      "\"Drama, Crime, Thriller, Mystery, Documentary, Animation\" }"));
         QQuickItem* chip = item("chip");
         QQuickItem* label = nullptr;
