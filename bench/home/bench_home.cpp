@@ -2,7 +2,8 @@
 // (25,000 channels, 100,000 movie rows, 15,000 series, with favourites and watched titles). It pushes the
 // home page several times and prints, per push, the time until its lists are on screen (the first frame
 // after the lists were applied) and, while the rails first load and while they scroll, the longest stall
-// of the UI thread (gaps of a 1 ms heartbeat) and the longest interval between two frames.
+// of the UI thread (gaps of a 1 ms heartbeat) and the longest interval between two frames; then, with
+// nothing moving, the frames drawn and the UI thread's processor time per second (a still screen draws none).
 //
 //   xvfb-run -a build/bin/bench_home [pushes]
 //
@@ -46,6 +47,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -170,6 +172,8 @@ struct Figures {
     std::vector<double> scrollStall;
     std::vector<double> scrollFrame;
     std::vector<double> scrollCpuPerFrame;
+    std::vector<double> stillFramesPerSecond;
+    std::vector<double> stillCpuPerSecond;
 };
 
 void print(const char* name, std::vector<double> values, const char* unit = "ms")
@@ -179,6 +183,25 @@ void print(const char* name, std::vector<double> values, const char* unit = "ms"
     std::sort(values.begin(), values.end());
     std::printf("%-34s min %8.1f  median %8.1f  max %8.1f %s\n", name, values.front(),
                 values[values.size() / 2], values.back(), unit);
+}
+
+// Counts, for half a second from now, the frames `window` draws and the UI thread's processor time, and
+// adds both per second to `frames` and `cpu`; then calls `then`. A screen standing still draws nothing.
+void watchStill(QQuickWindow& window, QObject* context, std::vector<double>& frames, std::vector<double>& cpu,
+                std::function<void()> then)
+{
+    auto drawn = std::make_shared<int>(0);
+    const qint64 from = monotonicNanoseconds();
+    const qint64 cpuFrom = threadCpuNanoseconds();
+    const auto counting =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, context, [drawn] { ++*drawn; });
+    QTimer::singleShot(500, context, [=, &frames, &cpu] {
+        QObject::disconnect(counting);
+        const double seconds = double(monotonicNanoseconds() - from) / 1e9;
+        frames.push_back(*drawn / seconds);
+        cpu.push_back(double(threadCpuNanoseconds() - cpuFrom) / 1e6 / seconds);
+        then();
+    });
 }
 
 // Every interval between two frames drawn after start(), for the longest one and the 99th percentile: a
@@ -292,23 +315,9 @@ private:
         m_poll.stop();
         m_list = list;
         m_figures.listOnScreen.push_back(msSince(m_pushedAt));
-        QTimer::singleShot(500, this, &ScrollRun::watchStill);
-    }
-
-    void watchStill()
-    {
-        m_stillFrames = 0;
-        m_stillCpuAtStart = threadCpuNanoseconds();
-        const qint64 from = monotonicNanoseconds();
-        const auto counting =
-            connect(&m_window, &QQuickWindow::frameSwapped, this, [this] { ++m_stillFrames; });
-        QTimer::singleShot(500, this, [this, from, counting] {
-            disconnect(counting);
-            const double seconds = msSince(from) / 1000.0;
-            m_figures.stillFramesPerSecond.push_back(m_stillFrames / seconds);
-            m_figures.stillCpuPerSecond.push_back(double(threadCpuNanoseconds() - m_stillCpuAtStart) / 1e6 /
-                                                  seconds);
-            startScrolling();
+        QTimer::singleShot(500, this, [this] {
+            watchStill(m_window, this, m_figures.stillFramesPerSecond, m_figures.stillCpuPerSecond,
+                       [this] { startScrolling(); });
         });
     }
 
@@ -362,8 +371,6 @@ private:
     qint64 m_pushedAt = 0;
     qint64 m_scrollStartedAt = 0;
     qint64 m_cpuAtStart = 0;
-    int m_stillFrames = 0;
-    qint64 m_stillCpuAtStart = 0;
 };
 
 // One push of the home page: waits for its lists, lets the rails load for a second, then scrolls the
@@ -432,7 +439,10 @@ private:
                                                   double(std::max(1, m_meter.frames())));
             if (m_figures.scrollFrame.size() == 1)
                 grab(m_window, QStringLiteral("home-scrolled"));
-            m_done();
+            QTimer::singleShot(500, this, [this] {
+                watchStill(m_window, this, m_figures.stillFramesPerSecond, m_figures.stillCpuPerSecond,
+                           m_done);
+            });
             return;
         }
         // The page down and up again, and two rails sideways, as a flick would move them.
@@ -575,5 +585,7 @@ int main(int argc, char* argv[])
     print("longest UI stall, scrolling", figures.scrollStall);
     print("longest frame, scrolling", figures.scrollFrame);
     print("UI thread CPU per frame, scrolling", figures.scrollCpuPerFrame);
+    print("frames drawn, still screen", figures.stillFramesPerSecond, "per s");
+    print("UI thread CPU, still screen", figures.stillCpuPerSecond, "ms per s");
     return code;
 }
