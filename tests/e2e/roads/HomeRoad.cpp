@@ -1,8 +1,11 @@
-// The home screen after sign-in: `home-rails` waits for the rails of the catalogue; `home-live-keys`
-// reaches the live rail with Tab and opens its second channel with the arrow and Enter keys;
+// The home screen after sign-in: `home-rails` waits for the rails of the catalogue; `home-still` watches
+// the home at rest for a second, in which a screen where nothing moves draws (next to) no frame;
+// `home-live-keys` reaches the live rail with Tab and opens its second channel with the arrow and Enter keys;
 // `home-live-mouse` clicks the second channel card. Both live roads end when the live player is pushed.
 #include "Road.h"
 #include "core/navigation/Pages.h"
+
+#include <QElapsedTimer>
 
 #include <memory>
 
@@ -39,6 +42,32 @@ RoadScript rails()
          [](RoadContext& road) {
              if (road.item(QStringLiteral("emptyLibrary")))
                  road.fail(20, QStringLiteral("the empty library text shows beside the rails"));
+         }},
+    };
+}
+
+RoadScript still()
+{
+    struct Watch {
+        QElapsedTimer since;
+        int frames = 0;
+        QMetaObject::Connection counting;
+    };
+    auto watch = std::make_shared<Watch>();
+    return {
+        {QStringLiteral("home at rest"), homeAtRest,
+         [watch](RoadContext& road) {
+             watch->counting = QObject::connect(&road.window, &QQuickWindow::frameSwapped, &road.window,
+                                                [watch] { ++watch->frames; });
+             watch->since.start();
+         }},
+        {QStringLiteral("a second watched"), [watch](RoadContext&) { return watch->since.hasExpired(1000); },
+         [watch](RoadContext& road) {
+             QObject::disconnect(watch->counting);
+             // A late image or a clock may draw a few; a screen redrawn on every turn draws sixty.
+             if (watch->frames > 10)
+                 road.fail(23, QStringLiteral("the home drew %1 frames in a second while nothing moved")
+                                   .arg(watch->frames));
          }},
     };
 }
@@ -84,5 +113,6 @@ RoadScript liveWithMouse()
 } // namespace
 
 CORVANE_ROAD("home-rails", rails);
+CORVANE_ROAD("home-still", still);
 CORVANE_ROAD("home-live-keys", liveWithKeys);
 CORVANE_ROAD("home-live-mouse", liveWithMouse);
