@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class PacedIncubation;
-
 // The single main window. It owns the UI engine that runs the app's views and the registry of platform
 // plug-ins; installing the app's view never changes the frame the window was created with. It draws
 // with the graphics API the host chooses (GraphicsApiChoice), as every window after it does.
@@ -30,8 +28,6 @@ public:
     AppHostContext hostContext(std::function<void(const QString&)> fail);
 
 private:
-    // Set when the window paces its own frames; the engine builds its objects between them.
-    PacedIncubation* m_incubation = nullptr;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<PluginRegistry> m_registry;
 };

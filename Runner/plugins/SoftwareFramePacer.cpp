@@ -40,14 +40,6 @@ qint64 FramePacing::startAt(qint64 nowNs) const
     return std::max(nowNs, m_lastSlotNs + m_periodNs - estimate - kStartMarginNs);
 }
 
-qint64 FramePacing::spareTimeNs(qint64 nowNs) const
-{
-    const qint64 estimate = frameTimeEstimateNs();
-    if (!m_hasShown || nowNs - m_lastSlotNs >= 2 * m_periodNs || estimate >= 2 * m_periodNs)
-        return kSpareTurnNs;
-    return std::max<qint64>(0, m_lastSlotNs + m_periodNs - estimate - kStartMarginNs - nowNs);
-}
-
 qint64 FramePacing::presentAt(qint64 nowNs)
 {
     const qint64 slot = m_lastSlotNs + m_periodNs;

@@ -36,11 +36,6 @@ public:
     void noteFrameTime(qint64 durationNs);
     qint64 frameTimeEstimateNs() const;
 
-    // How long the UI thread may spend on other work from `nowNs` on without starting the next frame
-    // late: the time left before that frame must start while frames come one a period, kSpareTurnNs
-    // when none came lately or they are too slow to meet a slot, and 0 once the start has passed.
-    qint64 spareTimeNs(qint64 nowNs) const;
-
     qint64 periodNs() const { return m_periodNs; }
     void setPeriodNs(qint64 periodNs) { m_periodNs = periodNs; }
 
@@ -57,8 +52,6 @@ public:
     // While frames are slow, updates asked for this soon after the last frame wait and are drawn as one,
     // as Qt's own update timer gathers them.
     static constexpr qint64 kGatherNs = 5'000'000;
-    // Other work's turn while no frame is due soon: a third of a 60 Hz period, as Qt gives it.
-    static constexpr qint64 kSpareTurnNs = 5'000'000;
 
 private:
     qint64 m_periodNs;
@@ -74,8 +67,6 @@ private:
 class SoftwareFramePacer : public QObject {
 public:
     explicit SoftwareFramePacer(QQuickWindow& window);
-
-    const FramePacing& pacing() const { return m_pacing; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

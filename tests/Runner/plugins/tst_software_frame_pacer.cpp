@@ -13,8 +13,6 @@ private slots:
     void framesAreShownOnePeriodApartUnlessLate();
     void anEarlyFrameStartsJustInTimeForItsSlot();
     void aLongFrameCountsUntilQuickerOnesHaveFilledTheWindow();
-    void otherWorkGetsTheTimeBeforeTheNextStart_data();
-    void otherWorkGetsTheTimeBeforeTheNextStart();
     void periodFollowsTheScreensRefreshRate_data();
     void periodFollowsTheScreensRefreshRate();
 };
@@ -84,39 +82,6 @@ void SoftwareFramePacerTest::aLongFrameCountsUntilQuickerOnesHaveFilledTheWindow
     }
     pacing.noteFrameTime(2'000'000);
     QCOMPARE(pacing.frameTimeEstimateNs(), qint64(2'000'000));
-}
-
-void SoftwareFramePacerTest::otherWorkGetsTheTimeBeforeTheNextStart_data()
-{
-    // Milliseconds; the period is 20 ms and the last frame was shown at 100 ms unless none was.
-    QTest::addColumn<bool>("shown");
-    QTest::addColumn<qint64>("frameTime");
-    QTest::addColumn<qint64>("now");
-    QTest::addColumn<qint64>("spare");
-
-    constexpr qint64 turn = FramePacing::kSpareTurnNs / 1'000'000;
-    constexpr qint64 margin = FramePacing::kStartMarginNs / 1'000'000;
-    QTest::newRow("no frame yet: a turn") << false << qint64(6) << qint64(5) << turn;
-    QTest::newRow("just after a frame: until the next one starts")
-        << true << qint64(6) << qint64(101) << 120 - 6 - margin - 101;
-    QTest::newRow("the next start has passed: none") << true << qint64(6) << qint64(112) << qint64(0);
-    QTest::newRow("no frame for two periods: a turn") << true << qint64(6) << qint64(140) << turn;
-    QTest::newRow("frames of two periods meet no slot: a turn") << true << qint64(40) << qint64(101) << turn;
-}
-
-void SoftwareFramePacerTest::otherWorkGetsTheTimeBeforeTheNextStart()
-{
-    QFETCH(bool, shown);
-    QFETCH(qint64, frameTime);
-    QFETCH(qint64, now);
-    QFETCH(qint64, spare);
-
-    constexpr qint64 ms = 1'000'000;
-    FramePacing pacing(20 * ms);
-    pacing.noteFrameTime(frameTime * ms);
-    if (shown)
-        pacing.presentAt(100 * ms);
-    QCOMPARE(pacing.spareTimeNs(now * ms), spare * ms);
 }
 
 void SoftwareFramePacerTest::periodFollowsTheScreensRefreshRate_data()
