@@ -8,10 +8,10 @@
 #include "AppLibrary.h"
 #include "MainWindow.h"
 #include "core/logging/Logging.h"
+#include "core/logging/MonotonicClock.h"
 #include "core/navigation/Navigator.h"
 #include "core/navigation/Pages.h"
 #include "core/platform/HeapRelease.h"
-#include "core/logging/MonotonicClock.h"
 
 #include <QQuickItem>
 
