@@ -102,12 +102,11 @@ Rectangle {
             }
         }
 
-        ScrollView {
+        DetailsInfoScroll {
             objectName: "detailsInfoScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 0.85 * root.panelPadding
-            contentWidth: availableWidth
 
             ColumnLayout {
                 width: parent.width

@@ -113,13 +113,12 @@ Rectangle {
             }
         }
 
-        ScrollView {
+        DetailsInfoScroll {
             objectName: "detailsInfoScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 0.85 * root.panelPadding
             visible: !(root.loading && !root.hasMetadata)
-            contentWidth: availableWidth
 
             ColumnLayout {
                 width: parent.width

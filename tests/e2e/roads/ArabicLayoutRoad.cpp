@@ -9,8 +9,11 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -233,13 +236,27 @@ RoadScript arabicDetails()
          },
          [](RoadContext& road) {
              QTest::qWait(500); // the sections above the cast filled in
-             // As a user does: the wheel over the panel, down to its end, where the cast rail stands.
+             // As a user does: the wheel over the panel, down to its end, where the cast rail stands. The
+             // wheel stops there, as in every list, instead of carrying the column past it and back.
              if (QQuickItem* panel = road.item(QStringLiteral("detailsInfoScroll"))) {
+                 const auto* column = panel->property("contentItem").value<QQuickItem*>();
+                 qreal overshoot = 0;
                  for (int turn = 0; turn < 20; ++turn) {
                      road.turnWheel(sceneRect(panel).center(), -120);
-                     QTest::qWait(60);
+                     for (int look = 0; look < 6; ++look) {
+                         QTest::qWait(10);
+                         if (column)
+                             overshoot = std::max(overshoot,
+                                                  std::abs(column->property("verticalOvershoot").toReal()));
+                     }
                  }
-                 QTest::qWait(600); // the panel glides to rest
+                 if (overshoot > 1)
+                     road.fail(
+                         45, QStringLiteral("the wheel carried the panel %1 px past its end").arg(overshoot));
+                 // The panel glides to rest, however slowly a busy machine draws it.
+                 for (int wait = 0; wait < 100 && column && column->property("moving").toBool(); ++wait)
+                     QTest::qWait(50);
+                 QTest::qWait(100);
              }
              const QQuickItem* name = road.item(QStringLiteral("castName"));
              if (!name) {
