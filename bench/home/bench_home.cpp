@@ -10,7 +10,9 @@
 // Scroll mode: the movies grid (all 100,000 movie rows), the live channel list (all 25,000 channels with
 // their guide rows) or the replay channel list at 1920x1080, each pushed several times and scrolled down
 // at a steady 2,400 px/s for three seconds; prints the longest frame interval and its 99th percentile
-// while scrolling, and the longest UI stall. Without a GPU the app draws with the software scene graph.
+// while scrolling, the refreshes of the screen that showed no new frame (an interval of about two periods
+// or more; one a little over a period still met its refresh), and the longest UI stall. Without a GPU the
+// app draws with the software scene graph.
 //
 //   xvfb-run -a -s '-screen 0 1920x1080x24' build/bin/bench_home --scroll movies|live|replay [pushes]
 //
@@ -25,6 +27,7 @@
 #include "AppLibrary.h"
 #include "CatalogueGenerator.h"
 #include "MainWindow.h"
+#include "SoftwareFramePacer.h"
 #include "core/database/AppDatabase.h"
 #include "core/logging/Logging.h"
 #include "core/logging/MonotonicClock.h"
@@ -39,10 +42,12 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -63,6 +68,15 @@ qint64 threadCpuNanoseconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Refreshes of the window's screen that showed no new frame, for an interval between two frames: a frame a
+// little late still reaches the refresh it was drawn for, one a period late leaves one refresh without.
+int missedRefreshes(const QQuickWindow& window, qint64 intervalNs)
+{
+    const QScreen* screen = window.screen();
+    const qint64 period = FramePacing::periodForRefreshRate(screen ? screen->refreshRate() : 0);
+    return std::max(0, int(std::llround(double(intervalNs) / double(period))) - 1);
 }
 
 QString loadAverage()
@@ -102,6 +116,7 @@ void fillCatalogue(const QString& path)
 class StallMeter {
 public:
     explicit StallMeter(QQuickWindow& window)
+        : m_window(window)
     {
         m_beat.setInterval(1);
         m_beat.setTimerType(Qt::PreciseTimer);
@@ -110,10 +125,13 @@ public:
             if (!m_beat.isActive())
                 return;
             ++m_frames;
+            const qint64 last = m_lastFrame;
             if (m_lastFrame == 0)
                 m_lastFrame = monotonicNanoseconds();
             else
                 note(m_lastFrame, m_longestFrame);
+            if (last != 0)
+                m_missedRefreshes += missedRefreshes(m_window, m_lastFrame - last);
         });
     }
     // Frame intervals from start(), or with `fromFirstFrame` from the first frame drawn after it: a
@@ -123,13 +141,14 @@ public:
         m_lastBeat = monotonicNanoseconds();
         m_lastFrame = fromFirstFrame ? 0 : m_lastBeat;
         m_longestStall = m_longestFrame = 0;
-        m_frames = 0;
+        m_frames = m_missedRefreshes = 0;
         m_beat.start();
     }
     void stop() { m_beat.stop(); }
     double longestStallMs() const { return m_longestStall / 1e6; }
     double longestFrameMs() const { return m_longestFrame / 1e6; }
     int frames() const { return m_frames; }
+    int missedRefreshCount() const { return m_missedRefreshes; }
 
 private:
     static void note(qint64& last, qint64& longest)
@@ -139,12 +158,14 @@ private:
         last = now;
     }
 
+    const QQuickWindow& m_window;
     QTimer m_beat;
     qint64 m_lastBeat = 0;
     qint64 m_lastFrame = 0;
     qint64 m_longestStall = 0;
     qint64 m_longestFrame = 0;
     int m_frames = 0;
+    int m_missedRefreshes = 0;
 };
 
 QObject* findByClass(QQuickWindow& window, const char* className)
@@ -171,6 +192,7 @@ struct Figures {
     std::vector<double> loadFrame;
     std::vector<double> scrollStall;
     std::vector<double> scrollFrame;
+    std::vector<double> scrollMissedRefreshes;
     std::vector<double> scrollCpuPerFrame;
     std::vector<double> stillFramesPerSecond;
     std::vector<double> stillCpuPerSecond;
@@ -209,14 +231,17 @@ void watchStill(QQuickWindow& window, QObject* context, std::vector<double>& fra
 class FrameIntervals {
 public:
     explicit FrameIntervals(QQuickWindow& window)
+        : m_window(window)
     {
         QObject::connect(&window, &QQuickWindow::frameSwapped, [this] {
             if (!m_running)
                 return;
             const qint64 now = monotonicNanoseconds();
             ++m_frames;
-            if (m_last != 0)
+            if (m_last != 0) {
                 m_intervals.push_back(double(now - m_last) / 1e6);
+                m_missedRefreshes += missedRefreshes(m_window, now - m_last);
+            }
             m_last = now;
         });
     }
@@ -224,6 +249,7 @@ public:
     {
         m_intervals.clear();
         m_frames = 0;
+        m_missedRefreshes = 0;
         m_last = 0;
         m_running = true;
     }
@@ -241,11 +267,14 @@ public:
         return sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))];
     }
     std::size_t frames() const { return m_frames; }
+    int missedRefreshCount() const { return m_missedRefreshes; }
 
 private:
+    const QQuickWindow& m_window;
     std::vector<double> m_intervals;
     std::size_t m_frames = 0;
     qint64 m_last = 0;
+    int m_missedRefreshes = 0;
     bool m_running = false;
 };
 
@@ -272,6 +301,7 @@ struct ScrollFigures {
     std::vector<double> listOnScreen;
     std::vector<double> longestFrame;
     std::vector<double> frame99;
+    std::vector<double> missedRefreshes;
     std::vector<double> longestStall;
     std::vector<double> frames;
     std::vector<double> cpuPerFrame;
@@ -344,6 +374,7 @@ private:
             m_intervals.stop();
             m_figures.longestFrame.push_back(m_intervals.longest());
             m_figures.frame99.push_back(m_intervals.percentile99());
+            m_figures.missedRefreshes.push_back(double(m_intervals.missedRefreshCount()));
             m_figures.longestStall.push_back(m_meter.longestStallMs());
             m_figures.frames.push_back(double(m_intervals.frames()));
             m_figures.cpuPerFrame.push_back(double(threadCpuNanoseconds() - m_cpuAtStart) / 1e6 /
@@ -435,6 +466,7 @@ private:
             m_meter.stop();
             m_figures.scrollStall.push_back(m_meter.longestStallMs());
             m_figures.scrollFrame.push_back(m_meter.longestFrameMs());
+            m_figures.scrollMissedRefreshes.push_back(double(m_meter.missedRefreshCount()));
             m_figures.scrollCpuPerFrame.push_back(double(threadCpuNanoseconds() - m_cpuAtStart) / 1e6 /
                                                   double(std::max(1, m_meter.frames())));
             if (m_figures.scrollFrame.size() == 1)
@@ -570,6 +602,7 @@ int main(int argc, char* argv[])
         print("UI thread CPU, still screen", scrollFigures.stillCpuPerSecond, "ms per s");
         print("longest frame, scrolling", scrollFigures.longestFrame);
         print("99th percentile frame, scrolling", scrollFigures.frame99);
+        print("missed refreshes, scrolling", scrollFigures.missedRefreshes, "per scroll");
         print("longest UI stall, scrolling", scrollFigures.longestStall);
         print("UI thread CPU per frame, scrolling", scrollFigures.cpuPerFrame);
         std::printf("frames per 3 s scroll: median %.0f\n",
@@ -584,6 +617,7 @@ int main(int argc, char* argv[])
     print("longest frame, rails loading", figures.loadFrame);
     print("longest UI stall, scrolling", figures.scrollStall);
     print("longest frame, scrolling", figures.scrollFrame);
+    print("missed refreshes, scrolling", figures.scrollMissedRefreshes, "per scroll");
     print("UI thread CPU per frame, scrolling", figures.scrollCpuPerFrame);
     print("frames drawn, still screen", figures.stillFramesPerSecond, "per s");
     print("UI thread CPU, still screen", figures.stillCpuPerSecond, "ms per s");
