@@ -84,13 +84,20 @@ Rectangle {
                         readonly property bool selected: number === root.selectedSeason
                         objectName: "seasonChip" + index
                         height: 48
-                        width: chipLabel.implicitWidth + 32
+                        // A provider's long season name is cut inside its chip, not by the list's edge.
+                        width: Math.min(chipLabel.implicitWidth + 32, ListView.view.width)
                         radius: height / 2
                         color: selected ? root.accent : Qt.rgba(1, 1, 1, 0.10)
                         border.color: selected ? root.accent : Qt.rgba(1, 1, 1, 0.12)
                         Label {
                             id: chipLabel
-                            anchors.centerIn: parent
+                            objectName: "seasonChipLabel"
+                            anchors.fill: parent
+                            anchors.leftMargin: 16
+                            anchors.rightMargin: 16
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
                             text: chip.name !== "" ? chip.name : Strings.current.seasonNumber(chip.number)
                             textFormat: Text.PlainText
                             color: chip.selected ? "black" : "white"

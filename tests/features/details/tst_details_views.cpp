@@ -30,6 +30,8 @@ private slots:
     void genreChipsShareTheLineWithTheOtherChips();
     void castNamesCanBeScrolledIntoThePanel();
     void playLabelStaysInsideThePillOnTwoLines();
+    void aLongSeasonNameIsCutInsideItsChip_data();
+    void aLongSeasonNameIsCutInsideItsChip();
     void seriesPageShadesItsBackgroundWithOneBlackGradient();
 
 private:
@@ -225,6 +227,56 @@ Item {
     QVERIFY2(drawn.left() >= 0.52 * 50 - 0.5 && drawn.right() <= 200 - 0.52 * 50 + 0.5,
              qPrintable(QStringLiteral("%1 .. %2").arg(drawn.left()).arg(drawn.right())));
     QVERIFY(drawn.top() >= 0 && drawn.bottom() <= 50);
+}
+
+void DetailsViewsTest::aLongSeasonNameIsCutInsideItsChip_data()
+{
+    QTest::addColumn<bool>("mirrored");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+void DetailsViewsTest::aLongSeasonNameIsCutInsideItsChip()
+{
+    QFETCH(bool, mirrored);
+    const QByteArray qml = R"(
+import QtQuick
+import Corvane.Features.Details
+SeriesEpisodesPanel {
+    property bool mirrored
+    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.childrenInherit: true
+    width: 340; height: 400
+    color: "black"
+    accent: "#CDAE50"
+    selectedSeason: "1"
+    seasons: ListModel {
+        ListElement { name: "A Provider's Remarkably Long Name For Its First Season"; number: "1" }
+    }
+})";
+    QQuickItem* panel = show(qml, QSize(340, 400));
+    QVERIFY(panel);
+    panel->setProperty("mirrored", mirrored);
+    QQuickItem* list = waitForQuickItem(panel, "seasonChips");
+    QQuickItem* chip = waitForQuickItem(panel, "seasonChip0");
+    QVERIFY(list && chip);
+    QQuickItem* label = findQuickItem(chip, "seasonChipLabel");
+    QVERIFY(label);
+    QTRY_VERIFY(label->property("truncated").toBool());
+
+    // The chip's far end is its rounded end, drawn inside the list, where a chip cut by the list's edge
+    // would run on in the accent colour.
+    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    const QRectF drawn = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+    QVERIFY2(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
+             qPrintable(QStringLiteral("the chip spans %1..%2, the list %3..%4")
+                            .arg(drawn.left())
+                            .arg(drawn.right())
+                            .arg(shown.left())
+                            .arg(shown.right())));
+    const int farEnd = mirrored ? int(drawn.left()) + 2 : int(drawn.right()) - 3;
+    const QColor corner(m_window->grabWindow().pixel(farEnd, int(drawn.top()) + 2));
+    QVERIFY2(corner != QColor(0xCD, 0xAE, 0x50), "the chip runs on to the list's edge");
 }
 
 void DetailsViewsTest::seriesPageShadesItsBackgroundWithOneBlackGradient()
