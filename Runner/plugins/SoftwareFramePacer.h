@@ -43,8 +43,9 @@ public:
     // something no display does.
     static qint64 periodForRefreshRate(qreal hz);
 
-    // What a frame's start keeps in hand beyond the estimate: timers wake up to a millisecond late.
-    static constexpr qint64 kStartMarginNs = 4'000'000;
+    // What a frame's start keeps in hand beyond the estimate: timers wake up to a millisecond late, and the
+    // frame that brings a new row of a grid into view builds its cells and takes a few ms more.
+    static constexpr qint64 kStartMarginNs = 6'000'000;
     // The longest a finished frame is held. One finished earlier (started before frames got quicker, or
     // drawn by itself) is shown at once: holding it would take that time from the UI thread's work.
     static constexpr qint64 kMaxHoldNs = 10'000'000;
