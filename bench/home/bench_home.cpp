@@ -125,13 +125,10 @@ public:
             if (!m_beat.isActive())
                 return;
             ++m_frames;
-            const qint64 last = m_lastFrame;
             if (m_lastFrame == 0)
                 m_lastFrame = monotonicNanoseconds();
             else
-                note(m_lastFrame, m_longestFrame);
-            if (last != 0)
-                m_missedRefreshes += missedRefreshes(m_window, m_lastFrame - last);
+                m_missedRefreshes += missedRefreshes(m_window, note(m_lastFrame, m_longestFrame));
         });
     }
     // Frame intervals from start(), or with `fromFirstFrame` from the first frame drawn after it: a
@@ -151,11 +148,14 @@ public:
     int missedRefreshCount() const { return m_missedRefreshes; }
 
 private:
-    static void note(qint64& last, qint64& longest)
+    // The interval since `last`, kept in `longest` when it is the longest; `last` becomes now.
+    static qint64 note(qint64& last, qint64& longest)
     {
         const qint64 now = monotonicNanoseconds();
-        longest = std::max(longest, now - last);
+        const qint64 interval = now - last;
+        longest = std::max(longest, interval);
         last = now;
+        return interval;
     }
 
     const QQuickWindow& m_window;

@@ -3,9 +3,8 @@
 #include <QtTest>
 
 // The real home screen in the real app: after sign-in its rails show the S catalogue and, at rest, it draws
-// no more frames; a channel card
-// reached with the keys, then (at the next start, inside the saved home) one clicked with the mouse,
-// opens the live player.
+// no more frames; a channel card reached with the keys, then (at the next start, inside the saved home) one
+// clicked with the mouse, opens the live player.
 class HomeRoadTest : public QObject {
     Q_OBJECT
 
