@@ -43,7 +43,7 @@ qint64 FramePacing::startAt(qint64 nowNs) const
 qint64 FramePacing::presentAt(qint64 nowNs)
 {
     const qint64 slot = m_lastSlotNs + m_periodNs;
-    const bool held = m_hasShown && nowNs < slot && slot - nowNs <= kMaxHoldNs;
+    const bool held = m_hasShown && nowNs < slot;
     const qint64 at = held ? slot : nowNs;
     m_hasShown = true;
     m_lastSlotNs = at;

@@ -27,8 +27,9 @@ public:
     qint64 startAt(qint64 nowNs) const;
 
     // The time a frame finished at `nowNs` is shown; slots follow each other by one period from the last
-    // one, so a late wake-up does not push the frames after it back. Late frames, the first after a
-    // pause and frames more than kMaxHoldNs early are shown at once.
+    // one, so a late wake-up does not push the frames after it back. Late frames and the first after a
+    // pause are shown at once; an early one always waits for its slot, as a GPU's swap waits for the
+    // display, however early it is: shown at once, it would share a refresh with the frame before.
     qint64 presentAt(qint64 nowNs);
 
     // How long a frame took from its start to its end. The estimate is the longest of the last
@@ -46,9 +47,6 @@ public:
     // What a frame's start keeps in hand beyond the estimate: timers wake up to a millisecond late, and the
     // frame that brings a new row of a grid into view builds its cells and takes a few ms more.
     static constexpr qint64 kStartMarginNs = 6'000'000;
-    // The longest a finished frame is held. One finished earlier (started before frames got quicker, or
-    // drawn by itself) is shown at once: holding it would take that time from the UI thread's work.
-    static constexpr qint64 kMaxHoldNs = 10'000'000;
     static constexpr int kRecentFrames = 16;
     // While frames are slow, updates asked for this soon after the last frame wait and are drawn as one,
     // as Qt's own update timer gathers them.

@@ -70,14 +70,23 @@ qint64 threadCpuNanoseconds()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// Refreshes of the window's screen that showed no new frame, for an interval between two frames: a frame a
-// little late still reaches the refresh it was drawn for, one a period late leaves one refresh without.
-int missedRefreshes(const QQuickWindow& window, qint64 intervalNs)
-{
-    const QScreen* screen = window.screen();
-    const qint64 period = FramePacing::periodForRefreshRate(screen ? screen->refreshRate() : 0);
-    return std::max(0, int(std::llround(double(intervalNs) / double(period))) - 1);
-}
+// What the intervals between frames did to the window's screen, counted in its refresh periods: a frame a
+// little late still reaches the refresh it was drawn for, one a period late leaves a refresh without a new
+// frame (missed), and one less than half a period after the frame before falls in that frame's refresh,
+// so one of the two is never seen (shared).
+struct RefreshCounts {
+    int missed = 0;
+    int shared = 0;
+
+    void note(const QQuickWindow& window, qint64 intervalNs)
+    {
+        const QScreen* screen = window.screen();
+        const qint64 period = FramePacing::periodForRefreshRate(screen ? screen->refreshRate() : 0);
+        const int periods = int(std::llround(double(intervalNs) / double(period)));
+        missed += std::max(0, periods - 1);
+        shared += periods == 0 ? 1 : 0;
+    }
+};
 
 QString loadAverage()
 {
@@ -128,7 +137,7 @@ public:
             if (m_lastFrame == 0)
                 m_lastFrame = monotonicNanoseconds();
             else
-                m_missedRefreshes += missedRefreshes(m_window, note(m_lastFrame, m_longestFrame));
+                m_refreshes.note(m_window, note(m_lastFrame, m_longestFrame));
         });
     }
     // Frame intervals from start(), or with `fromFirstFrame` from the first frame drawn after it: a
@@ -138,14 +147,15 @@ public:
         m_lastBeat = monotonicNanoseconds();
         m_lastFrame = fromFirstFrame ? 0 : m_lastBeat;
         m_longestStall = m_longestFrame = 0;
-        m_frames = m_missedRefreshes = 0;
+        m_frames = 0;
+        m_refreshes = {};
         m_beat.start();
     }
     void stop() { m_beat.stop(); }
     double longestStallMs() const { return m_longestStall / 1e6; }
     double longestFrameMs() const { return m_longestFrame / 1e6; }
     int frames() const { return m_frames; }
-    int missedRefreshCount() const { return m_missedRefreshes; }
+    const RefreshCounts& refreshes() const { return m_refreshes; }
 
 private:
     // The interval since `last`, kept in `longest` when it is the longest; `last` becomes now.
@@ -165,7 +175,7 @@ private:
     qint64 m_longestStall = 0;
     qint64 m_longestFrame = 0;
     int m_frames = 0;
-    int m_missedRefreshes = 0;
+    RefreshCounts m_refreshes;
 };
 
 QObject* findByClass(QQuickWindow& window, const char* className)
@@ -193,6 +203,7 @@ struct Figures {
     std::vector<double> scrollStall;
     std::vector<double> scrollFrame;
     std::vector<double> scrollMissedRefreshes;
+    std::vector<double> scrollSharedRefreshes;
     std::vector<double> scrollCpuPerFrame;
     std::vector<double> stillFramesPerSecond;
     std::vector<double> stillCpuPerSecond;
@@ -240,7 +251,7 @@ public:
             ++m_frames;
             if (m_last != 0) {
                 m_intervals.push_back(double(now - m_last) / 1e6);
-                m_missedRefreshes += missedRefreshes(m_window, now - m_last);
+                m_refreshes.note(m_window, now - m_last);
             }
             m_last = now;
         });
@@ -249,7 +260,7 @@ public:
     {
         m_intervals.clear();
         m_frames = 0;
-        m_missedRefreshes = 0;
+        m_refreshes = {};
         m_last = 0;
         m_running = true;
     }
@@ -267,14 +278,14 @@ public:
         return sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))];
     }
     std::size_t frames() const { return m_frames; }
-    int missedRefreshCount() const { return m_missedRefreshes; }
+    const RefreshCounts& refreshes() const { return m_refreshes; }
 
 private:
     const QQuickWindow& m_window;
     std::vector<double> m_intervals;
     std::size_t m_frames = 0;
     qint64 m_last = 0;
-    int m_missedRefreshes = 0;
+    RefreshCounts m_refreshes;
     bool m_running = false;
 };
 
@@ -302,6 +313,7 @@ struct ScrollFigures {
     std::vector<double> longestFrame;
     std::vector<double> frame99;
     std::vector<double> missedRefreshes;
+    std::vector<double> sharedRefreshes;
     std::vector<double> longestStall;
     std::vector<double> frames;
     std::vector<double> cpuPerFrame;
@@ -374,7 +386,8 @@ private:
             m_intervals.stop();
             m_figures.longestFrame.push_back(m_intervals.longest());
             m_figures.frame99.push_back(m_intervals.percentile99());
-            m_figures.missedRefreshes.push_back(double(m_intervals.missedRefreshCount()));
+            m_figures.missedRefreshes.push_back(double(m_intervals.refreshes().missed));
+            m_figures.sharedRefreshes.push_back(double(m_intervals.refreshes().shared));
             m_figures.longestStall.push_back(m_meter.longestStallMs());
             m_figures.frames.push_back(double(m_intervals.frames()));
             m_figures.cpuPerFrame.push_back(double(threadCpuNanoseconds() - m_cpuAtStart) / 1e6 /
@@ -466,7 +479,8 @@ private:
             m_meter.stop();
             m_figures.scrollStall.push_back(m_meter.longestStallMs());
             m_figures.scrollFrame.push_back(m_meter.longestFrameMs());
-            m_figures.scrollMissedRefreshes.push_back(double(m_meter.missedRefreshCount()));
+            m_figures.scrollMissedRefreshes.push_back(double(m_meter.refreshes().missed));
+            m_figures.scrollSharedRefreshes.push_back(double(m_meter.refreshes().shared));
             m_figures.scrollCpuPerFrame.push_back(double(threadCpuNanoseconds() - m_cpuAtStart) / 1e6 /
                                                   double(std::max(1, m_meter.frames())));
             if (m_figures.scrollFrame.size() == 1)
@@ -603,6 +617,7 @@ int main(int argc, char* argv[])
         print("longest frame, scrolling", scrollFigures.longestFrame);
         print("99th percentile frame, scrolling", scrollFigures.frame99);
         print("missed refreshes, scrolling", scrollFigures.missedRefreshes, "per scroll");
+        print("shared refreshes, scrolling", scrollFigures.sharedRefreshes, "per scroll");
         print("longest UI stall, scrolling", scrollFigures.longestStall);
         print("UI thread CPU per frame, scrolling", scrollFigures.cpuPerFrame);
         std::printf("frames per 3 s scroll: median %.0f\n",
@@ -618,6 +633,7 @@ int main(int argc, char* argv[])
     print("longest UI stall, scrolling", figures.scrollStall);
     print("longest frame, scrolling", figures.scrollFrame);
     print("missed refreshes, scrolling", figures.scrollMissedRefreshes, "per scroll");
+    print("shared refreshes, scrolling", figures.scrollSharedRefreshes, "per scroll");
     print("UI thread CPU per frame, scrolling", figures.scrollCpuPerFrame);
     print("frames drawn, still screen", figures.stillFramesPerSecond, "per s");
     print("UI thread CPU, still screen", figures.stillCpuPerSecond, "ms per s");

@@ -19,7 +19,7 @@ private slots:
 
 void SoftwareFramePacerTest::framesAreShownOnePeriodApartUnlessLate_data()
 {
-    // Times in milliseconds; the period is 20 ms, beyond the longest hold of 10 ms.
+    // Times in milliseconds; the period is 20 ms.
     QTest::addColumn<QList<qint64>>("finished");
     QTest::addColumn<QList<qint64>>("shown");
 
@@ -31,8 +31,8 @@ void SoftwareFramePacerTest::framesAreShownOnePeriodApartUnlessLate_data()
         << QList<qint64>{0, 23, 35} << QList<qint64>{0, 23, 43};
     QTest::newRow("a frame exactly on its slot is not held again")
         << QList<qint64>{0, 20, 40} << QList<qint64>{0, 20, 40};
-    QTest::newRow("a frame finished more than the longest hold before its slot is shown at once")
-        << QList<qint64>{0, 5, 18} << QList<qint64>{0, 5, 25};
+    QTest::newRow("a frame finished long before its slot still waits for it")
+        << QList<qint64>{0, 2, 21} << QList<qint64>{0, 20, 40};
     QTest::newRow("a frame after a pause is shown at once")
         << QList<qint64>{0, 12, 500, 510} << QList<qint64>{0, 20, 500, 520};
 }
