@@ -2,7 +2,6 @@
 
 #include "GeneratedPluginRegistrant.h"
 #include "GraphicsApiChoice.h"
-#include "PacedIncubationController.h"
 #include "SoftwareFramePacer.h"
 #include "StartupWarmUp.h"
 
@@ -25,20 +24,15 @@ MainWindow::MainWindow()
 {
     // Under X11 nothing paces a window drawn in software (Wayland's frame callbacks do). graphicsApi()
     // answers OpenGL here even when software was set; the backend's name is what was chosen.
-    PacedIncubationController* incubation = nullptr;
     if (sceneGraphBackend() == QLatin1String("software") &&
-        QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const auto* pacer = new SoftwareFramePacer(*this);
-        incubation = new PacedIncubationController(*this, pacer->pacing());
-    }
+        QGuiApplication::platformName() == QLatin1String("xcb"))
+        new SoftwareFramePacer(*this);
     startStartupWarmUp(QGuiApplication::platformName());
     setGeometry(kInitialFrame);
 
     // The UI engine plays the part of the view controller: it hosts the app's views in this window.
     const QRect frame = geometry();
     m_engine = std::make_unique<QQmlEngine>();
-    if (incubation)
-        m_engine->setIncubationController(incubation);
     setGeometry(frame);
 
     m_registry = std::make_unique<PluginRegistry>();

@@ -17,9 +17,8 @@ void CorvaneAppRoot::install(QQmlEngine& engine, QQuickWindow& window)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     // Asynchronous loaders build in the window's idle time between frames; without a controller they
-    // would build at once. A host that paces its frames brings its own.
-    if (!engine.incubationController())
-        engine.setIncubationController(window.incubationController());
+    // would build at once.
+    engine.setIncubationController(window.incubationController());
     AppStyle::install(engine);
     LocaleBinding::follow(engine);
     installNetworkImages(engine, *AppServices::current().images);

@@ -50,15 +50,6 @@ qint64 FramePacing::presentAt(qint64 nowNs)
     return at;
 }
 
-qint64 FramePacing::incubationBudgetNs(qint64 nowNs) const
-{
-    const qint64 chunk = 2 * m_periodNs / 3;
-    const bool still = !m_hasShown || nowNs - m_lastSlotNs >= 2 * m_periodNs;
-    if (still || frameTimeEstimateNs() + kStartMarginNs >= m_periodNs)
-        return chunk;
-    return std::max<qint64>(0, startAt(nowNs) - nowNs - kIncubationMarginNs);
-}
-
 void FramePacing::noteFrameTime(qint64 durationNs)
 {
     m_recentFrameTimes[std::size_t(m_nextFrameTime)] = durationNs;

@@ -32,12 +32,6 @@ public:
     // display, however early it is: shown at once, it would share a refresh with the frame before.
     qint64 presentAt(qint64 nowNs);
 
-    // How long object creation (asynchronous loaders, a view's cells beyond its edge) may run from
-    // `nowNs`. While frames are paced: until the next frame's start less kIncubationMarginNs, 0 when
-    // that is near. Once the window has stood still for two periods, or while frames are too slow to
-    // pace, two thirds of a period, as Qt's own controller runs when the UI thread paints.
-    qint64 incubationBudgetNs(qint64 nowNs) const;
-
     // How long a frame took from its start to its end. The estimate is the longest of the last
     // kRecentFrames, so one quick frame does not make the next start too late.
     void noteFrameTime(qint64 durationNs);
@@ -57,9 +51,6 @@ public:
     // While frames are slow, updates asked for this soon after the last frame wait and are drawn as one,
     // as Qt's own update timer gathers them.
     static constexpr qint64 kGatherNs = 5'000'000;
-    // What object creation leaves before a frame's start: the deferred start fires up to a millisecond
-    // early, and one object's creation runs past the budget it was given.
-    static constexpr qint64 kIncubationMarginNs = 2'000'000;
 
 private:
     qint64 m_periodNs;
@@ -75,8 +66,6 @@ private:
 class SoftwareFramePacer : public QObject {
 public:
     explicit SoftwareFramePacer(QQuickWindow& window);
-
-    const FramePacing& pacing() const { return m_pacing; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,8 +13,6 @@ private slots:
     void framesAreShownOnePeriodApartUnlessLate();
     void anEarlyFrameStartsJustInTimeForItsSlot();
     void aLongFrameCountsUntilQuickerOnesHaveFilledTheWindow();
-    void objectCreationRunsUntilJustBeforeTheNextFrameStarts_data();
-    void objectCreationRunsUntilJustBeforeTheNextFrameStarts();
     void periodFollowsTheScreensRefreshRate_data();
     void periodFollowsTheScreensRefreshRate();
 };
@@ -84,40 +82,6 @@ void SoftwareFramePacerTest::aLongFrameCountsUntilQuickerOnesHaveFilledTheWindow
     }
     pacing.noteFrameTime(2'000'000);
     QCOMPARE(pacing.frameTimeEstimateNs(), qint64(2'000'000));
-}
-
-void SoftwareFramePacerTest::objectCreationRunsUntilJustBeforeTheNextFrameStarts_data()
-{
-    // A frame is shown at 100 ms; the period is 20 ms. Times in milliseconds.
-    QTest::addColumn<bool>("shown");
-    QTest::addColumn<qint64>("frameTime");
-    QTest::addColumn<qint64>("now");
-    QTest::addColumn<qint64>("budgetNs");
-
-    constexpr qint64 ms = 1'000'000;
-    constexpr qint64 margins = (FramePacing::kStartMarginNs + FramePacing::kIncubationMarginNs) / ms;
-    const qint64 qtsRun = 2 * 20 * ms / 3;
-    QTest::newRow("right after a frame: until the next one's start less the margin")
-        << true << qint64(4) << qint64(101) << (120 - 4 - margins - 101) * ms;
-    QTest::newRow("the next frame starts too soon: nothing") << true << qint64(4) << qint64(109) << qint64(0);
-    QTest::newRow("nothing shown yet: a run as Qt's") << false << qint64(0) << qint64(101) << qtsRun;
-    QTest::newRow("still for two periods: a run as Qt's") << true << qint64(4) << qint64(140) << qtsRun;
-    QTest::newRow("frames too slow to pace: a run as Qt's") << true << qint64(15) << qint64(101) << qtsRun;
-}
-
-void SoftwareFramePacerTest::objectCreationRunsUntilJustBeforeTheNextFrameStarts()
-{
-    QFETCH(bool, shown);
-    QFETCH(qint64, frameTime);
-    QFETCH(qint64, now);
-    QFETCH(qint64, budgetNs);
-
-    constexpr qint64 ms = 1'000'000;
-    FramePacing pacing(20 * ms);
-    pacing.noteFrameTime(frameTime * ms);
-    if (shown)
-        pacing.presentAt(100 * ms);
-    QCOMPARE(pacing.incubationBudgetNs(now * ms), budgetNs);
 }
 
 void SoftwareFramePacerTest::periodFollowsTheScreensRefreshRate_data()
