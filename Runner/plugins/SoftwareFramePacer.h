@@ -44,8 +44,9 @@ public:
     // something no display does.
     static qint64 periodForRefreshRate(qreal hz);
 
-    // What a frame's start keeps in hand beyond the estimate: timers wake up to a millisecond late, and the
-    // frame that brings a new row of a grid into view builds its cells and takes a few ms more.
+    // What a frame's start keeps in hand beyond the estimate: timers wake up to a millisecond late, and
+    // Qt's incubation (asynchronous loaders, a view's cells beyond its edge) can hold the UI thread for
+    // several ms just before a start.
     static constexpr qint64 kStartMarginNs = 6'000'000;
     static constexpr int kRecentFrames = 16;
     // While frames are slow, updates asked for this soon after the last frame wait and are drawn as one,

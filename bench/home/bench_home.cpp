@@ -11,8 +11,8 @@
 // their guide rows) or the replay channel list at 1920x1080, each pushed several times and scrolled down
 // at a steady 2,400 px/s for three seconds; prints the longest frame interval and its 99th percentile
 // while scrolling, the refreshes of the screen that showed no new frame (an interval of about two periods
-// or more; one a little over a period still met its refresh), and the longest UI stall. Without a GPU the
-// app draws with the software scene graph.
+// or more; one a little over a period still met its refresh) or two (an interval under half a period), and
+// the longest UI stall. Without a GPU the app draws with the software scene graph.
 //
 //   xvfb-run -a -s '-screen 0 1920x1080x24' build/bin/bench_home --scroll movies|live|replay [pushes]
 //
