@@ -23,12 +23,15 @@ RowLayout {
         Layout.preferredHeight: 46 * bar.scale
 
         Image {
+            objectName: "homeProductLogo"
             anchors.fill: parent
             visible: logo.failed || bar.logoUrl === ""
-            source: "qrc:/assets/images/login_logo.png"
+            // Decoded off the UI thread, and only when shown: building the page does not wait for it.
+            source: visible ? "qrc:/assets/images/login_logo.png" : ""
             fillMode: Image.PreserveAspectFit
             sourceSize.width: Math.ceil(width)
             sourceSize.height: Math.ceil(height)
+            asynchronous: true
         }
         NetworkImage {
             id: logo

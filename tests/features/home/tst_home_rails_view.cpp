@@ -1,7 +1,7 @@
 // The home page in a real window under the offscreen platform: rails whose cards are built between frames
 // hold their place meanwhile; a rail the user scrolled, and the page itself, stay where they were when the
 // rails reload after a page the home opened closes, and the trending rails stay through their two loads
-// (the saved catalogue, then the prepared one).
+// (the saved catalogue, then the prepared one). Without a provider logo the top bar draws the product's.
 #include "AccountsTestSupport.h"
 #include "CatalogueTestSupport.h"
 #include "HomeController.h"
@@ -78,6 +78,7 @@ private slots:
     void pageAndRailsStopOnWholePixels_data();
     void pageAndRailsStopOnWholePixels();
     void pageRepaintsNoTallSeeThroughFill();
+    void topBarDrawsTheProductLogoWithoutAProviderOne();
 
 private:
     QQuickItem* show();
@@ -272,6 +273,34 @@ void HomeRailsViewTest::pageRepaintsNoTallSeeThroughFill()
     QVERIFY(waitForFrame(home->window()));
     const QStringList tall = SeeThroughFills::tallUnder(home->window(), home);
     QVERIFY2(tall.isEmpty(), qPrintable(tall.join(QStringLiteral("; "))));
+}
+
+// The product logo is decoded off the UI thread, and only while it is shown: it must still be drawn.
+void HomeRailsViewTest::topBarDrawsTheProductLogoWithoutAProviderOne()
+{
+    QQuickItem* page = show();
+    QVERIFY(page);
+    QQuickItem* logo = waitForQuickItem(page, QStringLiteral("homeProductLogo"));
+    QVERIFY(logo);
+    QVERIFY(logo->isVisible());
+    QTRY_COMPARE(logo->property("status").toInt(), 1); // Image.Ready
+    QVERIFY(waitForFrame(logo->window()));
+    const QRect area = logo->mapRectToScene(logo->boundingRect()).toAlignedRect();
+    const QImage drawn = logo->window()->grabWindow().copy(area);
+    QVERIFY(!drawn.isNull());
+    // The backdrop behind it is one dark colour: count what differs from its corner.
+    const QColor corner = drawn.pixelColor(0, 0);
+    const auto differs = [&corner](const QColor& c) {
+        const int distance = std::abs(c.red() - corner.red()) + std::abs(c.green() - corner.green()) +
+                             std::abs(c.blue() - corner.blue());
+        return distance > 90;
+    };
+    int marked = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            marked += differs(drawn.pixelColor(x, y)) ? 1 : 0;
+    }
+    QVERIFY2(marked > drawn.width() * drawn.height() / 50, qPrintable(QString::number(marked)));
 }
 
 QTEST_MAIN(HomeRailsViewTest)
