@@ -3,10 +3,12 @@
 #include "CorvaneAppRoot.h"
 #include "HeapReleaseAfterNavigation.h"
 #include "MediaEngineStart.h"
+#include "PageTypePreload.h"
 #include "core/accounts/StoredPasswordMigration.h"
 #include "core/localization/AppLanguageNotifier.h"
 #include "core/logging/Logging.h"
 #include "core/logging/StartupMarks.h"
+#include "core/navigation/Pages.h"
 #include "core/platform/AppHostContext.h"
 #include "core/platform/Platform.h"
 #include "core/platform/WindowManager.h"
@@ -43,6 +45,8 @@ QCoro::Task<void> runStartup(AppHostContext context)
         // 6.
         CorvaneAppRoot::install(*context.engine, *context.window);
         HeapReleaseAfterNavigation::install(*context.engine, *context.window);
+        // Where a sign-in or a download ends.
+        PageTypePreload::startAfterFirstFrame(*context.engine, *context.window, {Pages::home()});
         markStartup("root-view-loaded");
     } catch (const std::exception& error) {
         context.fail(QString::fromUtf8(error.what()));
