@@ -23,11 +23,14 @@ RowLayout {
         Layout.preferredHeight: 46 * bar.scale
 
         Image {
+            // Its own condition, not `visible`: that also turns false while the page is covered.
+            readonly property bool wanted: logo.failed || bar.logoUrl === ""
+
             objectName: "homeProductLogo"
             anchors.fill: parent
-            visible: logo.failed || bar.logoUrl === ""
-            // Decoded off the UI thread, and only when shown: building the page does not wait for it.
-            source: visible ? "qrc:/assets/images/login_logo.png" : ""
+            visible: wanted
+            // Decoded off the UI thread, and only when wanted: building the page does not wait for it.
+            source: wanted ? "qrc:/assets/images/login_logo.png" : ""
             fillMode: Image.PreserveAspectFit
             sourceSize.width: Math.ceil(width)
             sourceSize.height: Math.ceil(height)

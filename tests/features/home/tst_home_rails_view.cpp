@@ -275,7 +275,8 @@ void HomeRailsViewTest::pageRepaintsNoTallSeeThroughFill()
     QVERIFY2(tall.isEmpty(), qPrintable(tall.join(QStringLiteral("; "))));
 }
 
-// The product logo is decoded off the UI thread, and only while it is shown: it must still be drawn.
+// The product logo is decoded off the UI thread, and only while it is wanted: it must still be drawn, and
+// stay while the page is covered.
 void HomeRailsViewTest::topBarDrawsTheProductLogoWithoutAProviderOne()
 {
     QQuickItem* page = show();
@@ -301,6 +302,11 @@ void HomeRailsViewTest::topBarDrawsTheProductLogoWithoutAProviderOne()
             marked += differs(drawn.pixelColor(x, y)) ? 1 : 0;
     }
     QVERIFY2(marked > drawn.width() * drawn.height() / 50, qPrintable(QString::number(marked)));
+
+    // A page the stack covers is hidden: the logo stays loaded for its return.
+    page->setVisible(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(logo->property("status").toInt(), 1);
 }
 
 QTEST_MAIN(HomeRailsViewTest)
