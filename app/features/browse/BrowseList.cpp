@@ -37,6 +37,19 @@ BrowseList BrowseList::ofSeries(const QList<Sery>& rows, bool newestOnly)
     return list;
 }
 
+BrowseList::Order BrowseList::order(MovieSortType sort) const
+{
+    if (m_prepared && m_prepared->first == sort)
+        return m_prepared->second;
+    return m_order ? m_order(sort) : Order();
+}
+
+void BrowseList::prepareOrder(MovieSortType sort)
+{
+    m_prepared.reset();
+    m_prepared.emplace(sort, order(sort));
+}
+
 bool BrowseList::takeMarks(const std::vector<AppDatabase::RowMarks>& marks)
 {
     if (qsizetype(marks.size()) != m_titles.size())

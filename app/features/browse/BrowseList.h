@@ -9,6 +9,8 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // One read of a browser's category: a card for every row read, and the places of the cards shown under
@@ -31,9 +33,13 @@ public:
     // Takes the marks read again of the same rows (same row ids in the same order); false, changing
     // nothing, when the rows are not the same.
     bool takeMarks(const std::vector<AppDatabase::RowMarks>& marks);
-    Order order(MovieSortType sort) const { return m_order ? m_order(sort) : Order(); }
+    Order order(MovieSortType sort) const;
+    // Works out the places under `sort` now, so that order(sort) only hands them over: a list read on a
+    // worker arrives on the UI thread with its first order ready.
+    void prepareOrder(MovieSortType sort);
 
 private:
     QList<BrowseTitle> m_titles;
     std::function<Order(MovieSortType)> m_order;
+    std::optional<std::pair<MovieSortType, Order>> m_prepared;
 };

@@ -1,7 +1,7 @@
 // The browser's own ordering of a category's movie rows against the database's sorted queries, on rows
 // that make every rule count: a title in several rows whose keys differ, equal keys, letter case, text
 // beyond ASCII (UTF-8 byte order, not UTF-16), `added` texts of different lengths, ratings that are no
-// numbers and rows without a stream id.
+// numbers and rows without a stream id; with one sort's order prepared ahead, as a list read arrives.
 #include "BrowseList.h"
 #include "CatalogueTestSupport.h"
 
@@ -109,8 +109,11 @@ void MovieOrderTest::eachSortShowsTheDatabaseOrder()
     }
     const QList<Movy> read = awaitTask(m_database->getMovieRows(selection, QStringLiteral("2")));
     QVERIFY(read.size() > expected.size()); // duplicates were read and must be dropped
+    BrowseList list = BrowseList::ofMovieRows(read);
+    // A list arrives with the order of its selection's sort prepared: every sort still gives its own.
+    list.prepareOrder(MovieSortType::aToZ);
     QList<Movy> shown;
-    for (const qsizetype place : BrowseList::ofMovieRows(read).order(order))
+    for (const qsizetype place : list.order(order))
         shown.append(read.at(place));
     QCOMPARE(rowIds(shown), rowIds(expected));
 }
