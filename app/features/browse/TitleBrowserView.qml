@@ -22,6 +22,8 @@ ScreenPage {
 
     readonly property var strings: Strings.current
     readonly property real areaWidth: width
+    // The grid's margin at the window's side, which its heading row keeps too.
+    readonly property real sidePadding: clamp(0.014 * areaWidth, 12, 24)
     readonly property real areaHeight: height - topBar.height
     readonly property string heading: controller.systemCategory === BrowseController.Api
                                       ? (controller.heldCategoryName !== "" ? controller.heldCategoryName
@@ -79,6 +81,8 @@ ScreenPage {
 
             RowLayout {
                 Layout.fillWidth: true
+                // The count ends where the grid's outer cards do, not at the window's edge.
+                Layout.rightMargin: root.sidePadding
                 spacing: 12
                 Label {
                     objectName: "browserHeading"
@@ -142,7 +146,6 @@ ScreenPage {
                     id: grid
                     objectName: "browserGrid"
 
-                    readonly property real sidePadding: root.clamp(0.014 * root.areaWidth, 12, 24)
                     readonly property real maxExtent: root.clamp(0.13 * root.areaWidth, 155, 230)
                     readonly property real aspect: root.areaHeight < 620 ? 0.68
                                                                             : (root.areaWidth > 1500 ? 0.60 : 0.62)
@@ -151,8 +154,8 @@ ScreenPage {
                     anchors.fill: parent
                     // A card fills the start of its cell and leaves its gap on the right in either
                     // direction, so the margins stay where they are on screen (mirroring swaps them).
-                    anchors.leftMargin: LayoutMirroring.enabled ? sidePadding - 14 : sidePadding
-                    anchors.rightMargin: LayoutMirroring.enabled ? sidePadding : sidePadding - 14
+                    anchors.leftMargin: LayoutMirroring.enabled ? root.sidePadding - 14 : root.sidePadding
+                    anchors.rightMargin: LayoutMirroring.enabled ? root.sidePadding : root.sidePadding - 14
                     topMargin: 4
                     bottomMargin: root.clamp(0.014 * root.areaWidth, 12, 22)
                     visible: !controller.loading && controller.count > 0

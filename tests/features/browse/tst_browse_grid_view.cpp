@@ -198,13 +198,24 @@ Item {
     for (int column = 0; column < columns; ++column) {
         QQuickItem* card = findQuickItem(grid, QStringLiteral("posterCard_%1").arg(column));
         QVERIFY(card);
-        const QRectF box = card->mapRectToItem(grid->parentItem(), QRectF(0, 0, card->width(), card->height()));
+        const QRectF box =
+            card->mapRectToItem(grid->parentItem(), QRectF(0, 0, card->width(), card->height()));
         left = std::min(left, box.left());
         right = std::max(right, box.right());
     }
     const qreal rightGap = grid->parentItem()->width() - right;
     QVERIFY2(left >= 10 && qAbs(left - rightGap) < 1,
              qPrintable(QStringLiteral("left gap %1, right gap %2").arg(left).arg(rightGap)));
+    // The title count above the grid ends where the outer cards do, not at the window's edge.
+    QQuickItem* count = findQuickItem(scene, QStringLiteral("browserCount"));
+    QVERIFY(count);
+    const QRectF counted =
+        count->mapRectToItem(grid->parentItem(), QRectF(0, 0, count->width(), count->height()));
+    const qreal countGap = mirrored ? counted.left() : grid->parentItem()->width() - counted.right();
+    QVERIFY2(
+        qAbs(countGap - (mirrored ? left : rightGap)) < 1,
+        qPrintable(
+            QStringLiteral("count gap %1, cards' gap %2").arg(countGap).arg(mirrored ? left : rightGap)));
 }
 
 // Without a GPU a card standing at a fraction of a pixel paints several times slower.
