@@ -19,7 +19,8 @@ struct BackdropLook {
     bool operator==(const BackdropLook&) const = default;
 };
 
-// The look painted into an opaque picture of its pixel size. Safe on any thread.
+// The look painted into an opaque picture of its pixel size, in bands of rows on the thread pool's free
+// threads and this one. Safe on any thread.
 QImage paintBackdrop(const BackdropLook& look);
 
 // The last few backdrops painted, so a screen pushed again at the same size shows at once.

@@ -1,5 +1,6 @@
 // The small shared components in a shown window: what EpisodeArtwork falls back to, CatalogBackground's
 // logo layer, GlassSurface's fill and animated changes, and DetailInfoChip's tap target.
+#include "BackdropImage.h"
 #include "LoopbackHttpServer.h"
 #include "NetworkImages.h"
 #include "QmlTestScene.h"
@@ -339,6 +340,44 @@ BackdropPainter {
             }
         }
         QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
+    }
+
+    // A window-sized picture is painted in bands of rows side by side: it runs on from one row to the
+    // next without a seam, at any pixel ratio, and every row is painted.
+    void paintedBackdropHasNoSeams_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5, an odd number of rows") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+
+    void paintedBackdropHasNoSeams()
+    {
+        QFETCH(qreal, ratio);
+        BackdropLook look;
+        look.size = QSizeF(333, 401);
+        look.devicePixelRatio = ratio;
+        look.baseColor = QColor("#336699");
+        look.stops = {{0.0, QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.18f)},
+                      {0.45, QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.55f)},
+                      {1.0, QColor::fromRgbF(0, 0, 0, 0.92f)}};
+        look.glowColor = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.34f);
+        const QImage painted = paintBackdrop(look);
+        QCOMPARE(painted.size(), look.pixelSize());
+        // The gradient's ends: light at the top, nearly black at the bottom.
+        QVERIFY(qBlue(painted.pixel(painted.width() / 2, 0)) > 100);
+        QVERIFY(qBlue(painted.pixel(painted.width() / 2, painted.height() - 1)) < 40);
+        int worst = 0;
+        for (int y = 1; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); x += 5) {
+                const QRgb above = painted.pixel(x, y - 1);
+                const QRgb here = painted.pixel(x, y);
+                worst = std::max({worst, qAbs(qRed(above) - qRed(here)), qAbs(qGreen(above) - qGreen(here)),
+                                  qAbs(qBlue(above) - qBlue(here))});
+            }
+        }
+        QVERIFY2(worst <= 4, qPrintable(QStringLiteral("two rows differ by %1").arg(worst)));
     }
 
     // A backdrop whose look changes after it was first drawn shows the new look, the same picture a backdrop
