@@ -9,5 +9,6 @@ scripts/build.sh
 # The folders' dependency rules first: a layering fault fails before any test runs.
 python3 scripts/check-layers.py
 python3 scripts/check-plain-text.py
+python3 scripts/check-text-alignment.py
 export QT_QPA_PLATFORM=offscreen
 exec dbus-run-session -- scripts/with-keyring.sh ctest --test-dir build --output-on-failure --parallel "$(nproc)" "$@"

@@ -38,6 +38,7 @@ Item {
         Label {
             Layout.fillWidth: true
             text: root.title
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             font.pixelSize: 26
             font.weight: Font.Black
@@ -86,6 +87,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: Strings.current._text(root.sortKeys[root.sortOrder])
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1

@@ -88,6 +88,7 @@ ScreenPage {
                     objectName: "browserHeading"
                     Layout.fillWidth: true
                     text: root.heading
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     font.pixelSize: 22
                     font.weight: Font.Bold

@@ -37,6 +37,7 @@ Item {
             objectName: "collectionPersonName"
             width: parent.width
             text: root.name
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 26

@@ -22,6 +22,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: root.width - 60
         text: root.title
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: root.titleSize

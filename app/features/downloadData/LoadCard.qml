@@ -44,6 +44,7 @@ GlassSurface {
         anchors.top: parent.top
         anchors.topMargin: 18 * card.scaleFactor
         text: card.title
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: "white"

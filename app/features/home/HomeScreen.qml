@@ -108,6 +108,7 @@ ScreenPage {
                         anchors.left: parent.left
                         width: Math.min(implicitWidth, parent.width)
                         text: root.bilingual("Hi, ", "أهلاً، ") + controller.greetingName
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: "#FF8E8E8E"
@@ -118,6 +119,7 @@ ScreenPage {
                         anchors.left: parent.left
                         width: Math.min(implicitWidth, parent.width)
                         text: controller.title
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: "white"

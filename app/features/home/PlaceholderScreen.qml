@@ -41,6 +41,7 @@ ScreenPage {
         Label {
             Layout.fillWidth: true
             text: page.title
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 24

@@ -76,6 +76,7 @@ GlassSurface {
             width: parent.width
             text: card.title
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             color: "white"
             font.pixelSize: 18 * card.sizeScale
             font.bold: true

@@ -28,6 +28,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: panel.title !== "" ? panel.title : Strings.current._text("all_channels")
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 18
@@ -82,6 +83,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         text: row.modelData.name
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: row.selected ? "white" : Qt.rgba(1, 1, 1, 0.7)
                         font.weight: row.selected ? Font.Bold : Font.Normal

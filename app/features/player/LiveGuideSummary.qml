@@ -30,6 +30,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: title
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: highlighted ? "white" : Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 16

@@ -44,6 +44,7 @@ ScreenPage {
                 Layout.fillWidth: true
                 objectName: "liveChannelName"
                 text: controller.channelName
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 24

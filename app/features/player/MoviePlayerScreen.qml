@@ -43,6 +43,7 @@ ScreenPage {
             Text {
                 Layout.fillWidth: true
                 text: controller.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 24

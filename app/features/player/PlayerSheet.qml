@@ -85,6 +85,7 @@ Popup {
             Text {
                 width: parent.width
                 text: sheet.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 22

@@ -33,6 +33,7 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: row.label
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText // track titles come from the stream
         color: "white"
         font.pixelSize: 16

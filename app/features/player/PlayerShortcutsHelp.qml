@@ -22,6 +22,7 @@ PlayerSheet {
                     width: 132
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.keys
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: "#BED862"
                     font.pixelSize: 15

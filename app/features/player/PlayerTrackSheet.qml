@@ -19,6 +19,7 @@ PlayerSheet {
         height: visible ? 64 : 0
         verticalAlignment: Text.AlignVCenter
         text: sheet.sheetData.emptyText || ""
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         color: "#99FFFFFF"
         font.pixelSize: 16

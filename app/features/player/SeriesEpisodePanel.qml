@@ -89,6 +89,7 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         text: row.modelData.title
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         color: row.modelData.current ? "white" : Qt.rgba(1, 1, 1, 0.7)
                         font.weight: row.modelData.current ? Font.Black : Font.Normal

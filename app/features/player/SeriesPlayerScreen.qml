@@ -46,6 +46,7 @@ ScreenPage {
                 Text {
                     Layout.fillWidth: true
                     text: controller.seriesName
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 23
@@ -57,6 +58,7 @@ ScreenPage {
                     Layout.fillWidth: true
                     objectName: "seriesEpisodeTitle"
                     text: controller.episodeTitle
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.pixelSize: 14

@@ -29,6 +29,7 @@ PlayerSheet {
         Text {
             Layout.fillWidth: true
             text: parent.label
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             color: "white"
             font.bold: true

@@ -41,6 +41,7 @@ Rectangle {
             Text {
                 width: parent.width - count.width
                 text: root.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.bold: true

@@ -52,6 +52,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: root.title
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: root.titleSize

@@ -102,6 +102,7 @@ Item {
                     objectName: "userCardTitle"
                     Layout.fillWidth: true
                     text: root.title
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 18
@@ -113,6 +114,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: root.username
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.8)
                     font.pixelSize: 14
@@ -123,6 +125,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: root.serverName
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.55)
                     font.pixelSize: 13

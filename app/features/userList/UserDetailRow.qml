@@ -13,6 +13,7 @@ Column {
     Label {
         width: root.width
         text: root.label
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.6)
         font.pixelSize: 12

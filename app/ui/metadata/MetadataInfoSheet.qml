@@ -67,6 +67,7 @@ Popup {
                         Layout.fillWidth: true
                         text: view.title
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         color: "white"
                         font.pixelSize: 26
                         font.bold: true

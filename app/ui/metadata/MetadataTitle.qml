@@ -42,6 +42,7 @@ Item {
         visible: !root.showsLogo
         text: root.title
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         color: root.color
         font.pixelSize: root.fontSize
         font.weight: root.fontWeight

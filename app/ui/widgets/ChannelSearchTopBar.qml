@@ -38,6 +38,7 @@ Item {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 30
