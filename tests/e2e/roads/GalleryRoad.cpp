@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -100,6 +101,15 @@ void scrollButtonStripToEnd(RoadContext& road)
 
 // A player's button, clicked once the controls show it whole: the controls fade after 5 s, and a click
 // on faded controls only brings them back. Moving the pointer over the player shows them again.
+// True while no pop-up is on screen: one still closing takes the clicks meant for the controls under it.
+bool noSheetShown(RoadContext& road)
+{
+    const auto objects = road.window.contentItem()->findChildren<QObject*>();
+    return std::none_of(objects.begin(), objects.end(), [](const QObject* object) {
+        return object->inherits("QQuickPopup") && object->property("visible").toBool();
+    });
+}
+
 RoadStep clickPlayerButton(const QString& objectName, int patienceMs = 15000)
 {
     auto waiting = std::make_shared<QElapsedTimer>();
@@ -110,7 +120,7 @@ RoadStep clickPlayerButton(const QString& objectName, int patienceMs = 15000)
                     waiting->start();
                 const QQuickItem* overlay = road.item(QStringLiteral("playerControlsOverlay"));
                 const bool shown = overlay && overlay->isEnabled() && overlay->opacity() >= 1.0;
-                if (shown && road.item(objectName) && road.settled())
+                if (shown && road.item(objectName) && road.settled() && noSheetShown(road))
                     return true;
                 if (shown && !road.item(objectName))
                     scrollButtonStripToEnd(road);
@@ -211,29 +221,33 @@ RoadScript gallery()
                 loaded(Pages::replayBrowser(), "ReplayController", QStringLiteral("replayRow0"))),
         backToHome(QStringLiteral("home after replay")),
         browserFromHome(QStringLiteral("movies")),
-        picture(QStringLiteral("13-movies"), [](RoadContext& road) { return browserShows(road, "movies"); },
-                clickOn(QStringLiteral("browserSort"))),
-        picture(QStringLiteral("14-movies-sort-menu"), onPage(Pages::moviesBrowser(), QStringLiteral("sortOption_0")),
-                press(Qt::Key_Escape)),
+        picture(
+            QStringLiteral("13-movies"), [](RoadContext& road) { return browserShows(road, "movies"); },
+            clickOn(QStringLiteral("browserSort"))),
+        picture(QStringLiteral("14-movies-sort-menu"),
+                onPage(Pages::moviesBrowser(), QStringLiteral("sortOption_0")), press(Qt::Key_Escape)),
         // The newest movie from home: the metadata service knows it, so its page has genre chips.
         backToHome(QStringLiteral("home after the movies browser")),
         homeEntry(QStringLiteral("home, then its newest movie"), QStringLiteral("newMoviesRailCard0")),
         // With the metadata's genre chips, one of which opens the collection.
-        picture(QStringLiteral("15-movie-details"),
-                [](RoadContext& road) {
-                    QObject* page = loadedPage(road, Pages::movieDetails(), "MovieDetailsController");
-                    return page && page->property("hasMetadata").toBool() &&
-                           road.item(QStringLiteral("genreChip0"));
-                },
-                clickOn(QStringLiteral("genreChip0"))),
-        picture(QStringLiteral("16-collection"),
-                loaded(Pages::collection(), "CollectionController", QStringLiteral("collectionCell0")),
-                [](RoadContext& road) {
-                    if (road.topPage() == Pages::collection())
-                        clickOn(QStringLiteral("collectionBack"))(road);
-                },
-                20000),
-        picture(QStringLiteral("17-movie-details-again"), loaded(Pages::movieDetails(), "MovieDetailsController"),
+        picture(
+            QStringLiteral("15-movie-details"),
+            [](RoadContext& road) {
+                QObject* page = loadedPage(road, Pages::movieDetails(), "MovieDetailsController");
+                return page && page->property("hasMetadata").toBool() &&
+                       road.item(QStringLiteral("genreChip0"));
+            },
+            clickOn(QStringLiteral("genreChip0"))),
+        picture(
+            QStringLiteral("16-collection"),
+            loaded(Pages::collection(), "CollectionController", QStringLiteral("collectionCell0")),
+            [](RoadContext& road) {
+                if (road.topPage() == Pages::collection())
+                    clickOn(QStringLiteral("collectionBack"))(road);
+            },
+            20000),
+        picture(QStringLiteral("17-movie-details-again"),
+                loaded(Pages::movieDetails(), "MovieDetailsController"),
                 clickOn(QStringLiteral("detailsPlay"))),
         picture(QStringLiteral("18-movie-player"), playing(Pages::moviePlayer())),
         clickPlayerButton(QStringLiteral("playerButton_speed")),
@@ -242,7 +256,8 @@ RoadScript gallery()
         picture(QStringLiteral("20-movie-player-again"), onPage(Pages::moviePlayer())),
         clickPlayerButton(QStringLiteral("playerHelpButton")),
         picture(QStringLiteral("21-movie-player-help"),
-                sheetOpen(Pages::moviePlayer(), QStringLiteral("playerShortcutsHelp")), press(Qt::Key_Escape)),
+                sheetOpen(Pages::moviePlayer(), QStringLiteral("playerShortcutsHelp")),
+                press(Qt::Key_Escape)),
         // The second newest movie is the one screens.sh makes fail.
         backToHome(QStringLiteral("home after the movie")),
         homeEntry(QStringLiteral("home, then its second newest movie"), QStringLiteral("newMoviesRailCard1")),
@@ -265,8 +280,8 @@ RoadScript gallery()
                 clickOn(QStringLiteral("episodeItem0"))),
         picture(QStringLiteral("24-series-player"), playing(Pages::seriesPlayer())),
         clickPlayerButton(QStringLiteral("playerButton_episodes")),
-        picture(QStringLiteral("25-series-player-episodes"), onPage(Pages::seriesPlayer(), QStringLiteral("seriesEpisodeList")),
-                press(Qt::Key_Escape)),
+        picture(QStringLiteral("25-series-player-episodes"),
+                onPage(Pages::seriesPlayer(), QStringLiteral("seriesEpisodeList")), press(Qt::Key_Escape)),
         backToHome(QStringLiteral("home after the series")),
         homeEntry(QStringLiteral("home, then search"), QStringLiteral("quickSearch")),
         {QStringLiteral("search loaded; type the title"), loaded(Pages::search(), "SearchController"),
