@@ -13,18 +13,18 @@ Usage: check-plain-text.py [repository root] [--fix]   (exit status 1 and one li
 import pathlib
 import sys
 
-from qml_data_texts import data_texts
+from qml_data_texts import data_texts, qml_files
 
 
 def faults_in(path: pathlib.Path):
     source = path.read_text(encoding="utf-8")
-    found = [text[:5] for text in data_texts(source) if "textFormat" not in text[5]]
+    found = [text for text in data_texts(source) if "textFormat" not in text.properties]
     return source, found
 
 
 def fix(path, source, found):
     """Inserts textFormat after each faulty text binding, last first so offsets hold."""
-    for line, offset, expression_end, _, _ in sorted(found, key=lambda f: f[1], reverse=True):
+    for _, offset, expression_end, *_ in sorted(found, key=lambda text: text.offset, reverse=True):
         line_start = source.rfind("\n", 0, offset) + 1
         if source[expression_end:expression_end + 1] == "\n" and not source[line_start:offset].strip():
             indent = source[line_start:offset]
@@ -38,15 +38,14 @@ def main(argv):
     args = [a for a in argv[1:] if not a.startswith("--")]
     root = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent)
     faults = 0
-    for folder in ("app", "Runner"):
-        for path in sorted((root / folder).rglob("*.qml")):
-            source, found = faults_in(path)
-            for line, _, _, kind, expression in found:
-                print(f"{path.relative_to(root)}:{line}: {kind} shows `{expression}` without a textFormat "
-                      "(data is plain text: add `textFormat: Text.PlainText`)")
-            faults += len(found)
-            if found and "--fix" in argv:
-                fix(path, source, found)
+    for path in qml_files(root):
+        source, found = faults_in(path)
+        for text in found:
+            print(f"{path.relative_to(root)}:{text.line}: {text.kind} shows `{text.expression}` without a "
+                  "textFormat (data is plain text: add `textFormat: Text.PlainText`)")
+        faults += len(found)
+        if found and "--fix" in argv:
+            fix(path, source, found)
     return 1 if faults else 0
 
 

@@ -14,7 +14,7 @@ Usage: check-text-alignment.py [repository root]   (exit status 1 and one line p
 import pathlib
 import sys
 
-from qml_data_texts import data_texts
+from qml_data_texts import data_texts, qml_files
 
 
 def has_width(properties):
@@ -23,20 +23,19 @@ def has_width(properties):
 
 
 def faults_in(path: pathlib.Path):
-    return [(line, kind, expression)
-            for line, _, _, kind, expression, properties in data_texts(path.read_text(encoding="utf-8"))
-            if has_width(properties) and "wrapMode" not in properties and "horizontalAlignment" not in properties]
+    return [text for text in data_texts(path.read_text(encoding="utf-8"))
+            if has_width(text.properties) and "wrapMode" not in text.properties
+            and "horizontalAlignment" not in text.properties]
 
 
 def main(argv):
     root = pathlib.Path(argv[1] if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
     faults = 0
-    for folder in ("app", "Runner"):
-        for path in sorted((root / folder).rglob("*.qml")):
-            for line, kind, expression in faults_in(path):
-                print(f"{path.relative_to(root)}:{line}: {kind} shows `{expression}` in a width of its own "
-                      "without a horizontalAlignment (add `horizontalAlignment: Text.AlignLeft`)")
-                faults += 1
+    for path in qml_files(root):
+        for text in faults_in(path):
+            print(f"{path.relative_to(root)}:{text.line}: {text.kind} shows `{text.expression}` in a width of "
+                  "its own without a horizontalAlignment (add `horizontalAlignment: Text.AlignLeft`)")
+            faults += 1
     return 1 if faults else 0
 
 

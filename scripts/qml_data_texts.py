@@ -6,7 +6,9 @@ The application's own words are string literals and lookups of the application's
 condition (`cond ? a : b`, where only the branches count).
 """
 
+import pathlib
 import re
+from typing import NamedTuple
 
 TEXT_TYPES = {"Text", "Label", "TextEdit", "TextArea"}
 OBJECT = re.compile(r"\b([A-Z]\w*)\s*\{")
@@ -103,10 +105,25 @@ def is_app_words(expression):
     return all(WORDS.match(branch.strip()) for branch in branches)
 
 
+class DataText(NamedTuple):
+    line: int
+    # Where its `text` binding starts and ends in the source.
+    offset: int
+    expression_end: int
+    kind: str
+    expression: str
+    # Each of the item's own property names with its value as written.
+    properties: dict
+
+
+def qml_files(root: pathlib.Path):
+    """The QML files of the app and the host program, in a stable order."""
+    for folder in ("app", "Runner"):
+        yield from sorted((root / folder).rglob("*.qml"))
+
+
 def data_texts(source):
-    """Each text item bound to data, as (line, offset, expression_end, kind, expression, properties):
-    `offset` and `expression_end` delimit its `text` binding, `properties` maps each of the item's own
-    property names to its written value."""
+    """Each text item of `source` bound to data, as a DataText."""
     blank = blank_strings_and_comments(source)
     found = []
     for match in OBJECT.finditer(blank):
@@ -135,7 +152,7 @@ def data_texts(source):
             continue
         line = source.count("\n", 0, offset) + 1
         properties = {name: value for name, (_, value) in names.items()}
-        found.append((line, offset, expression_end, match.group(1), written.strip(), properties))
+        found.append(DataText(line, offset, expression_end, match.group(1), written.strip(), properties))
     return found
 
 

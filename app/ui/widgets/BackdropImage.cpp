@@ -8,7 +8,6 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
-
 #include <cmath>
 #include <utility>
 #include <vector>
